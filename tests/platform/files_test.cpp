@@ -1,0 +1,53 @@
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/process.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace emissor::platform {
+
+using testing::ElementsAre;
+
+TEST(Files, AHostPathFindsItsFileUnderTheDriveRootInAnyCase) {
+    const TemporaryFolder drive;
+    setenv("EMISSOR_DRIVE_Q", drive.Path().c_str(), 1);
+    CreateFolders("Q:\\Notas\\2015\\");
+    WriteFileWhole("q:\\NOTAS\\2015\\1-nfe.xml", "first");
+    WriteFileWhole("Q:\\notas\\2015\\1-NFe.xml", "second");
+    EXPECT_THAT(ListFiles(drive.Path("Notas/2015")), ElementsAre("1-nfe.xml"));
+    EXPECT_EQ(ReadFile("Q:/Notas/2015/1-NFE.XML"), "second");
+}
+
+TEST(Files, AFailedWriteRaisesAndLeavesNothingBehind) {
+    const TemporaryFolder folder;
+    CreateFolders(folder.Path("taken"));
+    EXPECT_THROW(WriteFileWhole(folder.Path("taken"), "x"), EFileError);
+    EXPECT_THROW(WriteFileWhole(folder.Path("missing/file"), "x"), EFileError);
+    EXPECT_THROW(ReadFile(folder.Path("taken")), EFileError);
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre());
+}
+
+TEST(IniFile, WritingChangesOneKeyAndKeepsTheHostsLinesAndCodePage) {
+    const TemporaryFolder folder;
+    WriteFileWhole(folder.Path("a.ini"),
+                   "; host\r\n[General]\r\nName = Jo\xE3o\r\nFlag=yes\r\n\r\n[Other]\r\nKey=1\r\n");
+    const IniFile ini(folder.Path("a.ini"));
+    EXPECT_EQ(ini.ReadString("general", "NAME"), "João");
+    EXPECT_EQ(ini.ReadString("General", "Key", "none"), "none");
+    EXPECT_FALSE(ini.ReadBool("General", "Flag"));
+
+    ini.WriteBool("General", "Flag", true);
+    ini.WriteString("General", "Key", "José\n[Injected]");
+    EXPECT_EQ(ReadFile(folder.Path("a.ini")),
+              "; host\r\n[General]\r\nName = Jo\xE3o\r\nFlag=1\r\nKey=Jos\xE9 [Injected]\r\n\r\n[Other]\r\nKey=1\r\n");
+}
+
+TEST(Process, ArgumentsReachTheProgramUntouchedAndFailuresShow) {
+    EXPECT_EQ(RunProgram({"echo", "a; $(b) *"}).output, "a; $(b) *\n");
+    EXPECT_EQ(RunProgram({"false"}).exitStatus, 1);
+    EXPECT_THROW(RunProgram({"/no/such/program"}), EProcessError);
+}
+
+} // namespace emissor::platform
