@@ -56,6 +56,20 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a == b || ToUpper(a) == ToUpper(b));
 }
 
+std::string WithoutAccents(std::string_view text) {
+    // For the characters from "À" to "ÿ", which follow the byte 0xC3; a blank stands for one that has no plain letter.
+    constexpr std::string_view kPlain = "AAAAAA CEEEEIIII NOOOOO  UUUUY  aaaaaa ceeeeiiii nooooo  uuuuy y";
+    std::string result;
+    for (const char byte : text) {
+        const bool latin = result.ends_with('\xC3') && !StartsCharacter(byte);
+        if (latin && kPlain[byte & 0x3F] != ' ')
+            result.back() = kPlain[byte & 0x3F];
+        else
+            result += byte;
+    }
+    return result;
+}
+
 std::size_t CharCount(std::string_view text) {
     return std::ranges::count_if(text, StartsCharacter);
 }

@@ -17,6 +17,8 @@ std::string Trim(std::string_view text);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+/// "Rejeição" becomes "Rejeicao": for comparing words, whichever way they were spelt.
+std::string WithoutAccents(std::string_view text);
 
 /// Sizes and positions here count characters, not bytes, and start at 0.
 std::size_t CharCount(std::string_view text);
