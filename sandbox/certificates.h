@@ -1,0 +1,44 @@
+// A certification authority made up on the spot, and the certificates it issues to firms and servers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct evp_pkey_st;
+struct x509_st;
+
+namespace emissor::sandbox {
+
+/// A certificate with its private key. The key leaves memory only under a password.
+struct Identity {
+    std::shared_ptr<x509_st> certificate;
+    std::shared_ptr<evp_pkey_st> key;
+
+    /// In capital hexadecimal digits.
+    std::string SerialNumber() const;
+    std::string CertificatePem() const;
+    std::string EncryptedKeyPem(const std::string& password) const;
+    /// The bytes of a ".pfx" file.
+    std::string Pkcs12(const std::string& password) const;
+};
+
+class CertificateAuthority {
+public:
+    CertificateAuthority();
+
+    std::string RootPem() const { return root_.CertificatePem(); }
+    const Identity& Root() const { return root_; }
+
+    /// An RSA company certificate that carries the CNPJ as ICP-Brasil does, for signing and for TLS.
+    Identity IssueFirm(const std::string& name, const std::string& cnpj) const;
+    /// For an IP address or a host name.
+    Identity IssueServer(const std::string& host = "127.0.0.1") const;
+
+private:
+    Identity root_;
+};
+
+/// The CNPJ that a company certificate carries, or the empty text.
+std::string CnpjOf(const x509_st& certificate);
+
+} // namespace emissor::sandbox
