@@ -40,6 +40,8 @@ std::string SpellingOnDisk(const std::string& folder, const std::string& name) {
 } // namespace
 
 std::string ExecutableFolder() {
+    if (const char* configured = std::getenv("EMISSOR_HOST_FOLDER"); configured && *configured)
+        return WithTrailingSeparator(configured);
     static const std::string folder = FolderOf(fs::read_symlink("/proc/self/exe").native());
     return folder;
 }

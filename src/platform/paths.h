@@ -6,7 +6,8 @@
 
 namespace emissor::platform {
 
-/// The folder of the running executable, with its trailing separator. Inside the plug-in this is the host's.
+/// The folder of the running executable, with its trailing separator. Inside the plug-in this is the host's. A host
+/// that is installed where nobody may write names another folder in the environment variable EMISSOR_HOST_FOLDER.
 std::string ExecutableFolder();
 
 /// The name that the operating system knows a path by. Either slash separates. "C:\" is the folder that the
