@@ -1,13 +1,21 @@
 # The three kinds of target that the project is made of.
 
-# The sources of the given folders (this one when none is given), sub-folders included.
+# The sources of the given folders (this one when none is given) and of their sub-folders. A sub-folder with a
+# CMakeLists.txt of its own makes its own targets and is left out.
 function(emissor_sources result)
     set(folders ${ARGN})
     if(NOT folders)
         set(folders .)
     endif()
-    list(TRANSFORM folders APPEND "/*.cpp")
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folders})
+    list(TRANSFORM folders APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    list(TRANSFORM folders APPEND "/*/CMakeLists.txt" OUTPUT_VARIABLE patterns)
+    file(GLOB projects CONFIGURE_DEPENDS ${patterns})
+    foreach(project IN LISTS projects)
+        cmake_path(GET project PARENT_PATH folder)
+        file(GLOB_RECURSE theirs "${folder}/*.cpp")
+        list(REMOVE_ITEM sources ${theirs})
+    endforeach()
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 

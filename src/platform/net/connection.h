@@ -1,0 +1,37 @@
+// What every outgoing connection has in common, whether it carries HTTP or mail.
+#pragma once
+
+#include "platform/security/certificate.h"
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace emissor::platform {
+
+/// A server's certificate is always verified, name and dates included; nothing here switches that off.
+struct ConnectionOptions {
+    /// A PEM file of roots that are trusted beside the system's.
+    std::string extraRootsFile;
+    CertificatePtr clientCertificate;
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(15);
+    /// For a whole exchange; zero waits for ever.
+    std::chrono::milliseconds timeout = std::chrono::seconds(120);
+};
+
+/// No answer was had. The message never holds a password or anything of the request's body.
+struct ENetworkError : std::runtime_error {
+    enum class Step : std::uint8_t { Open, Address, Request, ClientCertificate, ProxyUser, ProxyPassword, Exchange };
+
+    ENetworkError(Step failed, int number, const std::string& message)
+        : std::runtime_error(message), step(failed), code(number) {}
+
+    Step step;
+    int code; ///< libcurl's
+};
+
+/// The general description of such a code.
+std::string NetworkErrorText(int code);
+
+} // namespace emissor::platform

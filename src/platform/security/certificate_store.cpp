@@ -1,0 +1,89 @@
+#include "platform/security/certificate_store.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/security/openssl.h"
+#include "platform/security/token.h"
+#include "platform/text.h"
+
+#include <fmt/core.h>
+
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+
+namespace emissor::platform {
+namespace {
+
+bool IsCertificateFile(std::string_view name) {
+    const std::string lower = ToLower(name);
+    return lower.ends_with(".pfx") || lower.ends_with(".p12");
+}
+
+/// Many certificates in use were exported with RC2, which OpenSSL keeps in a provider of its own.
+void AllowOldCiphers() {
+    [[maybe_unused]] static const OSSL_PROVIDER* const legacy = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+}
+
+CertificatePtr ReadPkcs12(const std::string& path, const std::string& password) {
+    AllowOldCiphers();
+    const std::string bytes = ReadFile(path);
+    const unsigned char* next = Bytes(std::string_view(bytes));
+    const CHandle<PKCS12, PKCS12_free> file(d2i_PKCS12(nullptr, &next, static_cast<long>(bytes.size())));
+
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    STACK_OF(X509)* others = nullptr;
+    const bool opened = file && PKCS12_parse(file.get(), password.c_str(), &key, &certificate, &others) == 1;
+    const bool wrongPassword = ERR_GET_REASON(ERR_peek_last_error()) == PKCS12_R_MAC_VERIFY_FAILURE;
+    const std::string reasons = TakeOpenSslErrors();
+    if (!opened)
+        throw ECertificateError(wrongPassword ? fmt::format("A senha informada não abre o arquivo {}.", path)
+                                              : fmt::format("O arquivo {} não pôde ser lido: {}", path, reasons));
+
+    CertificateParts parts;
+    parts.openKey = [shared = SharedKey(key, EVP_PKEY_free)] { return shared; };
+    // Without a key to tell which certificate is the holder's, it is the first.
+    parts.certificate.reset(certificate ? certificate : sk_X509_shift(others));
+    while (X509* issuer = sk_X509_shift(others))
+        parts.issuers.emplace_back(issuer);
+    sk_X509_free(others);
+    if (!parts.certificate)
+        throw ECertificateError(fmt::format("O arquivo {} não contém certificado.", path));
+    return std::make_shared<Certificate>(std::move(parts));
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+    return digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+}
+
+} // namespace
+
+CertificatePtr StoreContents::WithSerial(std::string_view serialNumber) const {
+    for (const auto& certificate : certificates)
+        if (WithoutLeadingZeros(certificate->Info().serialNumber) == WithoutLeadingZeros(serialNumber))
+            return certificate;
+    return nullptr;
+}
+
+StoreContents ReadStore(const CertificateStore& store, const std::string& secret) {
+    StoreContents contents;
+    const auto attempt = [&](const auto& read) {
+        try {
+            read();
+        } catch (const std::runtime_error& error) {
+            contents.problems.emplace_back(error.what());
+        }
+    };
+    if (!store.folder.empty())
+        for (const auto& name : ListFiles(store.folder))
+            if (IsCertificateFile(name))
+                attempt([&] { contents.certificates.push_back(ReadPkcs12(JoinPath(store.folder, name), secret)); });
+    if (!store.pkcs11Module.empty())
+        attempt([&] {
+            for (auto& certificate : ReadTokens(store.pkcs11Module, secret))
+                contents.certificates.push_back(std::move(certificate));
+        });
+    return contents;
+}
+
+} // namespace emissor::platform

@@ -1,0 +1,33 @@
+// The user's certificates: a folder of PKCS #12 files, and the tokens of a PKCS #11 module.
+#pragma once
+
+#include "platform/security/certificate.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emissor::platform {
+
+struct CertificateStore {
+    std::string folder;       ///< holds *.pfx and *.p12 files; may be empty
+    std::string pkcs11Module; ///< the token maker's library; may be empty
+
+    bool operator==(const CertificateStore&) const = default;
+};
+
+struct StoreContents {
+    /// The files in the order of their names, then the tokens.
+    std::vector<CertificatePtr> certificates;
+    /// One sentence for each file or module that could not be read. With several firms in one folder it is normal
+    /// that a password opens only some of the files.
+    std::vector<std::string> problems;
+
+    /// Nothing when there is none. Leading zeros do not count: some tools show one before a high first digit.
+    CertificatePtr WithSerial(std::string_view serialNumber) const;
+};
+
+/// The secret is the password of the files and the PIN of the tokens. A token sees it only when a key is used.
+StoreContents ReadStore(const CertificateStore& store, const std::string& secret);
+
+} // namespace emissor::platform

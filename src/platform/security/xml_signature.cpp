@@ -1,0 +1,125 @@
+#include "platform/security/xml_signature.h"
+
+#include "platform/security/digest.h"
+#include "platform/security/libxml.h"
+
+#include <fmt/core.h>
+
+#include <libxml/c14n.h>
+
+#include <vector>
+
+namespace emissor::platform {
+namespace {
+
+constexpr std::string_view kNamespace = "http://www.w3.org/2000/09/xmldsig#";
+constexpr std::string_view kCanonicalXml = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr std::string_view kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+constexpr std::string_view kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+constexpr std::string_view kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+
+std::string_view AttributeOf(const xmlNode* element, const char* name) {
+    const xmlAttr* attribute = xmlHasProp(element, XmlChars(name));
+    return attribute && attribute->children ? ViewOf(attribute->children->content) : "";
+}
+
+/// The first element of the signature namespace with that name, at or below a node.
+xmlNode* FindPart(xmlNode* top, std::string_view name) {
+    xmlNode* found = nullptr;
+    VisitTree(top, [&](xmlNode* node) {
+        if (!found && node->type == XML_ELEMENT_NODE && ViewOf(node->name) == name && node->ns &&
+            ViewOf(node->ns->href) == kNamespace)
+            found = node;
+    });
+    return found;
+}
+
+xmlNode* RequirePart(xmlNode* top, std::string_view name) {
+    xmlNode* part = FindPart(top, name);
+    if (!part)
+        throw EXmlError(fmt::format("O modelo da assinatura não tem o elemento {}.", name));
+    return part;
+}
+
+/// Signing under the name of another algorithm would give a signature that nobody can verify.
+void CheckAlgorithms(xmlNode* signedInfo) {
+    VisitTree(signedInfo, [](const xmlNode* node) {
+        const auto name = AttributeOf(node, "Algorithm");
+        if (!name.empty() && name != kCanonicalXml && name != kRsaSha1 && name != kSha1 && name != kEnveloped)
+            throw EXmlError(fmt::format("O modelo da assinatura pede um algoritmo não suportado: {}", name));
+    });
+}
+
+xmlNode* ReferredElement(xmlNode* root, std::string_view uri) {
+    std::vector<xmlNode*> matches;
+    if (uri.starts_with('#') && uri.size() > 1)
+        VisitTree(root, [&](xmlNode* node) {
+            if (AttributeOf(node, "Id") == uri.substr(1))
+                matches.push_back(node);
+        });
+    if (matches.size() != 1)
+        throw EXmlError(fmt::format("A referência \"{}\" da assinatura não indica exatamente um elemento.", uri));
+    return matches.front();
+}
+
+struct Subtree {
+    const xmlNode* top = nullptr;
+    const xmlNode* without = nullptr;
+};
+
+int IsInSubtree(void* context, xmlNode* node, xmlNode* parent) noexcept {
+    const auto& subtree = *static_cast<const Subtree*>(context);
+    // A namespace declaration is not a tree node: it counts as part of the element for which it is asked.
+    const xmlNode* at = node && node->type != XML_NAMESPACE_DECL ? node : parent;
+    while (at && at != subtree.top && at != subtree.without)
+        at = at->parent;
+    return at == subtree.top;
+}
+
+std::string CanonicalForm(Subtree subtree) {
+    const XmlOutput output;
+    if (xmlC14NExecute(subtree.top->doc, IsInSubtree, &subtree, XML_C14N_1_0, nullptr, 0, output.Buffer()) < 0)
+        throw EXmlError("O XML não tem forma canônica.");
+    return output.Text();
+}
+
+void SetBase64(xmlNode* element, std::string_view bytes) {
+    xmlNodeSetContent(element, XmlChars(ToBase64(bytes).c_str()));
+}
+
+xmlNode* AddPart(xmlNode* parent, const char* name) {
+    return xmlNewChild(parent, parent->ns, XmlChars(name), nullptr);
+}
+
+} // namespace
+
+std::string SignatureTemplate(std::string_view id) {
+    return fmt::format(R"(<Signature xmlns="{0}"><SignedInfo><CanonicalizationMethod Algorithm="{1}" />)"
+                       R"(<SignatureMethod Algorithm="{2}" /><Reference URI="#{5}"><Transforms>)"
+                       R"(<Transform Algorithm="{3}" /><Transform Algorithm="{1}" /></Transforms>)"
+                       R"(<DigestMethod Algorithm="{4}" /><DigestValue /></Reference></SignedInfo>)"
+                       R"(<SignatureValue /><KeyInfo /></Signature>)",
+                       kNamespace, kCanonicalXml, kRsaSha1, kEnveloped, kSha1, id);
+}
+
+bool HasSignatureElement(const XmlDocument& document) {
+    return FindPart(xmlDocGetRootElement(document.Native()), "Signature") != nullptr;
+}
+
+void SignEnveloped(XmlDocument& document, const Certificate& certificate) {
+    xmlNode* root = xmlDocGetRootElement(document.Native());
+    xmlNode* signature = RequirePart(root, "Signature");
+    xmlNode* signedInfo = RequirePart(signature, "SignedInfo");
+    CheckAlgorithms(signedInfo);
+
+    xmlNode* reference = RequirePart(signedInfo, "Reference");
+    const xmlNode* target = ReferredElement(root, AttributeOf(reference, "URI"));
+    SetBase64(RequirePart(reference, "DigestValue"), Sha1(CanonicalForm({.top = target, .without = signature})));
+    SetBase64(RequirePart(signature, "SignatureValue"), certificate.SignRsaSha1(CanonicalForm({.top = signedInfo})));
+
+    xmlNode* keyInfo = RequirePart(signature, "KeyInfo");
+    xmlNodeSetContent(keyInfo, nullptr);
+    SetBase64(AddPart(AddPart(keyInfo, "X509Data"), "X509Certificate"), certificate.Der());
+}
+
+} // namespace emissor::platform
