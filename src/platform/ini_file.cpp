@@ -21,18 +21,36 @@ std::string BytesOf(const std::string& path) {
     return FileExists(path) ? ReadFile(path) : "";
 }
 
-Place Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
-    Place place;
+/// Calls `visit(index, line)` for the heading of the section and for each line under it that is not blank.
+void VisitSection(const std::vector<std::string>& lines, std::string_view section, const auto& visit) {
     bool inside = false;
-    for (std::size_t i = 0; i < lines.size() && !place.keyLine; ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto line = TrimmedView(lines[i]);
         if (line.starts_with('['))
             inside = EqualsNoCase(TrimmedView(line.substr(1, line.find(']') - 1)), section);
-        else if (inside && Contains(line, "=") && EqualsNoCase(TrimmedView(line.substr(0, line.find('='))), key))
-            place.keyLine = i;
         if (inside && !line.empty())
-            place.lastLineOfSection = i;
+            visit(i, line);
     }
+}
+
+/// Empty for a line that holds no value.
+std::string_view KeyOf(std::string_view line) {
+    return line.starts_with('[') || !Contains(line, "=") ? "" : TrimmedView(line.substr(0, line.find('=')));
+}
+
+std::string ValueOf(std::string_view line) {
+    const auto value = Trim(line.substr(line.find('=') + 1));
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    return quoted ? value.substr(1, value.size() - 2) : value;
+}
+
+Place Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+    Place place;
+    VisitSection(lines, section, [&](std::size_t index, std::string_view line) {
+        if (!place.keyLine && !key.empty() && EqualsNoCase(KeyOf(line), key))
+            place.keyLine = index;
+        place.lastLineOfSection = index;
+    });
     return place;
 }
 
@@ -41,11 +59,16 @@ Place Find(const std::vector<std::string>& lines, std::string_view section, std:
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
     const auto lines = SplitLines(DecodeStoredText(BytesOf(path_)));
     const auto at = Find(lines, section, key).keyLine;
-    if (!at)
-        return std::string(fallback);
-    const auto value = Trim(lines[*at].substr(lines[*at].find('=') + 1));
-    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    return quoted ? value.substr(1, value.size() - 2) : value;
+    return at ? ValueOf(lines[*at]) : std::string(fallback);
+}
+
+std::map<std::string, std::string> IniFile::ReadSection(std::string_view section) const {
+    std::map<std::string, std::string> values;
+    VisitSection(SplitLines(DecodeStoredText(BytesOf(path_))), section, [&](std::size_t, std::string_view line) {
+        if (const auto key = KeyOf(line); !key.empty() && !key.starts_with(';'))
+            values.emplace(ToUpper(key), ValueOf(line));
+    });
+    return values;
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int fallback) const {

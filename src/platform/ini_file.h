@@ -1,6 +1,7 @@
 // A settings file of sections and keys, in Windows-1252, that other programs read and write too.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int fallback = 0) const;
     /// A boolean is stored as an integer, and any but zero is true.
     bool ReadBool(std::string_view section, std::string_view key, bool fallback = false) const;
+    /// Every value of a section, by its key in upper case.
+    std::map<std::string, std::string> ReadSection(std::string_view section) const;
 
     /// Leaves every other line as it is. A line break in the value becomes a blank.
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;

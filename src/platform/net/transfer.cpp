@@ -20,7 +20,7 @@ CURL* NewHandle() {
 } // namespace
 
 std::string NetworkErrorText(int code) {
-    return curl_easy_strerror(code > 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : code == 0 ? CURLE_OK : CURL_LAST);
+    return curl_easy_strerror(code >= 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : CURL_LAST);
 }
 
 CurlList MakeCurlList(const std::vector<std::string>& items) {

@@ -79,8 +79,8 @@ std::span<PKCS11_CERT> CertificatesIn(const PKCS11_SLOT& slot) {
     PKCS11_CERT* certificates = nullptr;
     unsigned int count = 0;
     if (PKCS11_enumerate_certs(slot.token, &certificates, &count) != 0)
-        throw ECertificateError(fmt::format("O token \"{}\" não pôde ser lido: {}", slot.token->label,
-                                            TakeOpenSslErrors()));
+        throw ECertificateError(
+            fmt::format("O token \"{}\" não pôde ser lido: {}", slot.token->label, TakeOpenSslErrors()));
     return {certificates, count};
 }
 
@@ -156,10 +156,10 @@ std::vector<CertificatePtr> ReadTokens(const std::string& modulePath, const std:
         const auto stored = CertificatesIn(*slot);
         for (const auto& entry : stored)
             if (entry.x509 && (X509_get_extension_flags(entry.x509) & EXFLAG_CA) == 0)
-                certificates.push_back(std::make_shared<Certificate>(
-                    CertificateParts{.certificate = X509Handle(X509_dup(entry.x509)),
-                                     .issuers = IssuersOf(entry.x509, stored),
-                                     .openKey = KeyOpener(modulePath, pin, entry.x509)}));
+                certificates.push_back(
+                    std::make_shared<Certificate>(CertificateParts{.certificate = X509Handle(X509_dup(entry.x509)),
+                                                                   .issuers = IssuersOf(entry.x509, stored),
+                                                                   .openKey = KeyOpener(modulePath, pin, entry.x509)}));
     }
     ERR_clear_error();
     return certificates;

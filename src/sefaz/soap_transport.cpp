@@ -1,0 +1,136 @@
+#include "sefaz/soap_transport.h"
+
+#include "platform/encoding.h"
+#include "platform/net/http.h"
+#include "platform/text.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace emissor::sefaz {
+namespace {
+
+using platform::ENetworkError;
+
+constexpr auto npos = std::string_view::npos;
+constexpr std::string_view kCertificateRefused = "Erro: Problema ao inserir o certificado";
+
+std::string NotSent(std::string_view reason) {
+    return fmt::format("Erro: Requisição não enviada.\r\n{}", reason);
+}
+
+std::string FailureText(const ENetworkError& error) {
+    using enum ENetworkError::Step;
+    switch (error.step) {
+    case Open:
+        return "Erro: Internet Open or Proxy";
+    case Address:
+        return "Erro: Internet Connect or Host";
+    case Request:
+        return "Erro: Open Request";
+    case ClientCertificate:
+        return fmt::format("{}\r\n{}", kCertificateRefused, error.what());
+    case ProxyUser:
+        return "Erro: Proxy User";
+    case ProxyPassword:
+        return "Erro: Proxy Password";
+    case Exchange:
+        break;
+    }
+    return NotSent(fmt::format("{} - {}", error.code, error.what()));
+}
+
+/// The host, port and path of an address, under the scheme that the transport's own switch chooses.
+std::string TargetOf(std::string_view url, bool secure) {
+    if (const auto schemeEnd = url.find("://"); schemeEnd != npos)
+        url.remove_prefix(schemeEnd + 3);
+    url = url.substr(0, url.find('?'));
+    if (const auto loginEnd = url.substr(0, url.find('/')).rfind('@'); loginEnd != npos)
+        url.remove_prefix(loginEnd + 1);
+    if (url.empty() || url.starts_with('/'))
+        throw ENetworkError(ENetworkError::Step::Address, 0, "O endereço não tem servidor.");
+    return fmt::format("{}://{}", secure ? "https" : "http", url);
+}
+
+platform::Proxy ProxyOf(const TSoapTransport& transport) {
+    const auto unlessBlank = [](const std::string& text) { return platform::TrimmedView(text).empty() ? "" : text; };
+    platform::Proxy proxy{platform::Trim(transport.ProxyHost), unlessBlank(transport.ProxyUser),
+                          unlessBlank(transport.ProxyPass)};
+    if (const auto port = platform::Trim(transport.ProxyPort); !proxy.address.empty() && !port.empty() && port != "0")
+        proxy.address += ":" + port;
+    return proxy;
+}
+
+/// Byte by byte, so that positions hold in the answer itself whatever its encoding.
+std::string AsciiUpper(std::string text) {
+    std::ranges::transform(text, text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    return text;
+}
+
+/// Proxies and web servers in trouble answer in the service's place, with a page or a bare status.
+void RefuseErrorPage(const platform::HttpResponse& response) {
+    const std::string upper = AsciiUpper(response.body);
+    const auto status = [&](std::string_view text) { return fmt::format("{} - {}", response.status, text); };
+    if (const auto tag = upper.find("<TITLE"); tag != npos) {
+        const auto tagEnd = upper.find('>', tag);
+        const auto end = upper.find("</TITLE>", tagEnd);
+        const auto title = end == npos ? "" : platform::Trim(response.body.substr(tagEnd + 1, end - tagEnd - 1));
+        throw std::runtime_error(NotSent(title.empty() ? status("O servidor respondeu com uma página HTML")
+                                                       : platform::DecodeStoredText(title)));
+    }
+    if (response.body.empty())
+        throw std::runtime_error(NotSent(status("A resposta do servidor está vazia")));
+    if (response.status >= 300 && !platform::Contains(upper, "ENVELOPE"))
+        throw std::runtime_error(NotSent(status("O servidor recusou a requisição")));
+}
+
+} // namespace
+
+void TSoapTransport::AttachCertificate(platform::CertificatePtr certificate) {
+    if (certificate == certificate_)
+        return;
+    certificate_ = std::move(certificate);
+    CertSerialNumber.clear();
+}
+
+std::string TSoapTransport::ChooseCertificate() const {
+    const auto chosen = PickCertificate(CertStore, CertSecret, OnChooseCertificate);
+    return chosen ? chosen->Info().serialNumber : "";
+}
+
+platform::CertificatePtr TSoapTransport::CertificateToPresent() {
+    if (CertSerialNumber.empty() && !certificate_)
+        CertSerialNumber = ChooseCertificate();
+    auto certificate = CertSerialNumber.empty()
+                           ? certificate_
+                           : platform::ReadStore(CertStore, CertSecret).WithSerial(CertSerialNumber);
+    if (!certificate)
+        throw std::runtime_error(std::string(kCertificateRefused));
+    return certificate;
+}
+
+std::string TSoapTransport::PostRequest() {
+    UseSSL = UseSSL || UseCertificate;
+    const platform::ConnectionOptions options{.extraRootsFile = ExtraRootsFile,
+                                              .clientCertificate = UseCertificate ? CertificateToPresent() : nullptr,
+                                              .connectTimeout = ConnectTimeout,
+                                              .timeout = Timeout};
+    platform::HttpResponse response;
+    try {
+        response = platform::HttpClient(options, ProxyOf(*this))
+                       .Post(TargetOf(URL, UseSSL), Data,
+                             {{"Content-Type", MimeType},
+                              {"Accept-Charset", Charset},
+                              {"SOAPAction", fmt::format("\"{}\"", SoapAction)}});
+    } catch (const ENetworkError& error) {
+        if (options.clientCertificate)
+            options.clientCertificate->CloseKey();
+        throw std::runtime_error(FailureText(error));
+    }
+    response.body.resize(std::min(response.body.find('\0'), response.body.size()));
+    RefuseErrorPage(response);
+    return std::move(response.body);
+}
+
+} // namespace emissor::sefaz
