@@ -114,7 +114,7 @@ public:
     std::vector<VoidedRange> VoidedRanges() const;
 
 private:
-    class Office;
+    struct Office;
     std::unique_ptr<Office> office_;
 };
 

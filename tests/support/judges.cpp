@@ -27,7 +27,8 @@ std::string OfficialSchemas() {
 }
 
 testing::AssertionResult PassesSchema(std::string_view xml, std::string_view schemaFile) {
-    return Accepts({"xmllint", "--noout", "--nonet", "--schema", OfficialSchemas().append(schemaFile)}, xml);
+    return Accepts(
+        {"xmllint", "--noout", "--nonet", "--schema", platform::NativePath(OfficialSchemas().append(schemaFile))}, xml);
 }
 
 testing::AssertionResult SignatureVerifies(std::string_view xml, const std::string& signedElement,
