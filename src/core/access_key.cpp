@@ -1,0 +1,97 @@
+#include "core/access_key.h"
+
+#include "core/digits.h"
+#include "core/errors.h"
+#include "core/identifiers.h"
+#include "core/states.h"
+
+#include <fmt/core.h>
+
+#include <random>
+
+namespace emissor::core {
+namespace {
+
+constexpr std::size_t kBodyDigits = 43;
+
+int ResolveNumericCode(const AccessKeyFields& fields, int largestRandom) {
+    thread_local std::mt19937 generator{std::random_device()()};
+    if (fields.cNF == kRandomNumericCode)
+        return std::uniform_int_distribution(1, largestRandom)(generator);
+    return fields.cNF == kDerivedNumericCode ? DeriveNumericCode(fields.number) : fields.cNF;
+}
+
+/// The tail is what follows the document's number, up to the check digit.
+bool AssembleKey(std::string& key, const AccessKeyFields& fields, const std::string& tail) {
+    std::string issuer = KeepDigits(fields.issuerCNPJ);
+    issuer.resize(14, '0');
+    // Nothing is cut to fit: the shortened key would be that of another document.
+    const std::string body = fmt::format("{:02}{}{}{:02}{:03}{:09}{}", fields.cUF, fields.emissionDate.Format("yymm"),
+                                         issuer, fields.model, fields.series, fields.number, tail);
+    int digit = 0;
+    const bool fits = IsAllDigits(body) && AccessKeyCheckDigit(digit, body);
+    key = fits ? fmt::format("NFe{}{}", body, digit) : std::string();
+    return fits;
+}
+
+int DigitsOfKey(std::string_view key, std::size_t position, std::size_t count) {
+    const auto number = DigitsAt(key, position, count);
+    if (!number)
+        throw EConvertError(fmt::format("\"{}\" não é uma chave de acesso válida.", key));
+    return *number;
+}
+
+} // namespace
+
+bool BuildAccessKey(std::string& key, const AccessKeyFields& fields) {
+    const int code = fields.cNF == kZeroNumericCode ? 0 : ResolveNumericCode(fields, 99'999'998);
+    return AssembleKey(key, fields, std::to_string(fields.emissionForm) + ZeroPadNumber(code, 8));
+}
+
+bool BuildAccessKeyPre200(std::string& key, const AccessKeyFields& fields) {
+    return AssembleKey(key, fields, ZeroPadNumber(ResolveNumericCode(fields, 999'999'998), 9));
+}
+
+int DeriveNumericCode(int number) {
+    const std::string digits = KeepDigits(std::to_string(number));
+    std::string text;
+    for (int copy = 0; copy < 10; ++copy)
+        text += digits;
+    for (int round = 0; round < 9; ++round) {
+        int sum = 0;
+        for (int i = 0; i < 9; ++i)
+            sum += (text[i] - '0') * (i + 2);
+        text.insert(0, std::to_string(sum % 11));
+    }
+    return DigitsOfKey(text, 0, 8);
+}
+
+bool AccessKeyCheckDigit(int& digit, std::string_view text) {
+    const std::string digits = KeepDigits(text);
+    digit = digits.size() < kBodyDigits ? 0 : Mod11CheckDigit(std::string_view(digits).substr(0, kBodyDigits));
+    return digits.size() == kBodyDigits;
+}
+
+int CNFFromAccessKey(std::string_view key, double layoutVersion) {
+    const std::size_t count = layoutVersion >= 2 ? 8 : 9;
+    return DigitsOfKey(KeepDigits(key), kBodyDigits - count, count);
+}
+
+int CheckDigitFromAccessKey(std::string_view key) {
+    return DigitsOfKey(key, key.size() - 1, 1);
+}
+
+bool IsValidAccessKey(std::string_view text) {
+    const std::string digits = KeepDigits(text);
+    const std::string_view key = digits;
+    return key.size() == kBodyDigits + 1 && Mod11CheckDigit(key.substr(0, kBodyDigits)) == key.back() - '0' &&
+           IsValidUFCode(DigitsOfKey(key, 0, 2)) && IsValidYearMonth(key.substr(2, 4)) &&
+           IsValidCNPJ(key.substr(6, 14));
+}
+
+bool IsValidYearMonth(std::string_view text) {
+    const int month = DigitsAt(text, 2, 2).value_or(0);
+    return text.size() == 4 && IsAllDigits(text) && month >= 1 && month <= 12;
+}
+
+} // namespace emissor::core

@@ -1,0 +1,48 @@
+// Where every tag of an XML text stands, found in one pass so that no later search walks the text again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emissor::core {
+
+/// Not a parser: any text can be indexed, well formed or not. Tags inside comments are left out.
+class TagIndex {
+public:
+    /// A hash of a tag's name up to its colon, without regard to case. Equal keys make a match likely, not certain.
+    using Key = std::uint32_t;
+    static Key OpeningKey(std::string_view name);
+    static Key ClosingKey(std::string_view name) { return OpeningKey(name) | 1; }
+
+    explicit TagIndex(std::string text);
+
+    const std::string& Text() const { return text_; }
+    std::size_t Count() const { return keys_.size(); }
+
+    /// The first tag in [first, end) with the key, or `end`.
+    std::size_t Find(Key key, std::size_t first, std::size_t end) const {
+        while (first < end && keys_[first] != key)
+            ++first;
+        return first;
+    }
+    bool IsClosing(std::size_t tag) const { return keys_[tag] & 1; }
+    /// The position of the tag's "<".
+    std::size_t Offset(std::size_t tag) const { return offsets_[tag]; }
+    /// The text from the tag's name to the end of the document.
+    std::string_view FromName(std::size_t tag) const {
+        return std::string_view(text_).substr(offsets_[tag] + (IsClosing(tag) ? 2 : 1));
+    }
+
+private:
+    std::string text_;
+    std::vector<Key> keys_;
+    std::vector<std::size_t> offsets_;
+};
+
+constexpr bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace emissor::core

@@ -1,0 +1,79 @@
+// One element of an XML text, or the whole text, from which groups, typed fields and attributes are read.
+#pragma once
+
+#include "core/currency.h"
+#include "core/date_time.h"
+#include "core/xml/field_kind.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace emissor::core {
+
+class TagIndex;
+
+using FieldContent = std::variant<std::string, int, double, TDateTime>;
+
+/// Cheap to copy: all groups of a text share it and keep it alive. A group that was not found is false, and whatever
+/// is read from it is empty, so `note.Find("total").Find("ICMSTot").ReadCurrency("vNF")` needs no tests in between.
+class XmlGroup {
+public:
+    XmlGroup() = default;
+    explicit XmlGroup(std::string text);
+
+    explicit operator bool() const { return !text_.empty(); }
+    /// Byte for byte, from the start tag through the end tag.
+    std::string_view Text() const { return text_; }
+    /// The name in the first tag.
+    std::string_view Name() const;
+
+    /// Groups are found at any depth, this one included, by their name with its case. One needs an end tag, and one
+    /// nested in another of the same name is not told apart from it.
+    XmlGroup Find(std::string_view name) const;
+    std::vector<XmlGroup> FindAll(std::string_view name) const;
+    /// The elements directly inside this one, in order.
+    std::vector<XmlGroup> Children() const;
+
+    /// A field is the first element of that name, in any case and without attributes, at any depth. It reads as empty
+    /// when it is missing or stands after the stop tag.
+    std::string ReadText(std::string_view tag, std::string_view stopTag = {}) const;
+    /// Trimmed but not decoded.
+    std::string_view ReadRaw(std::string_view tag, std::string_view stopTag = {}) const;
+    std::string ReadDigits(std::string_view tag, std::string_view stopTag = {}) const;
+    /// The number formed by the content's digits; 0 without any, or when it does not fit.
+    int ReadInteger(std::string_view tag, std::string_view stopTag = {}) const;
+    std::int64_t ReadInt64(std::string_view tag, std::string_view stopTag = {}) const;
+    /// 0 when the content is not a number.
+    Currency ReadCurrency(std::string_view tag, std::string_view stopTag = {}) const;
+    double ReadFloat(std::string_view tag, std::string_view stopTag = {}) const;
+    /// A zone offset is ignored. Content that is not a date or time raises EConvertError.
+    TDateTime ReadDate(std::string_view tag, std::string_view stopTag = {}) const;
+    TDateTime ReadDateTime(std::string_view tag, std::string_view stopTag = {}) const;
+    TDateTime ReadTime(std::string_view tag, std::string_view stopTag = {}) const;
+    /// For a caller that holds the kind as data. An unknown kind raises EConvertError.
+    FieldContent ReadField(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag = {}) const;
+    std::string ReadCNPJCPF(std::string_view stopTag = {}) const;
+
+    /// The first attribute of that name in the group, decoded. "Id", "Id=" and "Reference URI=" all serve.
+    std::string ReadAttribute(std::string_view name) const;
+
+private:
+    friend class TLeitor;
+
+    XmlGroup Slice(std::size_t startTag, std::size_t lastTag, std::size_t endOffset) const;
+    /// The next group from the tag `position` on, which is moved past the group's end tag.
+    XmlGroup Next(std::size_t& position, std::string_view name, std::string_view endName) const;
+    std::size_t FindBareTag(std::string_view name, bool closing, std::size_t first, std::size_t end) const;
+    TDateTime ReadMoment(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const;
+
+    std::shared_ptr<const TagIndex> index_;
+    std::string_view text_;
+    // The group's tags in the index.
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
+};
+
+} // namespace emissor::core

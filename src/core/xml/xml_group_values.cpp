@@ -1,0 +1,142 @@
+// Turning a field's content and an attribute into values.
+#include "core/xml/xml_group.h"
+
+#include "core/digits.h"
+#include "core/errors.h"
+#include "core/xml/tag_index.h"
+#include "core/xml/xml_text.h"
+#include "platform/text.h"
+
+#include <fmt/core.h>
+
+#include <limits>
+
+namespace emissor::core {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+[[noreturn]] void RaiseInvalidContent(std::string_view tag, std::string_view content) {
+    throw EConvertError(
+        fmt::format("Tag <{}> com conteúdo inválido. {}", platform::ToUpper(platform::TrimmedView(tag)), content));
+}
+
+/// Each part is taken from where the pattern has it, whatever the separators are.
+std::optional<TDateTime> ParseMoment(std::string_view content, std::string_view pattern) {
+    CivilTime civil;
+    const std::pair<std::string_view, int*> parts[] = {{"yyyy", &civil.year}, {"mm", &civil.month},
+                                                       {"dd", &civil.day},    {"hh", &civil.hour},
+                                                       {"nn", &civil.minute}, {"ss", &civil.second}};
+    for (const auto& [letters, part] : parts) {
+        const std::size_t position = pattern.find(letters);
+        if (position == npos)
+            continue;
+        const auto number = DigitsAt(content, position, letters.size());
+        if (!number)
+            return std::nullopt;
+        *part = *number;
+    }
+    return TDateTime::TryFrom(civil);
+}
+
+/// The quoted value that follows an attribute's name, if an equals sign and quotes do follow it.
+std::optional<std::string_view> ValueAfterName(std::string_view rest) {
+    rest = platform::TrimmedView(rest);
+    if (!rest.starts_with('='))
+        return std::nullopt;
+    rest = platform::TrimmedView(rest.substr(1));
+    if (!rest.starts_with('"') && !rest.starts_with('\''))
+        return std::nullopt;
+    const std::size_t end = rest.find(rest.front(), 1);
+    return end == npos ? std::string_view() : rest.substr(1, end - 1);
+}
+
+} // namespace
+
+std::string XmlGroup::ReadText(std::string_view tag, std::string_view stopTag) const {
+    constexpr std::string_view kCDataStart = "<![CDATA[";
+    constexpr std::string_view kCDataEnd = "]]>";
+    const std::string_view content = ReadRaw(tag, stopTag);
+    if (content.starts_with(kCDataStart) && content.ends_with(kCDataEnd))
+        return platform::Trim(
+            content.substr(kCDataStart.size(), content.size() - kCDataStart.size() - kCDataEnd.size()));
+    return UnescapeXmlText(content);
+}
+
+std::string XmlGroup::ReadDigits(std::string_view tag, std::string_view stopTag) const {
+    return std::string(ReadRaw(tag, stopTag));
+}
+
+int XmlGroup::ReadInteger(std::string_view tag, std::string_view stopTag) const {
+    const std::int64_t number = ReadInt64(tag, stopTag);
+    return number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : 0;
+}
+
+std::int64_t XmlGroup::ReadInt64(std::string_view tag, std::string_view stopTag) const {
+    return platform::ParseInteger(KeepDigits(ReadRaw(tag, stopTag))).value_or(0);
+}
+
+Currency XmlGroup::ReadCurrency(std::string_view tag, std::string_view stopTag) const {
+    return Currency::Parse(ReadRaw(tag, stopTag)).value_or(0);
+}
+
+double XmlGroup::ReadFloat(std::string_view tag, std::string_view stopTag) const {
+    return ParseFloat(ReadRaw(tag, stopTag)).value_or(0);
+}
+
+TDateTime XmlGroup::ReadDate(std::string_view tag, std::string_view stopTag) const {
+    return ReadMoment(fkDate, tag, stopTag);
+}
+
+TDateTime XmlGroup::ReadDateTime(std::string_view tag, std::string_view stopTag) const {
+    return ReadMoment(fkDateTime, tag, stopTag);
+}
+
+TDateTime XmlGroup::ReadTime(std::string_view tag, std::string_view stopTag) const {
+    return ReadMoment(fkTime, tag, stopTag);
+}
+
+FieldContent XmlGroup::ReadField(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const {
+    if (kind == fkText)
+        return ReadText(tag, stopTag);
+    if (kind == fkDigits)
+        return ReadDigits(tag, stopTag);
+    if (kind == fkInteger)
+        return ReadInteger(tag, stopTag);
+    if (DecimalPlaces(kind) > 0)
+        return ReadFloat(tag, stopTag);
+    if (!DateTimePattern(kind).empty())
+        return ReadMoment(kind, tag, stopTag);
+    RaiseInvalidContent(tag, ReadRaw(tag, stopTag));
+}
+
+std::string XmlGroup::ReadCNPJCPF(std::string_view stopTag) const {
+    std::string cnpj = ReadText("CNPJ", stopTag);
+    return cnpj.empty() ? ReadText("CPF", stopTag) : cnpj;
+}
+
+std::string XmlGroup::ReadAttribute(std::string_view name) const {
+    name = platform::TrimmedView(name);
+    if (name.ends_with('='))
+        name.remove_suffix(1);
+    if (name.empty())
+        return {};
+    for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {
+        const bool wholeName = at == 0 || IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':';
+        if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
+            return UnescapeXmlText(*value);
+    }
+    return {};
+}
+
+TDateTime XmlGroup::ReadMoment(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const {
+    const std::string_view content = ReadRaw(tag, stopTag);
+    if (content.empty())
+        return {};
+    const auto moment = ParseMoment(content, DateTimePattern(kind));
+    if (!moment)
+        RaiseInvalidContent(tag, content);
+    return *moment;
+}
+
+} // namespace emissor::core
