@@ -31,6 +31,10 @@ struct ENetworkError : std::runtime_error {
     int code; ///< libcurl's
 };
 
+/// Starts libcurl and OpenSSL, as the first connection otherwise does. A static object that is made after this call is
+/// destroyed before they shut down.
+void StartNetworking();
+
 /// The general description of such a code.
 std::string NetworkErrorText(int code);
 

@@ -10,17 +10,6 @@ namespace {
 
 using Step = ENetworkError::Step;
 
-std::string PercentEncoded(std::string_view text) {
-    constexpr std::string_view kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
-    std::string encoded;
-    for (const char c : text)
-        if (kUnreserved.find(c) != std::string_view::npos)
-            encoded += c;
-        else
-            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-    return encoded;
-}
-
 bool IsOnThisMachine(const std::string& url) {
     const CHandle<CURLU, curl_url_cleanup> parts(curl_url());
     char* text = nullptr;
@@ -53,6 +42,17 @@ std::size_t AppendToBody(char* bytes, std::size_t, std::size_t count, void* body
 }
 
 } // namespace
+
+std::string PercentEncoded(std::string_view text) {
+    constexpr std::string_view kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+    std::string encoded;
+    for (const char c : text)
+        if (kUnreserved.find(c) != std::string_view::npos)
+            encoded += c;
+        else
+            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    return encoded;
+}
 
 std::string EncodeForm(const HttpFields& fields) {
     std::vector<std::string> pairs;

@@ -27,6 +27,8 @@ struct HttpResponse {
 /// Names and values, in the order in which they are sent.
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
+/// Every byte but letters, digits and "-._~" becomes "%XX".
+std::string PercentEncoded(std::string_view text);
 /// "a=1&b=x%20y", for a form or a query. The values' bytes are sent as they are, in whatever encoding they have.
 std::string EncodeForm(const HttpFields& fields);
 

@@ -8,16 +8,26 @@
 namespace emissor::platform {
 namespace {
 
+ENetworkError StartFailure(CURLcode code) {
+    return {ENetworkError::Step::Open, code, NetworkErrorText(code)};
+}
+
 CURL* NewHandle() {
-    // Never undone: the host may be using libcurl too.
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURL* handle = started == CURLE_OK ? curl_easy_init() : nullptr;
+    StartNetworking();
+    CURL* handle = curl_easy_init();
     if (!handle)
-        throw ENetworkError(ENetworkError::Step::Open, CURLE_FAILED_INIT, NetworkErrorText(CURLE_FAILED_INIT));
+        throw StartFailure(CURLE_FAILED_INIT);
     return handle;
 }
 
 } // namespace
+
+void StartNetworking() {
+    // Never undone: the host may be using libcurl too.
+    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (started != CURLE_OK)
+        throw StartFailure(started);
+}
 
 std::string NetworkErrorText(int code) {
     return curl_easy_strerror(code >= 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : CURL_LAST);
