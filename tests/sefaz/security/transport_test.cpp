@@ -1,0 +1,118 @@
+#include "firm_fixture.h"
+#include "platform/security/digest.h"
+#include "support/sockets.h"
+
+namespace emissor::sefaz {
+namespace {
+
+using namespace testing;
+using sandbox::HttpAnswer;
+using sandbox::HttpRequest;
+using Transport = FirmFixture;
+
+const std::string kNotSent = "Erro: Requisição não enviada.\r\n";
+
+std::string Outcome(TSoapTransport transport) {
+    try {
+        return transport.PostRequest();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+}
+
+TEST_F(Transport, PostsToTheWrittenPortOverTlsWithoutLoginOrQuery) {
+    const auto server = Server([](const HttpRequest& request) {
+        std::string seen = request.method + " " + request.target;
+        for (const char* header : {"content-type", "accept-charset", "soapaction", "authorization"})
+            seen += "|" + request.Header(header);
+        return HttpAnswer{.body = seen + "|" + request.body};
+    });
+    auto transport = TransportTo(0);
+    transport.URL = "http://user:secret@" + server.Host() + "/ws/Status.asmx?wsdl";
+    transport.UseSSL = false;
+    transport.SoapAction = "urn:status";
+    transport.Data = "<a>ção</a>";
+
+    EXPECT_EQ(Outcome(transport), "POST /ws/Status.asmx|application/soap+xml|utf-8|\"urn:status\"||<a>ção</a>");
+}
+
+TEST_F(Transport, TellsAnAnswerFromAnErrorPage) {
+    const std::string fault = "<s:Envelope><s:Fault/></s:Envelope>";
+    const std::pair<HttpAnswer, std::string> cases[] = {
+        {{.status = 500, .body = fault}, fault},
+        {{.body = std::string("<a/>\0<title>", 12)}, "<a/>"},
+        {{.body = "<html><Title lang='pt'> Serviço parado\n</tItle>"}, kNotSent + "Serviço parado"},
+        {{.body = "<title>Servi\xE7o</title>"}, kNotSent + "Serviço"},
+        {{.status = 502, .body = "<title"}, kNotSent + "502 - O servidor respondeu com uma página HTML"},
+        {{.status = 403, .body = "Forbidden"}, kNotSent + "403 - O servidor recusou a requisição"},
+        {{.body = ""}, kNotSent + "200 - A resposta do servidor está vazia"},
+    };
+    for (const auto& [answer, outcome] : cases)
+        EXPECT_EQ(Outcome(TransportTo(Server([&](const HttpRequest&) { return answer; }).Port())), outcome);
+}
+
+TEST_F(Transport, SendsNothingToAServerThatIsUntrustedOrMisnamed) {
+    const auto never = [](const HttpRequest&) {
+        ADD_FAILURE() << "the request arrived";
+        return HttpAnswer();
+    };
+    const sandbox::HttpsServer untrusted(sandbox::CertificateAuthority().IssueServer(), never);
+    const sandbox::HttpsServer misnamed(authority.IssueServer("nfe.other.test"), never);
+    EXPECT_THAT(Outcome(TransportTo(untrusted.Port())), StartsWith(kNotSent + "60 - "));
+    EXPECT_THAT(Outcome(TransportTo(misnamed.Port())), AllOf(StartsWith(kNotSent + "60 - "), HasSubstr("name")));
+
+    const auto server = Server(never);
+    auto transport = TransportTo(server.Port());
+    transport.ExtraRootsFile = "";
+    EXPECT_THAT(Outcome(transport), StartsWith(kNotSent + "60 - "));
+    transport.ExtraRootsFile = folder.Path("missing.pem");
+    EXPECT_THAT(Outcome(transport), HasSubstr("missing.pem não pôde ser lido"));
+}
+
+TEST_F(Transport, ReportsAConnectionThatIsRefusedSilentOrCutOff) {
+    EXPECT_THAT(Outcome(TransportTo(test::LoopbackPort(false).Number())), StartsWith(kNotSent + "7 - "));
+
+    const test::LoopbackPort silent(true);
+    auto transport = TransportTo(silent.Number());
+    transport.ConnectTimeout = std::chrono::milliseconds(50);
+    EXPECT_THAT(Outcome(transport), StartsWith(kNotSent + "28 - "));
+
+    const auto dropping = Server([](const HttpRequest&) { return HttpAnswer{.body = "<a/>", .dropped = true}; });
+    EXPECT_THAT(Outcome(TransportTo(dropping.Port())), StartsWith(kNotSent));
+
+    transport.URL = "https:///ws";
+    EXPECT_EQ(Outcome(transport), "Erro: Internet Connect or Host");
+}
+
+TEST_F(Transport, GoesThroughAProxyThatDemandsALogin) {
+    const auto server = Server(Echo);
+    const test::TunnelProxy proxy(platform::ToBase64("ana:p@ss:word"));
+    auto transport = TransportTo(server.Port());
+    transport.ProxyHost = "127.0.0.1";
+    transport.ProxyPort = std::to_string(proxy.Port());
+    transport.ProxyUser = "ana";
+    transport.ProxyPass = "p@ss:word";
+    EXPECT_EQ(Outcome(transport), "<Envelope/>");
+    EXPECT_EQ(proxy.Tunnels(), 1);
+
+    transport.ProxyPass = "errada";
+    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotSent), HasSubstr("407"), Not(HasSubstr("errada"))));
+}
+
+TEST_F(Transport, AsksForACertificateWhenNoneIsAttached) {
+    const auto server = Server(Echo);
+    auto transport = TransportTo(server.Port());
+    transport.AttachCertificate(nullptr);
+    EXPECT_EQ(Outcome(transport), "Erro: Problema ao inserir o certificado");
+
+    transport.CertStore = settings.Store;
+    transport.CertSecret = kPassword;
+    transport.OnChooseCertificate = [](const CertificateOffer&) { return 0; };
+    EXPECT_EQ(Outcome(transport), "<Envelope/>");
+
+    transport.UseCertificate = false;
+    EXPECT_THAT(Outcome(transport), StartsWith(kNotSent));
+}
+
+} // namespace
+} // namespace emissor::sefaz
