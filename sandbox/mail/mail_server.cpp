@@ -56,7 +56,8 @@ const char* NameOf(MailServer::Security security) {
 
 ReceivedMail ReceivedMail::Read(const std::string& emlFile) {
     const platform::TemporaryFolder parts;
-    const auto result = platform::RunProgram({kPython, ProjectFile("sandbox/mail/read_mail.py"), emlFile, parts.Path()});
+    const auto result =
+        platform::RunProgram({kPython, ProjectFile("sandbox/mail/read_mail.py"), emlFile, parts.Path()});
     if (result.exitStatus != 0)
         throw std::runtime_error(fmt::format("{} is not a sound message: {}", emlFile, result.errors));
 
@@ -87,8 +88,9 @@ MailServer::MailServer(const Identity& identity, const std::string& folder, Secu
     : folder_(platform::NativePath(folder)), password_(fmt::format("senha-{:08x}", std::random_device()())) {
     platform::CreateFolders(folder_);
     platform::AppendToFile(work_.Path("identity.pem"), identity.CertificatePem() + identity.EncryptedKeyPem(password_));
-    channel_ = Spawn({kPython, ProjectFile("sandbox/mail/smtp_server.py"), NameOf(security), kUser, folder_, work_.Path()},
-                     process_);
+    channel_ =
+        Spawn({kPython, ProjectFile("sandbox/mail/smtp_server.py"), NameOf(security), kUser, folder_, work_.Path()},
+              process_);
     const std::string line = password_ + "\n";
     ::send(channel_, line.data(), line.size(), MSG_NOSIGNAL);
     port_ = static_cast<int>(platform::ParseInteger(ReadLine(channel_)).value_or(0));

@@ -62,9 +62,10 @@ private:
 
 /// The meaning of the enhanced status code (RFC 3463) in a refusal such as "550 5.1.1 No such user".
 std::optional<std::string> EnhancedStatusText(std::string_view reply) {
-    static constexpr std::string_view kSubjects[] = {
-        "outro motivo",      "endereço", "caixa postal", "sistema de correio", "rede ou roteamento", "protocolo de entrega",
-        "conteúdo da mensagem", "segurança ou política"};
+    static constexpr std::string_view kSubjects[] = {"outro motivo",         "endereço",
+                                                     "caixa postal",         "sistema de correio",
+                                                     "rede ou roteamento",   "protocolo de entrega",
+                                                     "conteúdo da mensagem", "segurança ou política"};
     const auto code = Split(reply.substr(std::min<std::size_t>(4, reply.size())), ' ').front();
     const auto numbers = Split(code, '.');
     const auto subject = numbers.size() == 3 ? ParseInteger(numbers[1]) : std::nullopt;

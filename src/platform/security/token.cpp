@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <span>
+#include <utility>
 
 namespace emissor::platform {
 namespace {
@@ -18,6 +19,10 @@ namespace {
 struct EPinRefused : ECertificateError {
     using ECertificateError::ECertificateError;
 };
+
+std::string TokenName(const PKCS11_TOKEN& token) {
+    return fmt::format("{}/{}", token.serialnr, token.label);
+}
 
 /// A loaded module. Unloading ends every session that the process has with it, so all its users share one.
 class Module {
@@ -37,19 +42,37 @@ public:
     }
 
     ~Module() {
-        PKCS11_release_all_slots(context_.get(), slots_, slotCount_);
+        for (const auto slots : listings_)
+            PKCS11_release_all_slots(context_.get(), slots.data(), slots.size());
         PKCS11_CTX_unload(context_.get());
     }
 
-    /// The slots that hold a token now.
+    /// The slots that hold a token now. A token keeps the slot it was first seen in, with its sessions, of which it
+    /// allows only a few.
     std::vector<PKCS11_SLOT*> FilledSlots() {
-        if (PKCS11_update_slots(context_.get(), &slots_, &slotCount_) != 0)
+        PKCS11_SLOT* slots = nullptr;
+        unsigned int count = 0;
+        // Not PKCS11_update_slots, which crashes in libp11 0.4.12 when there is more than one slot.
+        if (PKCS11_enumerate_slots(context_.get(), &slots, &count) != 0)
             throw ECertificateError("Os tokens não puderam ser lidos: " + TakeOpenSslErrors());
         std::vector<PKCS11_SLOT*> filled;
-        for (auto& slot : std::span(slots_, slotCount_))
+        for (auto& slot : listings_.emplace_back(slots, count))
             if (slot.token && slot.token->initialized)
-                filled.push_back(&slot);
+                filled.push_back(known_.try_emplace(TokenName(*slot.token), &slot).first->second);
         return filled;
+    }
+
+    /// After a failure: the sessions of a token that was pulled out and put back are of no use.
+    void StartAfresh() { known_.clear(); }
+
+    std::span<PKCS11_CERT> CertificatesIn(const PKCS11_SLOT& slot) {
+        PKCS11_CERT* certificates = nullptr;
+        unsigned int count = 0;
+        if (PKCS11_enumerate_certs(slot.token, &certificates, &count) == 0)
+            return {certificates, count};
+        StartAfresh();
+        throw ECertificateError(
+            fmt::format("O token \"{}\" não pôde ser lido: {}", slot.token->label, TakeOpenSslErrors()));
     }
 
     void LogIn(PKCS11_SLOT& slot, const std::string& pin) {
@@ -60,29 +83,21 @@ public:
             throw ECertificateError(fmt::format("O PIN do token \"{}\" não foi informado.", token.label));
 
         // A token that is already open accepts any PIN, so it is compared with the one that opened it.
-        const auto accepted = acceptedPins_.find(token.serialnr);
+        const auto accepted = acceptedPins_.find(TokenName(token));
         const bool refused = (accepted != acceptedPins_.end() && accepted->second != pin) ||
                              PKCS11_login(&slot, 0, pin.empty() ? nullptr : pin.c_str()) != 0;
         if (refused)
             throw EPinRefused(fmt::format("O token \"{}\" recusou o PIN. {}", token.label, TakeOpenSslErrors()));
-        acceptedPins_[token.serialnr] = pin;
+        acceptedPins_[TokenName(token)] = pin;
     }
 
 private:
     CHandle<PKCS11_CTX, PKCS11_CTX_free> context_;
-    PKCS11_SLOT* slots_ = nullptr;
-    unsigned int slotCount_ = 0;
+    /// Kept to the end, because releasing a slot closes all sessions with its token.
+    std::vector<std::span<PKCS11_SLOT>> listings_;
+    std::map<std::string, PKCS11_SLOT*> known_;
     std::map<std::string, std::string> acceptedPins_;
 };
-
-std::span<PKCS11_CERT> CertificatesIn(const PKCS11_SLOT& slot) {
-    PKCS11_CERT* certificates = nullptr;
-    unsigned int count = 0;
-    if (PKCS11_enumerate_certs(slot.token, &certificates, &count) != 0)
-        throw ECertificateError(
-            fmt::format("O token \"{}\" não pôde ser lido: {}", slot.token->label, TakeOpenSslErrors()));
-    return {certificates, count};
-}
 
 /// Opens the key of one certificate, on whichever token holds it at that moment.
 class KeyOpener {
@@ -102,13 +117,15 @@ public:
     }
 
 private:
-    SharedKey Open() const {
-        auto module = Module::Shared(modulePath_);
+    SharedKey Open() {
+        const auto module = Module::Shared(modulePath_);
+        if (std::exchange(triedBefore_, true))
+            module->StartAfresh();
         for (PKCS11_SLOT* slot : module->FilledSlots()) {
-            if (!FindIn(*slot))
+            if (!FindIn(module->CertificatesIn(*slot)))
                 continue;
             module->LogIn(*slot, pin_);
-            PKCS11_CERT* certificate = FindIn(*slot);
+            PKCS11_CERT* certificate = FindIn(module->CertificatesIn(*slot));
             PKCS11_KEY* stored = certificate ? PKCS11_find_key(certificate) : nullptr;
             EVP_PKEY* key = stored ? PKCS11_get_private_key(stored) : nullptr;
             ERR_clear_error();
@@ -118,8 +135,8 @@ private:
         throw ECertificateError("O token do certificado não está conectado.");
     }
 
-    PKCS11_CERT* FindIn(const PKCS11_SLOT& slot) const {
-        for (auto& candidate : CertificatesIn(slot))
+    PKCS11_CERT* FindIn(std::span<PKCS11_CERT> stored) const {
+        for (auto& candidate : stored)
             if (candidate.x509 && X509_cmp(candidate.x509, certificate_.get()) == 0)
                 return &candidate;
         return nullptr;
@@ -129,6 +146,7 @@ private:
     std::string pin_;
     std::shared_ptr<X509> certificate_;
     std::string refusal_;
+    bool triedBefore_ = false;
 };
 
 /// The issuers of a certificate, nearest first, as far as the token holds them.
@@ -153,7 +171,7 @@ std::vector<CertificatePtr> ReadTokens(const std::string& modulePath, const std:
     const auto module = Module::Shared(modulePath);
     std::vector<CertificatePtr> certificates;
     for (const PKCS11_SLOT* slot : module->FilledSlots()) {
-        const auto stored = CertificatesIn(*slot);
+        const auto stored = module->CertificatesIn(*slot);
         for (const auto& entry : stored)
             if (entry.x509 && (X509_get_extension_flags(entry.x509) & EXFLAG_CA) == 0)
                 certificates.push_back(

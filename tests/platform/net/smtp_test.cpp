@@ -131,8 +131,8 @@ TEST(MailMessage, RefusesTextThatCouldAddAHeaderOrACommand) {
 }
 
 TEST(MailMessage, WritesTheSenderWithOrWithoutAName) {
-    for (const auto& [name, header] : {std::pair("Firma", "Firma<a@b.test>"), {" ", "a@b.test"},
-                                       {"Silva, Souza", "\"Silva, Souza\"<a@b.test>"}})
+    for (const auto& [name, header] :
+         {std::pair("Firma", "Firma<a@b.test>"), {" ", "a@b.test"}, {"Silva, Souza", "\"Silva, Souza\"<a@b.test>"}})
         EXPECT_THAT(SplitLines(EncodeMail({.from = "a@b.test", .fromName = name}).text),
                     testing::Contains(std::string("From: ") + header));
 }

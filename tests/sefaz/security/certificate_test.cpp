@@ -15,8 +15,17 @@ protected:
         const std::string pem = folder.Path("firm.pem");
         const std::string password = std::string("pass:") + kPassword;
         platform::WriteFileWhole(pem, firm.EncryptedKeyPem(kPassword) + firm.CertificatePem() + authority.RootPem());
-        std::vector<std::string> command{"openssl",  "pkcs12", "-export",  "-in",    pem,
-                                         "-passin",  password, "-passout", password, "-out", folder.Path("firma.PFX")};
+        std::vector<std::string> command{"openssl",
+                                         "pkcs12",
+                                         "-export",
+                                         "-in",
+                                         pem,
+                                         "-passin",
+                                         password,
+                                         "-passout",
+                                         password,
+                                         "-out",
+                                         folder.Path("firma.PFX")};
         command.insert(command.end(), options.begin(), options.end());
         const auto result = platform::RunProgram(command);
         ASSERT_EQ(result.exitStatus, 0) << result.errors;

@@ -23,14 +23,16 @@ TEST_F(Signing, PutsACompactSignatureLastInEachKindOfDocument) {
         EXPECT_THAT(xml, StartsWith(start + "<Signature xmlns="));
         EXPECT_THAT(xml, ContainsRegex("<SignatureValue>[A-Za-z0-9+/=]+</SignatureValue><KeyInfo><X509Data>"
                                        "<X509Certificate>[A-Za-z0-9+/=]+</X509Certificate></X509Data></KeyInfo>"
-                                       "</Signature></" + root + ">$"));
+                                       "</Signature></" +
+                                       root + ">$"));
     }
     EXPECT_FALSE(Verifies(ReplaceAll(Signed(), "A &amp; B", "A &amp; C")));
 }
 
 TEST_F(Signing, RemovesLineBreaksWithoutSpoilingTheSignature) {
-    const std::string xml = Signed("<NFe xmlns=\"urn:a\" xmlns:b=\"urn:b\">\r\n <infNFe\nId=\"NFe1\" b:c='\"'>\r\n"
-                                   "  <x>one\n&amp; two&#13;</x><!-- a\nnote --><y><![CDATA[<\n>]]></y></infNFe>\n</NFe>\n");
+    const std::string xml =
+        Signed("<NFe xmlns=\"urn:a\" xmlns:b=\"urn:b\">\r\n <infNFe\nId=\"NFe1\" b:c='\"'>\r\n"
+               "  <x>one\n&amp; two&#13;</x><!-- a\nnote --><y><![CDATA[<\n>]]></y></infNFe>\n</NFe>\n");
     EXPECT_TRUE(Verifies(xml));
     EXPECT_THAT(xml, HasSubstr("<x>one&amp; two</x>"));
     EXPECT_EQ(xml.find_first_of("\r\n"), std::string::npos);

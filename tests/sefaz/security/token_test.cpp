@@ -45,8 +45,8 @@ protected:
         EXPECT_EQ(PKCS11_login(slot, 0, kPin), 0);
         EXPECT_EQ(PKCS11_store_private_key(slot->token, firm.key.get(), label, &keyId, 1), 0);
         EXPECT_EQ(PKCS11_store_certificate(slot->token, firm.certificate.get(), label, &keyId, 1, nullptr), 0);
-        EXPECT_EQ(
-            PKCS11_store_certificate(slot->token, authority.Root().certificate.get(), label, &rootId, 1, nullptr), 0);
+        EXPECT_EQ(PKCS11_store_certificate(slot->token, authority.Root().certificate.get(), label, &rootId, 1, nullptr),
+                  0);
         PKCS11_release_all_slots(module.get(), slots, count);
         PKCS11_CTX_unload(module.get());
     }
@@ -64,6 +64,8 @@ TEST_F(Token, SignsAndConnectsForTwoComponentsAtOnce) {
             return 0;
         };
         EXPECT_EQ(dialog.ChooseCertificate(), firm.SerialNumber());
+        EXPECT_EQ(NotaUtil::SignXml(kNote, *dialog.FindCertificate()), Signed());
+        dialog.FindCertificate()->CloseKey();
         EXPECT_EQ(NotaUtil::SignXml(kNote, *dialog.FindCertificate()), Signed());
 
         dialog.Senha = "000000";

@@ -60,7 +60,10 @@ TEST_F(Validation, FindsHostileTextInvalid) {
         nested += "<infNFe>";
     const std::string cases[] = {R"(<!DOCTYPE infNFe [<!ENTITY e "12">]><infNFe>&e;</infNFe>)",
                                  R"(<!DOCTYPE infNFe SYSTEM "file:///etc/passwd"><infNFe>12</infNFe>)",
-                                 "<infNFe>12", "<infNFe>12\xE7</infNFe>", std::string("<infNFe>1\0</infNFe>", 19), nested};
+                                 "<infNFe>12",
+                                 "<infNFe>12\xE7</infNFe>",
+                                 std::string("<infNFe>1\0</infNFe>", 19),
+                                 nested};
     for (const auto& xml : cases) {
         EXPECT_FALSE(Validate(xml)) << xml.substr(0, 80);
         EXPECT_NE(message, "");
