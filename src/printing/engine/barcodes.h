@@ -1,0 +1,18 @@
+// Code 128 and QR symbols as dark and light modules.
+#pragma once
+
+#include <QImage>
+
+#include <string_view>
+#include <vector>
+
+namespace emissor::printing {
+
+/// True for a dark module. An even count of digits, such as an access key, comes out in subset C. Raises EReportError.
+std::vector<bool> EncodeCode128(std::string_view text);
+
+/// The bytes at error-correction level L, one black or white pixel to a module, inside a light border that many
+/// modules wide. Raises EReportError.
+QImage EncodeQrCode(std::string_view bytes, int quietZone);
+
+} // namespace emissor::printing

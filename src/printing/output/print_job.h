@@ -1,0 +1,34 @@
+// Sends prepared pages to a printer, or to the folder that stands in for one.
+#pragma once
+
+#include "printing/engine/page.h"
+
+#include <span>
+#include <string>
+
+class QWidget;
+
+namespace emissor::printing {
+
+/// When this environment variable names a folder, each print job lands there as "0001.pdf", "0002.pdf" and so on,
+/// with all its copies, and no printer is used.
+inline constexpr char kPrintFolderVariable[] = "EMISSOR_PRINT_FOLDER";
+inline constexpr char kDefaultPrinter[] = "Default";
+
+struct PrintOptions {
+    int Copies = 1;
+    std::string Printer = kDefaultPrinter;
+    bool ShowDialog = false;
+};
+
+struct PrintJob {
+    std::span<const Page> pages;
+    std::string title;
+    PrintOptions options;
+    bool showProgress = false;
+
+    /// False when the user cancels the print dialog. Raises EReportError when the printer is missing or fails.
+    bool Run(QWidget* parent) const;
+};
+
+} // namespace emissor::printing

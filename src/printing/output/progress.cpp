@@ -1,0 +1,36 @@
+#include "printing/output/progress.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace emissor::printing {
+namespace {
+
+constexpr int kNoticeableMilliseconds = 500;
+
+} // namespace
+
+Progress::Progress(bool isWanted, QString activity) : isWanted_(isWanted), activity_(std::move(activity)) {
+    elapsed_.start();
+}
+
+Progress::~Progress() = default;
+
+void Progress::NextPage() {
+    ++page_;
+    if (!isWanted_ || !elapsed_.hasExpired(kNoticeableMilliseconds))
+        return;
+    if (!window_) {
+        window_ = std::make_unique<QLabel>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window_->setObjectName("ReportProgress");
+        window_->setWindowTitle("Aguarde");
+        window_->setAlignment(Qt::AlignCenter);
+        window_->setFixedSize(280, 70);
+        window_->show();
+    }
+    window_->setText(QString("%1 página %2...").arg(activity_).arg(page_));
+    // A click let through here could change the very note that is being printed.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace emissor::printing
