@@ -14,9 +14,9 @@ protected:
 
     /// On paper that takes eight lines of text.
     void Load(std::string_view bands, std::string_view declarations = {}) {
-        report_.LoadFromText(fmt::format(
-            R"(<report>{}<page width="100" height="44" margin-x="5" margin-y="5">{}</page></report>)", declarations,
-            bands));
+        report_.LoadFromText(
+            fmt::format(R"(<report>{}<page width="100" height="44" margin-x="5" margin-y="5">{}</page></report>)",
+                        declarations, bands));
     }
 
     test::Pdf Run(std::string_view bands, std::string_view declarations = {}) {
@@ -91,7 +91,8 @@ TEST_F(EngineTest, CarriesOnElsewhereWhatALimitedBoxCannotHold) {
     notes_.Append({{"OBS", Words(60)}});
     const std::string text = Run(R"x(
         <band><text name="Obs" max-height="9" more="(segue)">[Notas.OBS]</text></band>
-        <band when="Rest(Obs)"><text>[Rest(Obs)]</text></band>)x").Text();
+        <band when="Rest(Obs)"><text>[Rest(Obs)]</text></band>)x")
+                                 .Text();
     const std::size_t cut = text.find("(segue) ");
     ASSERT_NE(cut, std::string::npos);
     EXPECT_EQ(std::string(text).erase(cut, 8), Words(60));

@@ -88,6 +88,13 @@ void BoxReader::AddPart(const Element& element) {
     attributes.RefuseOthers();
 }
 
+const Element& BoxReader::UsedPart(Attributes& use) const {
+    const std::string name = use.Required("part");
+    if (!parts_.contains(name))
+        use.Fail(fmt::format("a parte {} não existe", name));
+    return *parts_.at(name);
+}
+
 Box BoxReader::Read(const Element& element, Box::Kind kind, const Look& inherited, int depth) {
     if (depth > kMaxTemplateDepth)
         element.Fail("elementos aninhados demais");
@@ -95,13 +102,7 @@ Box BoxReader::Read(const Element& element, Box::Kind kind, const Look& inherite
     Box box{.kind = kind, .look = ReadLook(attributes, inherited)};
     ReadPlacement(box, attributes);
 
-    const Element* contents = &element;
-    if (element.tag == "use") {
-        const auto part = parts_.find(attributes.Required("part"));
-        if (part == parts_.end())
-            element.Fail(fmt::format("a parte {} não existe", element.attributes.at("part")));
-        contents = part->second;
-    }
+    const Element& contents = element.tag == "use" ? UsedPart(attributes) : element;
     if (kind == Repeat) {
         box.dataSet = attributes.Required("set");
         box.across = std::max(1, static_cast<int>(attributes.Number("across", 1)));
@@ -112,10 +113,10 @@ Box BoxReader::Read(const Element& element, Box::Kind kind, const Look& inherite
             element.Fail(fmt::format("<{}> contém apenas texto", element.tag));
         ReadText(box, element, attributes);
     } else {
-        if (!platform::TrimmedView(contents->text).empty())
-            contents->Fail(fmt::format("<{}> contém apenas caixas", contents->tag));
+        if (!platform::TrimmedView(contents.text).empty())
+            contents.Fail(fmt::format("<{}> contém apenas caixas", contents.tag));
         box.frame = ReadSides(attributes, "frame", {});
-        for (const Element& child : contents->children)
+        for (const Element& child : contents.children)
             box.children.push_back(ReadChild(child, box.look, depth + 1));
     }
     attributes.RefuseOthers();

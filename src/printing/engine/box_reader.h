@@ -17,6 +17,8 @@ public:
     /// The elements must outlive the reader.
     void AddStyle(const Element& element);
     void AddPart(const Element& element);
+    /// The part that a <use> names.
+    const Element& UsedPart(Attributes& use) const;
 
     Box Read(const Element& element, Box::Kind kind, const Look& inherited, int depth = 0);
 

@@ -21,8 +21,6 @@ double Offset(Alignment alignment, double spare) {
 /// Near the printer's resolution: a photograph would swell the PDF, and a QR code of one pixel to a module would be
 /// blurred by whoever enlarged it.
 QImage AtPrintResolution(const QImage& picture, QSizeF room) {
-    if (picture.isNull())
-        return picture;
     const double factor =
         std::min(room.width() / picture.width(), room.height() / picture.height()) * kPixelsPerMillimetre;
     const QSize least(1, 1);
@@ -100,7 +98,8 @@ Drawing Composer::ComposeWatermark(const Box& watermark, double width) {
 bool Composer::IsShown(const Box& box) {
     if (onBeforePrint_)
         onBeforePrint_(*box.object);
-    return box.object->Visible && scope_.Allows(box.when);
+    return box.object->Visible && scope_.Allows(box.when) &&
+           (box.kind != Box::Kind::Picture || !PictureOf(box).isNull());
 }
 
 Composer::Measured Composer::Measure(const Box& box, double width) {
@@ -110,7 +109,7 @@ Composer::Measured Composer::Measure(const Box& box, double width) {
         MeasureText(measured);
         break;
     case Box::Kind::Picture:
-        measured.picture = PictureOf(box, {width, box.height > 0 ? box.height : width});
+        MeasurePicture(measured);
         break;
     case Box::Kind::Barcode:
         if (const std::string text = scope_.Text(box.content, box.look.mask); !text.empty())
@@ -142,6 +141,15 @@ void Composer::MeasureText(Measured& measured) {
     if (box.maxHeight > 0)
         KeepRest(box, measured.content, box.maxHeight - around, width);
     measured.height = around + measured.content.Height();
+}
+
+void Composer::MeasurePicture(Measured& measured) {
+    const Box& box = *measured.box;
+    const QImage picture = PictureOf(box);
+    QImage& scaled = scaled_[{&box, picture.cacheKey()}];
+    if (scaled.isNull())
+        scaled = AtPrintResolution(picture, {measured.width, box.height > 0 ? box.height : measured.width});
+    measured.picture = scaled;
 }
 
 void Composer::MeasureRow(Measured& measured) {
@@ -204,12 +212,12 @@ void Composer::KeepRest(const Box& box, Paragraph& paragraph, double room, doubl
     scope_.SetRest(box.object->Name, rest.toStdString());
 }
 
-QImage Composer::PictureOf(const Box& box, QSizeF room) {
+QImage Composer::PictureOf(const Box& box) {
     if (!box.object->Picture.isNull())
-        return AtPrintResolution(box.object->Picture, room);
-    const auto [entry, isNew] = pictures_.try_emplace(scope_.Text(box.content, {}));
+        return box.object->Picture;
+    const auto [entry, isNew] = decoded_.try_emplace(scope_.Text(box.content, {}));
     if (isNew && !entry->first.empty())
-        entry->second = AtPrintResolution(QImage::fromData(QByteArrayView(entry->first)), room);
+        entry->second = QImage::fromData(QByteArrayView(entry->first));
     return entry->second;
 }
 

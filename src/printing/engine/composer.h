@@ -30,12 +30,13 @@ private:
     bool IsShown(const Box& box);
     Measured Measure(const Box& box, double width);
     void MeasureText(Measured& measured);
+    void MeasurePicture(Measured& measured);
     void MeasureRow(Measured& measured);
     void MeasureColumn(Measured& measured);
     void MeasureRepeat(Measured& measured);
     Paragraph Typeset(const std::string& text, const Look& look, double width);
     void KeepRest(const Box& box, Paragraph& paragraph, double room, double width);
-    QImage PictureOf(const Box& box, QSizeF room);
+    QImage PictureOf(const Box& box);
 
     static void Draw(const Measured& measured, const QRectF& area, std::vector<Mark>& marks);
     static void DrawChildren(const Measured& measured, const QRectF& area, std::vector<Mark>& marks);
@@ -44,8 +45,9 @@ private:
     Scope& scope_;
     Typefaces& typefaces_;
     const BeforePrintEvent& onBeforePrint_;
-    /// By their bytes, so that a logo is decoded, and stored in a PDF, once for all the pages.
-    std::map<std::string, QImage> pictures_;
+    /// A logo is decoded, scaled and stored in a PDF once for all the pages.
+    std::map<std::string, QImage> decoded_;
+    std::map<std::pair<const Box*, qint64>, QImage> scaled_;
 };
 
 } // namespace emissor::printing

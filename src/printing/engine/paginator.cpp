@@ -85,9 +85,9 @@ private:
         const double width = page.size.width();
         const double height = page.size.height();
         const double slope = std::atan2(height, width) * 180 / std::numbers::pi;
-        page.layers.insert(page.layers.begin(),
-                           {QTransform::fromTranslate(width / 2, height / 2).rotate(-slope),
-                            composer_.ComposeWatermark(*layout_.watermark, std::hypot(width, height) * kWatermarkSpan)});
+        page.layers.insert(page.layers.begin(), {QTransform::fromTranslate(width / 2, height / 2).rotate(-slope),
+                                                 composer_.ComposeWatermark(
+                                                     *layout_.watermark, std::hypot(width, height) * kWatermarkSpan)});
     }
 
     void PlaceData(const DataBand& data) {

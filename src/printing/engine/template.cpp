@@ -78,6 +78,13 @@ private:
         if (page.width <= 2 * page.marginX || page.height <= 2 * page.marginY)
             element.Fail("as margens tomam a página inteira");
 
+        ReadBands(element, look, page, 0);
+        return page;
+    }
+
+    void ReadBands(const Element& element, const Look& look, PageLayout& page, int depth) {
+        if (depth > kMaxTemplateDepth)
+            element.Fail("elementos aninhados demais");
         for (const Element& child : element.children) {
             if (child.tag == "watermark")
                 page.watermark = boxes_.Read(child, Box::Kind::Text, look);
@@ -93,15 +100,23 @@ private:
                 page.body.emplace_back(ReadData(child, look));
             else if (child.tag == "page-footer")
                 page.footers.push_back(ReadBand(child, look));
+            else if (child.tag == "use")
+                ReadBands(PartOfBands(child), look, page, depth + 1);
             else
                 FailMisplaced(child, element);
         }
-        return page;
+    }
+
+    const Element& PartOfBands(const Element& use) const {
+        Attributes attributes(use);
+        const Element& part = boxes_.UsedPart(attributes);
+        attributes.RefuseOthers();
+        return part;
     }
 
     DataBand ReadData(Element element, const Look& inherited) {
-        const auto row = std::ranges::find_if(element.children,
-                                              [](const Element& child) { return child.tag == "row" || child.tag == "band"; });
+        const auto row = std::ranges::find_if(
+            element.children, [](const Element& child) { return child.tag == "row" || child.tag == "band"; });
         if (row == element.children.end())
             element.Fail("falta <row> ou <band> em <data>");
         ExpandHeadings(element, Element(*row));
