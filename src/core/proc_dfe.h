@@ -1,0 +1,68 @@
+// The protocol of any fiscal document, and the joining of the signed document with it (nfeProc, mdfeProc).
+#pragma once
+
+#include "core/codes.h"
+#include "core/date_time.h"
+#include "core/xml/gerador.h"
+
+#include <string>
+#include <string_view>
+
+namespace emissor::core {
+
+/// What tells one kind of document from another.
+struct ProcNames {
+    /// The signed root, such as "NFe". It also starts the Id and ends the tags protNFe and chNFe.
+    std::string_view document;
+    std::string_view proc;
+    std::string_view xmlns;
+    /// How the alerts name the document's file and its key.
+    std::string_view fileAlertTag;
+    std::string_view keyDescription;
+    /// Whether a protocol that is written here gets an Id attribute.
+    bool identifiesProtocol = false;
+};
+
+/// Every Build operation copies the signed element byte for byte into Gerador.ArquivoFormatoXML, sets Key() from it and
+/// returns true. Without a real protocol (a number, given for that key) it returns false and leaves an alert, no text.
+class TProcDFe {
+public:
+    TGerador Gerador;
+    TTipoAmbiente tpAmb{};
+    std::string verAplic;
+    TDateTime dhRecbto;
+    std::string nProt;
+    std::string digVal;
+    int cStat = 0;
+    std::string xMotivo;
+    /// The versao attribute of what is built, such as "3.10".
+    std::string Versao;
+
+    /// The member chNFe or chMDFe.
+    virtual std::string& Key() = 0;
+
+    /// Fills the protocol's fields from the text of a protNFe, protMDFe or infProt element.
+    void ReadProtocol(std::string_view element);
+
+    /// With the protocol held in the fields above.
+    bool BuildFromFields(std::string_view signedDocument);
+    /// With the document's own protocol element, as it stands in a batch's answer (or in a text that holds only it).
+    /// Sets nProt.
+    bool BuildFromReceipt(std::string_view signedDocument, std::string_view answer);
+    /// With the protocol of a situation answer, under the status that the document has now.
+    bool BuildFromSituation(std::string_view signedDocument, std::string_view answer);
+
+protected:
+    /// The names must outlive the object.
+    explicit TProcDFe(const ProcNames& names) : names_(&names) {}
+    ~TProcDFe() = default;
+
+    /// At most one of the two answers may be named. A file that exists but cannot be read raises EFileError.
+    bool BuildFromFiles(const std::string& documentPath, const std::string& receiptPath,
+                        const std::string& situationPath);
+
+private:
+    const ProcNames* names_;
+};
+
+} // namespace emissor::core
