@@ -10,15 +10,17 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 
 namespace emissor::platform {
 namespace {
 
-struct EPinRefused : ECertificateError {
-    using ECertificateError::ECertificateError;
-};
+/// CKR_PIN_INCORRECT, CKR_PIN_INVALID or CKR_PIN_LEN_RANGE, as against a failure of the device.
+bool IsWrongPin(unsigned long error) {
+    return ERR_GET_LIB(error) == ERR_get_CKR_code() && ERR_GET_REASON(error) >= 0xA0 && ERR_GET_REASON(error) <= 0xA2;
+}
 
 std::string TokenName(const PKCS11_TOKEN& token) {
     return fmt::format("{}/{}", token.serialnr, token.label);
@@ -82,13 +84,21 @@ public:
         if (pin.empty() && !token.secureLogin)
             throw ECertificateError(fmt::format("O PIN do token \"{}\" não foi informado.", token.label));
 
+        // The PIN comes from the firm's data, so a wrong one would be repeated by every send until the token locks.
+        static std::set<std::pair<std::string, std::string>> refusedPins;
+        const std::string name = TokenName(token);
         // A token that is already open accepts any PIN, so it is compared with the one that opened it.
-        const auto accepted = acceptedPins_.find(TokenName(token));
-        const bool refused = (accepted != acceptedPins_.end() && accepted->second != pin) ||
-                             PKCS11_login(&slot, 0, pin.empty() ? nullptr : pin.c_str()) != 0;
-        if (refused)
-            throw EPinRefused(fmt::format("O token \"{}\" recusou o PIN. {}", token.label, TakeOpenSslErrors()));
-        acceptedPins_[TokenName(token)] = pin;
+        const auto accepted = acceptedPins_.find(name);
+        if (refusedPins.contains({name, pin}) || (accepted != acceptedPins_.end() && accepted->second != pin))
+            throw ECertificateError(fmt::format(
+                "O PIN do token \"{}\" está errado e não foi apresentado, para não bloqueá-lo.", token.label));
+
+        if (PKCS11_login(&slot, 0, pin.empty() ? nullptr : pin.c_str()) != 0) {
+            if (!pin.empty() && IsWrongPin(ERR_peek_last_error()))
+                refusedPins.emplace(name, pin);
+            throw ECertificateError(fmt::format("O token \"{}\" recusou o PIN: {}", token.label, TakeOpenSslErrors()));
+        }
+        acceptedPins_[name] = pin;
     }
 
 private:
@@ -106,18 +116,6 @@ public:
         : modulePath_(std::move(modulePath)), pin_(std::move(pin)), certificate_(X509_dup(certificate), X509_free) {}
 
     SharedKey operator()() {
-        if (!refusal_.empty())
-            throw ECertificateError(refusal_);
-        try {
-            return Open();
-        } catch (const EPinRefused& error) {
-            refusal_ = error.what();
-            throw;
-        }
-    }
-
-private:
-    SharedKey Open() {
         const auto module = Module::Shared(modulePath_);
         if (std::exchange(triedBefore_, true))
             module->StartAfresh();
@@ -135,6 +133,7 @@ private:
         throw ECertificateError("O token do certificado não está conectado.");
     }
 
+private:
     PKCS11_CERT* FindIn(std::span<PKCS11_CERT> stored) const {
         for (auto& candidate : stored)
             if (candidate.x509 && X509_cmp(candidate.x509, certificate_.get()) == 0)
@@ -145,7 +144,6 @@ private:
     std::string modulePath_;
     std::string pin_;
     std::shared_ptr<X509> certificate_;
-    std::string refusal_;
     bool triedBefore_ = false;
 };
 
