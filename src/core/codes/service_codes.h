@@ -22,7 +22,8 @@ enum class TTpEvento : std::uint8_t {
     teMultiModal,
     teRegistroPassagem,
     teRegistroPassagemBRId,
-    teEPECNFe
+    teEPECNFe,
+    teUnlisted ///< of an event that was read under a code which the table lacks; it has no code of its own
 };
 using enum TTpEvento;
 std::string TpEventoToCode(TTpEvento event);

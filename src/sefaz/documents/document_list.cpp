@@ -1,0 +1,120 @@
+#include "sefaz/documents/document_list.h"
+
+#include "core/dfe_util.h"
+#include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace emissor::sefaz {
+
+void DocumentList::SignAll() {
+    std::ranges::for_each(Documents(), &FiscalDocument::Sign);
+}
+
+void DocumentList::ValidateAll() {
+    for (FiscalDocument* document : Documents())
+        if (!document->IsSigned())
+            document->Sign();
+    std::ranges::for_each(Documents(), &FiscalDocument::Validate);
+}
+
+void DocumentList::RegenerateXml() {
+    std::ranges::for_each(Documents(), &FiscalDocument::RegenerateXml);
+}
+
+void DocumentList::PrintConfirmed() {
+    for (FiscalDocument* document : Documents())
+        if (document->Confirmed)
+            document->Print();
+}
+
+bool DocumentList::AddFromXmlFile(const std::string& fileName, bool regenerate) {
+    const DocumentFamily& family = owner_.Settings().family;
+    const std::string file = ReadStoredText(fileName);
+    if (HasDoctype(file))
+        family.raise("O arquivo contém um DOCTYPE e foi recusado: " + fileName);
+
+    std::size_t previousEnd = 0;
+    for (const StoredDocument& stored : SplitDocuments(file, family.Kind())) {
+        const std::string_view before = std::string_view(file).substr(previousEnd, stored.begin - previousEnd);
+        previousEnd = stored.begin + stored.text.size();
+
+        FiscalDocument& document = Append();
+        try {
+            document.Load(stored, WithoutDeclaration(before).empty() ? platform::TrimmedView(before) : "");
+        } catch (...) {
+            RemoveLast();
+            throw;
+        }
+        document.LoadedFileText = file;
+        document.FileName = fileName;
+        AfterLoading();
+    }
+    if (regenerate && previousEnd > 0)
+        RegenerateXml();
+    return true;
+}
+
+std::string DocumentList::BatchXml(std::string_view version, std::string_view batchId, std::string_view indicators) {
+    const DocumentFamily& family = owner_.Settings().family;
+    std::string documents;
+    for (FiscalDocument* document : Documents())
+        documents += document->RootElement();
+    return fmt::format(R"(<{0} xmlns="{1}" versao="{2}"><idLote>{3}</idLote>{4}{5}</{0}>)", family.Element("envi"),
+                       family.names.xmlns, version, batchId, indicators, documents);
+}
+
+FiscalDocument* DocumentList::Find(std::string_view key) {
+    const std::string digits = core::DFeUtil::DigitsOnly(key);
+    const std::vector<FiscalDocument*> documents = Documents();
+    const auto found = std::ranges::find(documents, digits, &FiscalDocument::Key);
+    return digits.empty() || found == documents.end() ? nullptr : *found;
+}
+
+void DocumentList::ApplyProtocols(std::span<const Protocol> protocols) {
+    std::exception_ptr firstFailure;
+    for (const Protocol& protocol : protocols) {
+        FiscalDocument* document = Find(protocol.key);
+        if (!document)
+            continue;
+        document->CheckDigest(protocol);
+        try {
+            document->ApplyProtocol(protocol);
+        } catch (const std::exception&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
+std::string DocumentList::JoinToSavedFile(const Protocol& protocol) const {
+    if (!protocol.IsReal() || !CanNameFile(protocol.key))
+        return {};
+    const SharedSettings settings = owner_.Settings();
+    const DocumentStore store = settings.family.Store();
+    const std::string path = store.PathOf(settings.Geral.GetPathSalvar(), protocol.key, settings.family.FileSuffix());
+    const std::string signedText = store.FindSigned(path, protocol.key, protocol.digVal);
+    if (signedText.empty())
+        return {};
+    const std::string joined = protocol.JoinedTo(signedText, settings.family.names);
+    store.Save(path, joined + "\r\n");
+    return joined;
+}
+
+bool DocumentList::AnyConfirmed() {
+    return std::ranges::any_of(Documents(), &FiscalDocument::Confirmed);
+}
+
+std::string DocumentList::UnconfirmedReport() {
+    std::string lines;
+    for (const FiscalDocument* document : Documents())
+        if (!document->Confirmed)
+            lines += fmt::format("{}->{}\r\n", document->Number(), document->Message);
+    return lines.empty() ? lines : fmt::format("{}\r\n{}", owner_.Settings().family.unconfirmedHeading, lines);
+}
+
+} // namespace emissor::sefaz

@@ -1,0 +1,195 @@
+#include "sefaz/documents/fiscal_document.h"
+
+#include "core/dfe_util.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "sefaz/signing.h"
+#include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
+
+namespace emissor::sefaz {
+
+namespace {
+
+std::string WithoutSignature(std::string_view element) {
+    std::string text(element);
+    if (const auto signature = FindElement(element, "Signature"))
+        text.erase(signature->begin, signature->text.size());
+    return text;
+}
+
+/// A root element may have inherited its namespace from a wrapper. Naming it changes nothing that is signed.
+std::string StandingAlone(std::string element, const core::ProcNames& names) {
+    if (AttributeValue(std::string_view(element).substr(0, element.find('>') + 1), "xmlns").empty())
+        element.insert(1 + names.document.size(), fmt::format(R"( xmlns="{}")", names.xmlns));
+    return element;
+}
+
+} // namespace
+
+std::string FiscalDocument::Id() const {
+    return IsSigned() ? std::string(AttributeValue(signedText_, "Id")) : ModelId();
+}
+
+std::string FiscalDocument::IdWithoutPrefix() const {
+    const std::string id = Id();
+    const std::string_view prefix = Settings().family.names.document;
+    return platform::EqualsNoCase(id.substr(0, prefix.size()), prefix) ? id.substr(prefix.size()) : id;
+}
+
+std::string FiscalDocument::Key() const {
+    return core::DFeUtil::DigitsOnly(Id());
+}
+
+std::string FiscalDocument::GetXmlText() {
+    return IsSigned() ? finalText_ : WriteModel().xml;
+}
+
+std::string FiscalDocument::RootElement() {
+    return IsSigned() ? signedText_ : std::string(ElementText(WriteModel().xml, Settings().family.names.document));
+}
+
+void FiscalDocument::Sign() {
+    const SharedSettings settings = Settings();
+    const std::string_view root = settings.family.names.document;
+
+    const Written written = WriteModel();
+    Alerts = written.alerts;
+    XML = SignDocument(WithoutSignature(ElementText(written.xml, root)), fmt::format("</{}>", root),
+                       *settings.Certificados.FindCertificate(), settings.family.raise);
+
+    if (XML != signedText_) {
+        // What the authority said of the former text says nothing of this one.
+        if (IsSigned()) {
+            Confirmed = false;
+            Protocol().CopyTo(ModelProtocol());
+        }
+        finalText_ = signedText_ = XML;
+    }
+
+    const std::string_view signatureText = std::string_view(XML).substr(XML.rfind("<Signature "));
+    core::TSignature& signature = ModelSignature();
+    signature.URI = AttributeValue(signatureText, "URI");
+    signature.DigestValue = ElementValue(signatureText, "DigestValue");
+    signature.SignatureValue = ElementValue(signatureText, "SignatureValue");
+    signature.X509Certificate = ElementValue(signatureText, "X509Certificate");
+
+    if (settings.Geral.Salvar)
+        SaveSigned(PathIn(settings.Geral.GetPathSalvar(), settings.family.FileSuffix()), finalText_);
+    if (!platform::TrimmedView(FileName).empty())
+        SaveSigned(FileName, finalText_);
+}
+
+void FiscalDocument::Validate() {
+    if (!IsSigned())
+        Sign();
+
+    const SharedSettings settings = Settings();
+    std::string message;
+    if (PassesSchema(StandingAlone(signedText_, settings.family.names), message))
+        return;
+    const std::string heading = fmt::format("{}{}\r\n{}", settings.family.validationHeading, Number(), Alerts);
+    FullValidationError = heading + message;
+    ValidationError = settings.Geral.ExibirErroSchema ? FullValidationError : heading;
+    settings.family.raise(ValidationError);
+}
+
+void FiscalDocument::RegenerateXml() {
+    Written written = IsSigned() ? Written{finalText_, ModelAlerts()} : WriteModel();
+    XML = std::move(written.xml);
+    Alerts = std::move(written.alerts);
+}
+
+void FiscalDocument::Load(const StoredDocument& document, std::string_view declaration) {
+    XML = std::string(declaration).append(document.text);
+    ReadModel(XML);
+    signedText_ = document.IsSigned() ? document.element : std::string_view();
+    finalText_ = XML;
+}
+
+bool FiscalDocument::SaveToFile(std::string fileName) {
+    const SharedSettings settings = Settings();
+    const std::string text = GetXmlText();
+    if (platform::TrimmedView(fileName).empty())
+        fileName = PathIn(settings.Geral.GetPathSalvar(), DefaultFileSuffix());
+    if (const std::string folder = platform::FolderOf(fileName); folder.empty() || !platform::FolderExists(folder))
+        settings.family.raise("Caminho Inválido: " + fileName);
+
+    if (!settings.family.Store().Save(fileName, text))
+        return false;
+    FileName = fileName;
+    return true;
+}
+
+std::string FiscalDocument::PathIn(std::string_view folder, std::string_view suffix) const {
+    return Settings().family.Store().PathOf(folder, IdWithoutPrefix(), suffix);
+}
+
+void FiscalDocument::CheckDigest(const Protocol& protocol) const {
+    const SharedSettings settings = Settings();
+    if (settings.Geral.ValidarDigest && !protocol.Covers(signedText_))
+        settings.family.raise(fmt::format("DigestValue do documento {} não confere.", Key()));
+}
+
+void FiscalDocument::ApplyProtocol(const Protocol& protocol) {
+    Confirmed = protocol.Authorises();
+    Message = protocol.xMotivo;
+    protocol.CopyTo(ModelProtocol());
+
+    if (protocol.IsReal() && !Join(protocol)) {
+        owner_.Log(fmt::format("AVISO: Nenhum XML assinado do documento {} corresponde ao protocolo {}. "
+                               "Os arquivos não foram alterados.",
+                               Key(), protocol.nProt));
+        return;
+    }
+    if (const SharedSettings settings = Settings(); settings.Arquivos.Salvar)
+        if (const auto folder = ArchiveFolder())
+            SaveToFile(PathIn(*folder, settings.family.FileSuffix()));
+}
+
+bool FiscalDocument::Join(const Protocol& protocol) {
+    const DocumentFamily& family = Settings().family;
+    const std::string signedText = SignedTextFor(protocol);
+    if (signedText.empty())
+        return false;
+
+    finalText_ = protocol.JoinedTo(signedText, family.names);
+    if (signedText != signedText_) {
+        XML = signedText_ = signedText;
+        ReadModel(finalText_);
+        protocol.CopyTo(ModelProtocol());
+    }
+    for (const std::string& path : OwnFiles())
+        SaveSigned(path, finalText_);
+    return true;
+}
+
+std::string FiscalDocument::SignedTextFor(const Protocol& protocol) const {
+    if (IsSigned() && protocol.Covers(signedText_))
+        return signedText_;
+    for (const std::string& path : OwnFiles())
+        if (std::string found = Settings().family.Store().FindSigned(path, Key(), protocol.digVal); !found.empty())
+            return found;
+    return {};
+}
+
+std::vector<std::string> FiscalDocument::OwnFiles() const {
+    const SharedSettings settings = Settings();
+    std::vector<std::string> paths;
+    if (!platform::TrimmedView(FileName).empty())
+        paths.push_back(FileName);
+    if (CanNameFile(IdWithoutPrefix())) {
+        const std::string saved = PathIn(settings.Geral.GetPathSalvar(), settings.family.FileSuffix());
+        if (saved != FileName && ((paths.empty() && settings.Geral.Salvar) || platform::FileExists(saved)))
+            paths.push_back(saved);
+    }
+    return paths;
+}
+
+void FiscalDocument::SaveSigned(const std::string& path, const std::string& text) const {
+    if (!Settings().family.Store().Save(path, text + "\r\n"))
+        owner_.Log(fmt::format("AVISO: O arquivo {} guarda outro documento ou protocolo e não foi alterado.", path));
+}
+
+} // namespace emissor::sefaz

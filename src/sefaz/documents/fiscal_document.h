@@ -1,0 +1,109 @@
+// One note or manifest on its way from the model to its signed, authorised and stored text.
+#pragma once
+
+#include "core/proc_dfe.h"
+#include "core/xml/signature.h"
+#include "sefaz/frame/component_base.h"
+#include "sefaz/messages/protocol.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emissor::sefaz {
+
+/// Once it has a signed text, signed here or loaded, that text is what is validated, sent, saved and mailed. The model
+/// is then only for reading, until Sign writes it again.
+class FiscalDocument {
+public:
+    /// As the last signing, regeneration or loading left it.
+    std::string XML;
+    std::string LoadedFileText;
+    bool Confirmed = false;
+    /// The reason that its protocol gives.
+    std::string Message;
+    /// The writer's alerts, one to a line.
+    std::string Alerts;
+    /// With the schema's messages only when Geral.ExibirErroSchema is on.
+    std::string ValidationError;
+    std::string FullValidationError;
+    /// The file that it was loaded from or last saved to.
+    std::string FileName;
+
+    virtual ~FiscalDocument() = default;
+    FiscalDocument(const FiscalDocument&) = delete;
+    FiscalDocument& operator=(const FiscalDocument&) = delete;
+
+    /// The digits of its Id.
+    std::string Key() const;
+    virtual int Number() const = 0;
+    bool IsSigned() const { return !signedText_.empty(); }
+
+    /// The signed text with its protocol, as far as it has them; else the model, freshly written.
+    std::string GetXmlText();
+    /// The root element of that text alone.
+    std::string RootElement();
+
+    void Sign();
+    /// Signs it first when it is not signed. Raises ValidationError.
+    void Validate();
+    void RegenerateXml();
+    /// Takes one document of a file, with the declaration that precedes it there.
+    void Load(const StoredDocument& document, std::string_view declaration);
+    virtual void Print() = 0;
+
+    /// A blank name stands for the key's file in the save folder; the folder must exist. False when the file holds the
+    /// protocol of another signing and therefore stays as it is.
+    bool SaveToFile(std::string fileName = {});
+    /// In that folder, named after its key. Raises when the Id is anything but the family's prefix and digits.
+    std::string PathIn(std::string_view folder, std::string_view suffix) const;
+
+    /// With Geral.ValidarDigest on, raises when the protocol belongs to another signing.
+    void CheckDigest(const Protocol& protocol) const;
+    /// Sets Confirmed, Message and the model's protocol. A real protocol is joined to the signed text that has its
+    /// digest, in memory and in the document's files; when that is an earlier attempt, the document becomes that
+    /// attempt. When no text has the digest, no file changes. The archive copy is written last.
+    void ApplyProtocol(const Protocol& protocol);
+
+protected:
+    struct Written {
+        std::string xml;
+        std::string alerts;
+    };
+
+    explicit FiscalDocument(ComponentBase& owner) : owner_(owner) {}
+
+    /// Writes the model, which takes the key that the writer settles.
+    virtual Written WriteModel() = 0;
+    /// The alerts that writing would give, with the model left as it is.
+    virtual std::string ModelAlerts() const = 0;
+    /// Replaces the whole model.
+    virtual void ReadModel(const std::string& xml) = 0;
+    virtual std::string ModelId() const = 0;
+    virtual core::TSignature& ModelSignature() = 0;
+    virtual core::TProcDFe& ModelProtocol() = 0;
+
+    virtual bool PassesSchema(std::string_view xml, std::string& message) const = 0;
+    /// Where the archive copy goes, or nothing when a document of its status gets none.
+    virtual std::optional<std::string> ArchiveFolder() const = 0;
+    /// What follows the key in the name that SaveToFile chooses.
+    virtual std::string DefaultFileSuffix() const { return Settings().family.FileSuffix(); }
+
+    SharedSettings Settings() const { return owner_.Settings(); }
+
+private:
+    std::string Id() const;
+    std::string IdWithoutPrefix() const;
+    std::vector<std::string> OwnFiles() const;
+    std::string SignedTextFor(const Protocol& protocol) const;
+    bool Join(const Protocol& protocol);
+    void SaveSigned(const std::string& path, const std::string& text) const;
+
+    ComponentBase& owner_;
+    std::string signedText_;
+    /// signedText_ as it is stored: with its protocol, once there is one.
+    std::string finalText_;
+};
+
+} // namespace emissor::sefaz

@@ -1,0 +1,51 @@
+// The one object through which callers sign, send, query and print NF-e and NFC-e.
+#pragma once
+
+#include "sefaz/frame/component_base.h"
+#include "sefaz/nfe/configuration.h"
+#include "sefaz/nfe/danfe_printer.h"
+#include "sefaz/nfe/messages/event_batch.h"
+#include "sefaz/nfe/notes.h"
+#include "sefaz/nfe/process_status.h"
+#include "sefaz/nfe/web_services.h"
+
+#include <cstdint>
+
+namespace emissor::sefaz {
+
+using TNFeLogEvent = LogSink;
+
+struct TCartaCorrecao {
+    TCCeNFe CCe;
+};
+
+/// The notes and the events keep their contents between operations; callers clear them.
+class TNFeComponent : public Component<TNFeComponent, TNFeProcessStatus, TConfiguracoes> {
+public:
+    static constexpr int kMaxNotesPerBatch = 50;
+
+    TNotasFiscais NotasFiscais{*this};
+    TCartaCorrecao CartaCorrecao;
+    TEventoNFe EventoNFe;
+    TWebServices WebServices{*this};
+
+    explicit TNFeComponent(Surroundings surroundings = {});
+
+    TDANFEPrinter* DANFE() const { return printerLink_.Get(); }
+    /// Links both ways, and unlinks whatever either side was linked to.
+    void SetDANFE(TDANFEPrinter* printer);
+    /// Raises when none is linked.
+    TDANFEPrinter& LinkedPrinter() const;
+
+    /// Signs, validates and sends the notes, and on request prints those that are confirmed. Every failure raises.
+    bool SendBatch(const std::string& batchId, bool print = true, bool synchronous = false);
+    bool SendBatchNumber(std::int64_t batchId, bool print = true, bool synchronous = false);
+
+    void PrintEvents();
+    void PrintEventsPDF();
+
+private:
+    TwoWayLink<TNFeComponent, TDANFEPrinter> printerLink_{*this};
+};
+
+} // namespace emissor::sefaz
