@@ -2,6 +2,8 @@
 #pragma once
 
 #include "sefaz/frame/component_base.h"
+#include "sefaz/mail/mail_parameters.h"
+#include "sefaz/mail/outbox.h"
 #include "sefaz/nfe/configuration.h"
 #include "sefaz/nfe/danfe_printer.h"
 #include "sefaz/nfe/messages/event_batch.h"
@@ -28,6 +30,8 @@ public:
     TCartaCorrecao CartaCorrecao;
     TEventoNFe EventoNFe;
     TWebServices WebServices{*this};
+    /// Threaded mail. Destroying the component waits for the messages that are still in flight.
+    Outbox Mail{World().sleeper};
 
     explicit TNFeComponent(Surroundings surroundings = {});
 
@@ -43,6 +47,15 @@ public:
 
     void PrintEvents();
     void PrintEventsPDF();
+
+    /// One of the next two, as `mail.useThread` says.
+    void SendMail(const MailParameters& mail);
+    /// Raises platform::ESmtpError at the first step that fails.
+    void SendMailNow(const MailParameters& mail);
+    /// Raises only while the message is built. A failure to send it goes to `Mail.Hooks`.
+    void SendMailInThread(const MailParameters& mail);
+    /// Adds, on request, the PDF of the events in EventoNFe to the given attachments.
+    void EmailEvent(MailParameters mail);
 
 private:
     TwoWayLink<TNFeComponent, TDANFEPrinter> printerLink_{*this};

@@ -3,6 +3,7 @@
 
 #include "core/nfe/nfe.h"
 #include "sefaz/documents/document_list.h"
+#include "sefaz/mail/mail_parameters.h"
 
 #include <iosfwd>
 
@@ -33,6 +34,8 @@ public:
     bool SaveToXmlFile(const std::string& fileName = {}, bool withTxt = false);
 
     void Print() override;
+    /// Attaches GetXmlText, then the given files, then on request the DANFE.
+    void SendByEmail(MailParameters mail);
 
 private:
     Written WriteModel() override;
