@@ -5,6 +5,7 @@
 #include "core/date_time.h"
 #include "core/xml/gerador.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ public:
     /// Fills the protocol's fields from the text of a protNFe, protMDFe or infProt element.
     void ReadProtocol(std::string_view element);
 
+    /// The fields as a protNFe or protMDFe element. From layout 3.00 on its time carries the offset of that state.
+    std::string ProtocolElement(std::string_view versao, int cUF, bool withId = false);
+
     /// With the protocol held in the fields above.
     bool BuildFromFields(std::string_view signedDocument);
     /// With the document's own protocol element, as it stands in a batch's answer (or in a text that holds only it).
@@ -62,6 +66,20 @@ protected:
                         const std::string& situationPath);
 
 private:
+    struct SignedElement {
+        std::string text;
+        std::string key;
+    };
+
+    void Start();
+    std::optional<std::string> Load(const std::string& path, std::string_view alertId, std::string_view alertTag);
+    SignedElement FindSignedElement(std::string_view document);
+    std::string ProtocolFromFields(const std::string& key);
+    std::string ProtocolFromReceipt(const std::string& key, std::string_view answer);
+    std::string ProtocolFromSituation(const std::string& key, std::string_view answer);
+    void AlertNoProtocol();
+    bool Finish(const SignedElement& document, std::string_view protocol);
+
     const ProcNames* names_;
 };
 

@@ -1,0 +1,51 @@
+// Reading and writing the largest note that the layout allows, against libxml2's plain parse of the same text.
+#include "measure.h"
+
+#include "fixtures/sample_note.h"
+
+#include <libxml/parser.h>
+
+#include <stdexcept>
+
+using namespace emissor;
+
+namespace {
+
+void ParseWithLibxml2(const std::string& xml) {
+    xmlDoc* document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!document)
+        throw std::runtime_error("libxml2 refuses the note");
+    xmlFreeDoc(document);
+}
+
+void Read(const std::string& xml, int items) {
+    if (test::ReadNote(xml).Det.Count() != items)
+        throw std::runtime_error("the reader lost items");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool shortPass = bench::IsShortPass(argc, argv);
+    const int smallItems = shortPass ? 2 : 99;
+    const int largeItems = 10 * smallItems;
+    core::TNFe small = test::SampleNote({.items = smallItems});
+    core::TNFe large = test::SampleNote({.items = largeItems});
+    const std::string smallXml = test::WriteNote(small);
+    const std::string largeXml = test::WriteNote(large);
+
+    const std::vector<std::function<void()>> jobs = {
+        [&] { ParseWithLibxml2(largeXml); },
+        [&] { Read(largeXml, largeItems); },
+        [&] { test::WriteNote(large); },
+        [&] { Read(smallXml, smallItems); },
+        [&] { test::WriteNote(small); },
+    };
+    const auto seconds = bench::MedianSeconds(shortPass ? 1 : 101, jobs);
+    const double parse = seconds[0], readLarge = seconds[1], writeLarge = seconds[2];
+    const double readSmall = seconds[3], writeSmall = seconds[4];
+    bench::Report("read_vs_libxml2", readLarge / parse);
+    bench::Report("write_vs_libxml2", writeLarge / parse);
+    bench::Report("read_growth", (readLarge / largeItems) / (readSmall / smallItems));
+    bench::Report("write_growth", (writeLarge / largeItems) / (writeSmall / smallItems));
+}

@@ -1,0 +1,12 @@
+// The addresses of an NF-e: the issuer's, the recipient's, and the places of pick-up and delivery.
+#pragma once
+
+#include "core/nfe/writing/output.h"
+
+namespace emissor::core::writing {
+
+void WriteEnderEmit(Output& out, const TenderEmit& address);
+/// Gives the state that it wrote, which is "EX" for an address abroad.
+std::string WriteEnderDest(Output& out, const TenderDest& address);
+
+} // namespace emissor::core::writing
