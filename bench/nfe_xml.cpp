@@ -35,11 +35,8 @@ int main(int argc, char** argv) {
     const std::string largeXml = test::WriteNote(large);
 
     const std::vector<std::function<void()>> jobs = {
-        [&] { ParseWithLibxml2(largeXml); },
-        [&] { Read(largeXml, largeItems); },
-        [&] { test::WriteNote(large); },
-        [&] { Read(smallXml, smallItems); },
-        [&] { test::WriteNote(small); },
+        [&] { ParseWithLibxml2(largeXml); }, [&] { Read(largeXml, largeItems); }, [&] { test::WriteNote(large); },
+        [&] { Read(smallXml, smallItems); }, [&] { test::WriteNote(small); },
     };
     const auto seconds = bench::MedianSeconds(shortPass ? 1 : 101, jobs);
     const double parse = seconds[0], readLarge = seconds[1], writeLarge = seconds[2];

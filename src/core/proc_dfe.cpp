@@ -49,7 +49,8 @@ std::string ToElement(const ProcNames& names, std::string_view versao, const Pro
                                field(KeyTag(names), texts.key) + field("dhRecbto", texts.dhRecbto) +
                                field("nProt", number) + field("digVal", texts.digVal) + field("cStat", texts.cStat) +
                                field("xMotivo", texts.xMotivo);
-    return fmt::format(R"(<prot{0} versao="{1}"><infProt{2}>{3}</infProt></prot{0}>)", names.document, Escaped(versao), id, fields);
+    return fmt::format(R"(<prot{0} versao="{1}"><infProt{2}>{3}</infProt></prot{0}>)", names.document, Escaped(versao),
+                       id, fields);
 }
 
 /// A note cancelled by an event has no infCanc: its answer holds only the protocol that had authorised it.
@@ -78,7 +79,8 @@ std::string TProcDFe::ProtocolElement(std::string_view versao, int cUF, bool wit
     std::string received = DateTimeToXmlText(dhRecbto);
     if (ParseFloat(versao) >= 3.0)
         received += UTCOffsetForUF(UFCodeToSigla(cUF), dhRecbto);
-    const ProtocolTexts texts{TipoAmbienteToCode(tpAmb), verAplic, Key(), received, nProt, digVal, std::to_string(cStat), xMotivo};
+    const ProtocolTexts texts{TipoAmbienteToCode(tpAmb), verAplic, Key(), received, nProt, digVal,
+                              std::to_string(cStat),     xMotivo};
     return ToElement(*names_, versao, texts, withId);
 }
 
@@ -125,7 +127,8 @@ void TProcDFe::Start() {
     Gerador.OpenTagPath.clear();
 }
 
-std::optional<std::string> TProcDFe::Load(const std::string& path, std::string_view alertId, std::string_view alertTag) {
+std::optional<std::string> TProcDFe::Load(const std::string& path, std::string_view alertId,
+                                          std::string_view alertTag) {
     if (platform::FileExists(path))
         return platform::ReadFile(path);
     Gerador.AddAlert(alertId, alertTag, alertTag, kFileNotFound);
@@ -159,7 +162,8 @@ std::string TProcDFe::ProtocolFromFields(const std::string& key) {
 
 std::string TProcDFe::ProtocolFromReceipt(const std::string& key, std::string_view answer) {
     Key() = key;
-    const auto protocols = XmlGroup(platform::DecodeStoredText(answer)).FindAll(fmt::format("prot{}", names_->document));
+    const auto protocols =
+        XmlGroup(platform::DecodeStoredText(answer)).FindAll(fmt::format("prot{}", names_->document));
     for (const XmlGroup& protocol : protocols)
         if (protocol.ReadText(KeyTag(*names_)) == key && IsProtocolNumber(protocol.ReadText("nProt"))) {
             nProt = protocol.ReadText("nProt");

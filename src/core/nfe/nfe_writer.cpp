@@ -58,8 +58,10 @@ void WriteInfNFeGroups(Output& out, TNFe& nfe) {
 }
 
 bool WantsSignature(TTagAssinatura when, const TSignature& signature) {
-    const int values = !signature.DigestValue.empty() + !signature.SignatureValue.empty() + !signature.X509Certificate.empty();
-    return when == taSempre || (when == taSomenteSeAssinada && values == 3) || (when == taSomenteParaNaoAssinada && values == 0);
+    const int values =
+        !signature.DigestValue.empty() + !signature.SignatureValue.empty() + !signature.X509Certificate.empty();
+    return when == taSempre || (when == taSomenteSeAssinada && values == 3) ||
+           (when == taSomenteParaNaoAssinada && values == 0);
 }
 
 void WriteSignature(Output& out, TNFe& nfe) {

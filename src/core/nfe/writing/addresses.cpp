@@ -1,9 +1,9 @@
 #include "core/nfe/writing/addresses.h"
 
+#include "core/digits.h"
 #include "core/identifiers.h"
 #include "core/nfe/writing/groups.h"
 #include "core/states.h"
-#include "core/digits.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/text.h"

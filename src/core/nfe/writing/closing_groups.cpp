@@ -31,7 +31,8 @@ void WriteProcRef(Output& out, const TprocRefCollection& processes) {
     for (const auto& process : processes) {
         out.Open("procRef", "Z10");
         out.Text("Z11", "nProc", 1, 60, kRequired, process.nProc, "Identificador do processo ou ato concessório");
-        out.Text("Z12", "indProc", 1, 1, kRequired, IndicadorProcessoToCode(process.indProc), "Indicador da origem do processo");
+        out.Text("Z12", "indProc", 1, 1, kRequired, IndicadorProcessoToCode(process.indProc),
+                 "Indicador da origem do processo");
         out.Close("procRef");
     }
 }
@@ -62,8 +63,10 @@ void WriteInfAdic(Output& out, const TInfAdic& infAdic) {
         infAdic.obsFisco.empty() && infAdic.procRef.empty())
         return;
     out.Open("infAdic", "Z01");
-    out.Text("Z02", "infAdFisco", 1, 2000, kOptional, infAdic.infAdFisco, "Informações adicionais de interesse do Fisco");
-    out.Text("Z03", "infCpl", 1, 5000, kOptional, infAdic.infCpl, "Informações complementares de interesse do contribuinte");
+    out.Text("Z02", "infAdFisco", 1, 2000, kOptional, infAdic.infAdFisco,
+             "Informações adicionais de interesse do Fisco");
+    out.Text("Z03", "infCpl", 1, 5000, kOptional, infAdic.infCpl,
+             "Informações complementares de interesse do contribuinte");
     WriteRemarks(out, {"obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do contribuite"}, infAdic.obsCont);
     WriteRemarks(out, {"obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do fisco"}, infAdic.obsFisco);
     WriteProcRef(out, infAdic.procRef);
@@ -76,8 +79,10 @@ void WriteExporta(Output& out, const TExporta& exporta) {
     if (!IsFilled(state) && !IsFilled(place))
         return;
     out.Open("exporta", "ZA01");
-    out.State("ZA02", out.from310 ? "UFSaidaPais" : "UFEmbarq", state, "Sigla da UF onde ocorrerá o embarque dos produtos");
-    out.Text("ZA03", out.from310 ? "xLocExporta" : "xLocEmbarq", 1, 60, kRequired, place, "Local onde ocorrerá o embarque dos produtos");
+    out.State("ZA02", out.from310 ? "UFSaidaPais" : "UFEmbarq", state,
+              "Sigla da UF onde ocorrerá o embarque dos produtos");
+    out.Text("ZA03", out.from310 ? "xLocExporta" : "xLocEmbarq", 1, 60, kRequired, place,
+             "Local onde ocorrerá o embarque dos produtos");
     if (out.from310)
         out.Text("ZA04", "xLocDespacho", 1, 60, kOptional, exporta.xLocDespacho, "Local de Despacho");
     out.Close("exporta");

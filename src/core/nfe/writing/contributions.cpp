@@ -77,10 +77,13 @@ void WriteByQuantity(Output& out, const Contribution& tax, const FieldIds& ids, 
     out.Amount(ids.value, tax.valueTag, kRequired, levy.value, tax.valueDescription);
 }
 
-void CheckOneWayOnly(Output& out, const Contribution& tax, const Group& group, std::string_view description, const Levy& levy) {
+void CheckOneWayOnly(Output& out, const Contribution& tax, const Group& group, std::string_view description,
+                     const Levy& levy) {
     if (levy.HasRate() && levy.HasQuantity())
-        out.gerador.AddAlert(group.id, group.tag, description,
-            fmt::format("As TAG <vBC> e <{}> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>", tax.rateTag));
+        out.gerador.AddAlert(
+            group.id, group.tag, description,
+            fmt::format("As TAG <vBC> e <{}> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
+                        tax.rateTag));
 }
 
 void WriteOwn(Output& out, const Contribution& tax, int model, std::string_view situation, const Levy& levy) {
@@ -130,8 +133,10 @@ void WriteContributions(Output& out, int model, const TImposto& taxes) {
 
     const TCOFINS& cofins = taxes.COFINS;
     const TCOFINSST& cofinsST = taxes.COFINSST;
-    WriteOwn(out, kCOFINS, model, CstCofinsToCode(cofins.CST), {cofins.vBC, cofins.pCOFINS, cofins.qBCProd, cofins.vAliqProd, cofins.vCOFINS});
-    WriteSubstitution(out, kCOFINS, {cofinsST.vBC, cofinsST.pCOFINS, cofinsST.qBCProd, cofinsST.vAliqProd, cofinsST.vCOFINS});
+    WriteOwn(out, kCOFINS, model, CstCofinsToCode(cofins.CST),
+             {cofins.vBC, cofins.pCOFINS, cofins.qBCProd, cofins.vAliqProd, cofins.vCOFINS});
+    WriteSubstitution(out, kCOFINS,
+                      {cofinsST.vBC, cofinsST.pCOFINS, cofinsST.qBCProd, cofinsST.vAliqProd, cofinsST.vCOFINS});
 }
 
 } // namespace emissor::core::writing

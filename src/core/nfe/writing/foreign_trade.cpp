@@ -8,7 +8,8 @@ namespace {
 
 void WriteDrawback(Output& out, std::string_view id, const std::string& number) {
     if (out.NewIn310(id, "nDraw", IsFilled(number), "Número do Drawback"))
-        out.Text(id, "nDraw", 9, 11, kOptional, number, "Número do Drawback").Expect(DFeUtil::IsValidDrawback(number, out.today));
+        out.Text(id, "nDraw", 9, 11, kOptional, number, "Número do Drawback")
+            .Expect(DFeUtil::IsValidDrawback(number, out.today));
 }
 
 void WriteAdi(Output& out, const TAdiCollection& additions) {

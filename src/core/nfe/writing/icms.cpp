@@ -15,8 +15,9 @@ constexpr std::string_view kRelief = "Valor do ICMS Desoneração";
 constexpr std::string_view kReliefReason = "Motivo da desoneração do ICMS";
 
 constexpr CodeEntry<TCSTIcms> kGroupSuffixes[] = {
-    {cst00, "00"}, {cst10, "10"}, {cst20, "20"}, {cst30, "30"}, {cst40, "40"}, {cst41, "40"}, {cst50, "40"}, {cst51, "51"},
-    {cst60, "60"}, {cst70, "70"}, {cst80, "80"}, {cst81, "81"}, {cst90, "90"}, {cstPart10, "Part"}, {cstPart90, "Part"}, {cstRep41, "ST"}};
+    {cst00, "00"}, {cst10, "10"},       {cst20, "20"},       {cst30, "30"},   {cst40, "40"}, {cst41, "40"},
+    {cst50, "40"}, {cst51, "51"},       {cst60, "60"},       {cst70, "70"},   {cst80, "80"}, {cst81, "81"},
+    {cst90, "90"}, {cstPart10, "Part"}, {cstPart90, "Part"}, {cstRep41, "ST"}};
 constexpr ToCode ICMSGroupSuffix{kGroupSuffixes};
 
 /// Where a group puts the reduction of its base, and in what form.
@@ -46,7 +47,8 @@ void WriteOwnOperation(Output& out, const TICMS& icms, Reduction reduction) {
 
 void WriteSubstitution(Output& out, const TICMS& icms, Margin margin = Margin::AsOtherRates) {
     constexpr std::string_view kMargin = "Percentual da margem de valor Adicionado do ICMS ST";
-    out.Text("N18", "modBCST", 1, 1, kRequired, DeterminacaoBaseIcmsSTToCode(icms.modBCST), "Modalidade de determinação da BC do ICMS ST");
+    out.Text("N18", "modBCST", 1, 1, kRequired, DeterminacaoBaseIcmsSTToCode(icms.modBCST),
+             "Modalidade de determinação da BC do ICMS ST");
     if (margin == Margin::InTwoPlaces)
         out.Field(fkDec2, "N19", "pMVAST", 1, 5, kOptional, icms.pMVAST, kMargin);
     else
@@ -141,7 +143,8 @@ void WriteICMSST(Output& out, const TICMS& icms) {
     out.Amount("N26", "vBCSTRet", kRequired, icms.vBCSTRet, "BC do ICMS ST retido");
     out.Amount("N27", "vICMSSTRet", kRequired, icms.vICMSSTRet, kRetainedValue);
     out.Amount("N31", "vBCSTDest", kRequired, icms.vBCSTDest, "BC do ICMS ST da UF de destino");
-    out.Amount("N32", "vICMSSTDest", kRequired, icms.vICMSSTDest, "Valor do ICMS Substituição Tributaria da UF de Destino");
+    out.Amount("N32", "vICMSSTDest", kRequired, icms.vICMSSTDest,
+               "Valor do ICMS Substituição Tributaria da UF de Destino");
 }
 
 /// ICMSPart and ICMSST have no situation code of their own, so their values give them away.
@@ -194,7 +197,8 @@ void WriteNormalRegime(Output& out, const TICMS& icms) {
 }
 
 void WriteSimplesNacional(Output& out, const TICMS& icms) {
-    out.Text("N12a", "CSOSN", 3, 3, kRequired, CSOSNIcmsToCode(icms.CSOSN), "Código de Situação da Operação – Simples Nacional");
+    out.Text("N12a", "CSOSN", 3, 3, kRequired, CSOSNIcmsToCode(icms.CSOSN),
+             "Código de Situação da Operação – Simples Nacional");
     switch (icms.CSOSN) {
     case csosn101:
         return WriteCredit(out, icms);
@@ -225,7 +229,8 @@ void WriteICMS(Output& out, TCRT regime, TICMS& icms) {
     const bool simples = regime == crtSimplesNacional;
     if (!simples)
         icms.CST = SituationOfGroup(icms);
-    const std::string tag = simples ? "ICMSSN" + CSOSNIcmsToGroupSuffix(icms.CSOSN) : "ICMS" + ICMSGroupSuffix(icms.CST);
+    const std::string tag =
+        simples ? "ICMSSN" + CSOSNIcmsToGroupSuffix(icms.CSOSN) : "ICMS" + ICMSGroupSuffix(icms.CST);
 
     out.Open("ICMS", "N01");
     out.Open(tag, "N" + (simples ? CSOSNIcmsToGroupId(icms.CSOSN) : CSTIcmsToGroupId(icms.CST)));

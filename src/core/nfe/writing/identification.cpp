@@ -103,7 +103,8 @@ void WriteDates(Output& out, const TIde& ide) {
     out.Date("B09", "dEmi", kRequired, ide.dEmi, kIssue);
     out.Date("B10", "dSaiEnt", kOptional, ide.dSaiEnt, kExit);
     if (ide.dSaiEnt.HasDate())
-        out.Field(fkTime, "B10a", "hSaiEnt", 8, 8, kOptional, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto");
+        out.Field(fkTime, "B10a", "hSaiEnt", 8, 8, kOptional, ide.hSaiEnt,
+                  "Hora de saída ou entrada da mercadoria/produto");
 }
 
 } // namespace
@@ -134,8 +135,10 @@ void WriteIde(Output& out, const TNFe& nfe) {
     out.Text("B24", "tpAmb", 1, 1, kRequired, TipoAmbienteToCode(ide.tpAmb), "Identificação do Ambiente");
     out.Text("B25", "finNFe", 1, 1, kRequired, FinalidadeNFeToCode(ide.finNFe), "Finalidade de emissão da NFe");
     if (out.from300) {
-        out.Text("B25a", "indFinal", 1, 1, kRequired, ConsumidorFinalToCode(ide.indFinal), "Indicador de Operação com Consumidor Final");
-        out.Text("B25b", "indPres", 1, 1, kRequired, PresencaCompradorToCode(ide.indPres), "Indicador de Presença do Consumidor Final");
+        out.Text("B25a", "indFinal", 1, 1, kRequired, ConsumidorFinalToCode(ide.indFinal),
+                 "Indicador de Operação com Consumidor Final");
+        out.Text("B25b", "indPres", 1, 1, kRequired, PresencaCompradorToCode(ide.indPres),
+                 "Indicador de Presença do Consumidor Final");
     }
     out.Text("B26", "procEmi", 1, 1, kRequired, ProcessoEmissaoToCode(ide.procEmi), "Processo de emissão da NF-e");
     out.Text("B27", "verProc", 1, 20, kRequired, ide.verProc, "Versão do Processo de emissão da NF-e");

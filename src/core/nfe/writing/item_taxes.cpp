@@ -32,8 +32,9 @@ void WriteIPITrib(Output& out, const TIPI& ipi) {
     out.Open("IPITrib", "O07");
     WriteIPISituation(out, ipi);
     if (byUnit) {
-        out.Field(fkDec4, "O11", "qUnid", 1, 16, kRequired, ipi.qUnid,
-                  "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
+        out.Field(
+            fkDec4, "O11", "qUnid", 1, 16, kRequired, ipi.qUnid,
+            "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
         out.Field(fkDec4, "O12", "vUnid", 1, 15, kRequired, ipi.vUnid, "Valor por Unidade Tributável");
     } else {
         out.Amount("O10", "vBC", kRequired, ipi.vBC, "Valor da BC do ICMS");
@@ -50,7 +51,8 @@ void WriteIPI(Output& out, TIPI& ipi) {
         ipi.cEnq = "999";
     out.Open("IPI", "O01");
     out.Text("O02", "clEnq", 1, 5, kOptional, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
-    out.Text("O03", "CNPJProd", 14, 14, kOptional, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
+    out.Text("O03", "CNPJProd", 14, 14, kOptional, ipi.CNPJProd,
+             "CNPJ do produtor da mercadoria, quando diferente do emitente");
     out.Text("O04", "cSelo", 1, 60, kOptional, ipi.cSelo, "Código do selo");
     out.Integer("O05", "qSelo", 1, 12, kOptional, ipi.qSelo, "Quantidade de selo de controle");
     out.Text("O06", "cEnq", 3, 3, kRequired, ipi.cEnq, "Código de Enquadramento Legal do IPI");
@@ -94,7 +96,8 @@ void WriteISSQNDetails(Output& out, const TISSQN& iss) {
     out.Integer("U15", "cMun", 1, 7, kOptional, iss.cMun, "Código do Município");
     out.Integer("U16", "cPais", 1, 4, kOptional, iss.cPais, "Código do País");
     out.Text("U17", "nProcesso", 1, 30, kOptional, iss.nProcesso, "Número do Processo");
-    out.Text("U18", "indIncentivo", 1, 1, kRequired, IndIncentivoToCode(iss.indIncentivo), "Indicador de Incentivo Fiscal");
+    out.Text("U18", "indIncentivo", 1, 1, kRequired, IndIncentivoToCode(iss.indIncentivo),
+             "Indicador de Incentivo Fiscal");
 }
 
 void WriteISSQN(Output& out, const TISSQN& iss) {
@@ -106,12 +109,14 @@ void WriteISSQN(Output& out, const TISSQN& iss) {
     out.Amount("U04", "vISSQN", kRequired, iss.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
     out.Integer("U05", "cMunFG", 7, 7, kRequired, iss.cMunFG, "Código do Município FG")
         .Expect(IsValidMunicipalityCode(iss.cMunFG));
-    out.Text("U06", "cListServ", out.from310 ? 5 : 3, out.from310 ? 5 : 4, kRequired, iss.cListServ, "Lista Prestação de Serviços")
+    out.Text("U06", "cListServ", out.from310 ? 5 : 3, out.from310 ? 5 : 4, kRequired, iss.cListServ,
+             "Lista Prestação de Serviços")
         .Expect(!out.options.ValidarListaServicos || iss.cListServ.empty() || IsListedService(out, iss.cListServ));
     if (out.from310)
         WriteISSQNDetails(out, iss);
     else if (out.from200)
-        out.Text("U07", "cSitTrib", 1, 1, kRequired, ISSQNcSitTribToCode(iss.cSitTrib), "Código de Tributação do ISSQN");
+        out.Text("U07", "cSitTrib", 1, 1, kRequired, ISSQNcSitTribToCode(iss.cSitTrib),
+                 "Código de Tributação do ISSQN");
     out.Close("ISSQN");
 }
 
@@ -119,7 +124,8 @@ void WriteISSQN(Output& out, const TISSQN& iss) {
 
 void WriteImposto(Output& out, const TNFe& nfe, TDetCollectionItem& item) {
     TImposto& taxes = item.Imposto;
-    const bool isService = taxes.ISSQN.cSitTrib != ISSQNcSitTribVazio || (out.from310 && !taxes.ISSQN.cListServ.empty());
+    const bool isService =
+        taxes.ISSQN.cSitTrib != ISSQNcSitTribVazio || (out.from310 && !taxes.ISSQN.cListServ.empty());
     out.Open("imposto", "M01");
     out.Amount("M02", "vTotTrib", kOptional, taxes.vTotTrib, "Valor Aproximado Total de Tributos");
     if (isService) {

@@ -35,7 +35,8 @@ void WriteQuantitiesAndPrices(Output& out, const TProd& prod) {
     out.Amount("I17", "vDesc", kOptional, prod.vDesc, "Valor do desconto");
     out.Amount("I17a", "vOutro", kOptional, prod.vOutro, "Outras Despesas Acessórias");
     if (out.from200)
-        out.Text("I17b", "indTot", 1, 1, kRequired, IndicadorTotalToCode(prod.IndTot), "Indicador de soma no total da NFe");
+        out.Text("I17b", "indTot", 1, 1, kRequired, IndicadorTotalToCode(prod.IndTot),
+                 "Indicador de soma no total da NFe");
 }
 
 void WriteProd(Output& out, const TProd& prod) {

@@ -1,8 +1,8 @@
 #include "core/nfe/writing/output.h"
 
 #include "core/access_key.h"
-#include "core/states.h"
 #include "core/digits.h"
+#include "core/states.h"
 #include "platform/text.h"
 
 #include <fmt/format.h>
@@ -10,8 +10,8 @@
 namespace emissor::core::writing {
 
 Output::Output(TGerador& writer, const TNFeWOpcoes& writerOptions, const TInfNFe& infNFe, TDateTime now)
-    : gerador(writer), options(writerOptions), today(now), from200(infNFe.IsAtLeast(2.00)), from300(infNFe.IsAtLeast(3.00)),
-      from310(infNFe.IsAtLeast(3.10)), version_(infNFe.VersionText()) {}
+    : gerador(writer), options(writerOptions), today(now), from200(infNFe.IsAtLeast(2.00)),
+      from300(infNFe.IsAtLeast(3.00)), from310(infNFe.IsAtLeast(3.10)), version_(infNFe.VersionText()) {}
 
 void Output::Open(std::string_view tag, std::string_view id) {
     gerador.WriteGroupTag(tag, id);

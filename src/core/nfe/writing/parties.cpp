@@ -1,9 +1,9 @@
 #include "core/nfe/writing/groups.h"
 
+#include "core/digits.h"
 #include "core/identifiers.h"
 #include "core/nfe/writing/addresses.h"
 #include "core/states.h"
-#include "core/digits.h"
 
 namespace emissor::core::writing {
 namespace {
@@ -28,7 +28,8 @@ void WriteEmitIE(Output& out, const TNFe& nfe) {
 void WriteDestIdentity(Output& out, const TIde& ide, const TDest& dest) {
     const int country = dest.EnderDest.cPais;
     if (out.from300 && (country != kBrazilCountryCode || dest.CNPJCPF.empty()))
-        out.Text("E03a", "idEstrangeiro", 1, 20, kRequired, dest.idEstrangeiro, "Documento de Identificação do Estrangeiro");
+        out.Text("E03a", "idEstrangeiro", 1, 20, kRequired, dest.idEstrangeiro,
+                 "Documento de Identificação do Estrangeiro");
     else
         out.gerador.WriteCNPJCPFField("E02", "E03", dest.CNPJCPF, country);
 

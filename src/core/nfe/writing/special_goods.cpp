@@ -36,7 +36,8 @@ void WriteICMSInter(Output& out, const TICMSInter& icms) {
         return;
     out.Open("ICMSInter", "L114");
     out.Amount("L115", "vBCICMSSTDest", kRequired, icms.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
-    out.Amount("L116", "vICMSSTDest", kRequired, icms.vICMSSTDest, "Valor do ICMS Substituição Tributaria da UF de Destino");
+    out.Amount("L116", "vICMSSTDest", kRequired, icms.vICMSSTDest,
+               "Valor do ICMS Substituição Tributaria da UF de Destino");
     out.Close("ICMSInter");
 }
 
@@ -45,7 +46,8 @@ void WriteICMSCons(Output& out, const TICMSCons& icms) {
         return;
     out.Open("ICMSCons", "L117");
     out.Amount("L118", "vBCICMSSTCons", kRequired, icms.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
-    out.Amount("L119", "vICMSSTCons", kRequired, icms.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
+    out.Amount("L119", "vICMSSTCons", kRequired, icms.vICMSSTCons,
+               "Valor do ICMS Substituição Tributaria da UF de Consumo");
     WriteStateOfConsumption(out, icms.UFcons);
     out.Close("ICMSCons");
 }
@@ -95,7 +97,8 @@ void WriteMed(Output& out, const TmedCollection& batches) {
     for (const auto& batch : batches) {
         out.Open("med", "K01");
         out.Text("K02", "nLote", 1, 20, kRequired, batch.nLote, "Número do Lote do medicamento");
-        out.Field(fkDec3, "K03", "qLote", 0, 11, kRequired, batch.qLote, "Quantidade de produto no Lote do medicamento");
+        out.Field(fkDec3, "K03", "qLote", 0, 11, kRequired, batch.qLote,
+                  "Quantidade de produto no Lote do medicamento");
         out.Date("K04", "dFab", kRequired, batch.dFab, "Data de fabricação");
         out.Date("K05", "dVal", kRequired, batch.dVal, "Data de validade");
         out.Amount("K06", "vPMC", kRequired, batch.vPMC, "Preço Máximo ao Consumidor");
@@ -125,7 +128,8 @@ void WriteComb(Output& out, const TComb& comb) {
         out.Field(fkDec4, "L102a", "pMixGN", 0, 6, kOptional, comb.pMixGN, "Percentual de Gás Natural");
     if (IsFilled(comb.CODIF))
         out.Field(fkDigits, "L103", "CODIF", 0, 21, kRequired, comb.CODIF, "Código de autorização / registro do CODIF");
-    out.Field(fkDec4, "L104", "qTemp", 1, 16, kOptional, comb.qTemp, "Quantidade de combustível faturada à temperatura ambiente.");
+    out.Field(fkDec4, "L104", "qTemp", 1, 16, kOptional, comb.qTemp,
+              "Quantidade de combustível faturada à temperatura ambiente.");
     if (!out.from200 && HasFuelICMS(comb)) {
         WriteCIDE(out, comb.CIDE);
         WriteICMSComb(out, comb.ICMS);

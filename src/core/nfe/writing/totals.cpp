@@ -43,18 +43,21 @@ void WriteISSQNtot(Output& out, const TISSQNtot& total) {
         out.Amount("W22d", "vDescIncond", kOptional, total.vDescIncond, "Valor Desconto Incondicionado");
         out.Amount("W22e", "vDescCond", kOptional, total.vDescCond, "Valor Desconto Condicionado");
         out.Amount("W22f", "vISSRet", kOptional, total.vISSRet, "Valor Retenção ISS");
-        out.Text("W22g", "cRegTrib", 1, 1, kOptional, RegTribISSQNToCode(total.cRegTrib), "Código do Regime Especial de Tributação");
+        out.Text("W22g", "cRegTrib", 1, 1, kOptional, RegTribISSQNToCode(total.cRegTrib),
+                 "Código do Regime Especial de Tributação");
     }
     out.Close("ISSQNtot");
 }
 
 void WriteRetTrib(Output& out, const TretTrib& held) {
-    if (std::max({held.vRetPIS, held.vRetCOFINS, held.vRetCSLL, held.vBCIRRF, held.vIRRF, held.vBCRetPrev, held.vRetPrev}) <= 0)
+    if (std::max({held.vRetPIS, held.vRetCOFINS, held.vRetCSLL, held.vBCIRRF, held.vIRRF, held.vBCRetPrev,
+                  held.vRetPrev}) <= 0)
         return;
     out.Open("retTrib", "W23");
     out.Amount("W24", "vRetPIS", kOptional, held.vRetPIS, "Valor Retido do PIS");
     out.Amount("W25", "vRetCOFINS", kOptional, held.vRetCOFINS, "Valor Retido do COFINS");
-    out.Amount("W26", "vRetCSLL", kOptional, held.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
+    out.Amount("W26", "vRetCSLL", kOptional, held.vRetCSLL,
+               "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
     out.Amount("W27", "vBCIRRF", kOptional, held.vBCIRRF, "Base de Cálculo do IRRF");
     out.Amount("W28", "vIRRF", kOptional, held.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
     out.Amount("W29", "vBCRetPrev", kOptional, held.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
@@ -116,7 +119,8 @@ void WritePag(Output& out, const TpagCollection& payments) {
             out.Open("card", "YA04");
             out.ReturnTo("YA01");
             out.Text("YA05", "CNPJ", 14, 14, kRequired, payment.CNPJ, "CNPJ(MF)");
-            out.Text("YA06", "tBand", 2, 2, kRequired, BandeiraCartaoToCode(payment.tBand), "Bandeira da Operadora de Cartão");
+            out.Text("YA06", "tBand", 2, 2, kRequired, BandeiraCartaoToCode(payment.tBand),
+                     "Bandeira da Operadora de Cartão");
             out.Text("YA07", "cAut", 1, 20, kRequired, payment.cAut, "Número da Autorização");
             out.Close("card");
         }

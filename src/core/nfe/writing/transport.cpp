@@ -1,8 +1,8 @@
 #include "core/nfe/writing/groups.h"
 
+#include "core/digits.h"
 #include "core/identifiers.h"
 #include "core/states.h"
-#include "core/digits.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -34,7 +34,8 @@ void WriteTransporta(Output& out, const TTransporta& carrier) {
 }
 
 void WriteRetTransp(Output& out, const TretTransp& held) {
-    if (std::max({held.vServ, held.vBCRet, held.pICMSRet, held.vICMSRet}) <= 0 && !IsFilled(held.CFOP) && held.cMunFG <= 0)
+    if (std::max({held.vServ, held.vBCRet, held.pICMSRet, held.vICMSRet}) <= 0 && !IsFilled(held.CFOP) &&
+        held.cMunFG <= 0)
         return;
     out.Open("retTransp", "X11");
     out.Amount("X12", "vServ", kRequired, held.vServ, kServicesDescription);
