@@ -1,0 +1,74 @@
+#include "desk/data/road/web_server.h"
+
+#include "desk/data/statement.h"
+#include "platform/c_handle.h"
+#include "platform/encoding.h"
+#include "platform/text.h"
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include <istream>
+#include <iterator>
+
+namespace emissor::desk {
+namespace {
+
+constexpr std::string_view kErrorPageTitle = "<TITLE>KVT.Net</TITLE>";
+constexpr std::string_view kErrorStart = "<p align=center><strong><font face=Arial color=#990000 size=6>";
+constexpr std::string_view kErrorEnd = "</font></strong></p>";
+constexpr int kStatusOk = 200;
+
+void InflateAll(std::string bytes, std::ostream& target) {
+    z_stream stream{};
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = bytes.size();
+    int result = inflateInit(&stream);
+    const platform::CHandle<z_stream, inflateEnd> started(&stream);
+    while (result == Z_OK) {
+        char block[16384];
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        result = inflate(&stream, Z_NO_FLUSH);
+        target.write(block, sizeof block - stream.avail_out);
+    }
+    if (result != Z_STREAM_END)
+        throw EDatabaseError(fmt::format("Resposta compactada inválida: {}", zError(result)));
+}
+
+} // namespace
+
+std::string PostToWebServer(const WebServerAddress& address, const platform::Proxy& proxy, std::string_view action,
+                            platform::HttpFields fields) {
+    if (!platform::ToLower(address.URL).starts_with("https://"))
+        throw EDatabaseError("O endereço do WebServer (URLBase) deve começar com https://");
+    for (auto& [name, value] : fields)
+        value = platform::Utf8ToWindows1252(value);
+
+    platform::HttpClient client({.extraRootsFile = address.TrustedRootsFile, .timeout = address.Timeout}, proxy);
+    auto [status, answer] = client.PostForm(fmt::format("{}/{}/{}", address.URL, address.WebServer, action), fields);
+    if (platform::Contains(answer, kErrorPageTitle)) {
+        const std::string error = ExtractServerError(platform::DecodeStoredText(answer));
+        throw EDatabaseError(error.empty() ? "O WebServer respondeu com uma página de erro" : error);
+    }
+    if (status != kStatusOk)
+        throw EDatabaseError(fmt::format("O WebServer respondeu com o erro HTTP {}", status));
+    return std::move(answer);
+}
+
+std::string ExtractServerError(std::string_view answer) {
+    const std::size_t start = answer.find(kErrorStart);
+    if (start == answer.npos)
+        return {};
+    answer.remove_prefix(start + kErrorStart.size());
+    return std::string(answer.substr(0, answer.find(kErrorEnd)));
+}
+
+void InflateStream(std::istream& source, std::iostream& target) {
+    if (std::string bytes(std::istreambuf_iterator<char>(source), {}); !bytes.empty())
+        InflateAll(std::move(bytes), target);
+    target.seekg(0);
+    target.seekp(0);
+}
+
+} // namespace emissor::desk

@@ -1,0 +1,22 @@
+// One request to the host's web-server extension, and the forms its answer can take.
+#pragma once
+
+#include "desk/data/road/multi_tier_props.h"
+#include "platform/net/http.h"
+
+#include <iosfwd>
+
+namespace emissor::desk {
+
+/// Posts the fields as a form in the host's code page, and gives the answer's bytes. An address that is not HTTPS is
+/// refused before anything is sent. An error page or a status other than 200 raises EDatabaseError.
+std::string PostToWebServer(const WebServerAddress& address, const platform::Proxy& proxy, std::string_view action,
+                            platform::HttpFields fields);
+
+/// The text that an error page holds; empty for any other answer.
+std::string ExtractServerError(std::string_view answer);
+
+/// Inflates all that lies after the source's position, and leaves the target at its start.
+void InflateStream(std::istream& source, std::iostream& target);
+
+} // namespace emissor::desk
