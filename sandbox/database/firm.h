@@ -16,18 +16,18 @@ inline constexpr Emitter kSimplesEmitter = {"SERIDO CICLO PECAS LTDA ME", "31509
 
 /// Open orders, dated the day on which the database was made. Either emitter sees them all.
 namespace orders {
-inline constexpr int kInStateCompany = 1001;     ///< Mossoró: taxed goods with IPI, tyres and inner tubes
-inline constexpr int kInStatePerson = 1002;      ///< Natal: ICMS ST is withheld
-inline constexpr int kInterstateCompany = 1003;  ///< Fortaleza, CE: imported goods, and tyres that are taxed anew
-inline constexpr int kInterstatePerson = 1004;   ///< João Pessoa, PB
-inline constexpr int kSimplesInState = 1005;     ///< Currais Novos
-inline constexpr int kSimplesInterstate = 1006;  ///< Aracati, CE
-inline constexpr int kCargoToFortaleza = 1007;   ///< with the next, a load for an MDF-e
-inline constexpr int kCargoToAracati = 1008;     ///< also in CE
-inline constexpr int kBranch = 1009;             ///< "Nota para Filial"
-inline constexpr int kSmallInState = 1010;       ///< one item
-inline constexpr int kCargoToRecife = 1011;      ///< PE, by way of PB
-inline constexpr int kWholeCatalogue = 1012;     ///< every product, to a customer without e-mail
+inline constexpr int kInStateCompany = 1001;    ///< Mossoró: taxed goods with IPI, tyres and inner tubes
+inline constexpr int kInStatePerson = 1002;     ///< Natal: ICMS ST is withheld
+inline constexpr int kInterstateCompany = 1003; ///< Fortaleza, CE: imported goods, and tyres that are taxed anew
+inline constexpr int kInterstatePerson = 1004;  ///< João Pessoa, PB
+inline constexpr int kSimplesInState = 1005;    ///< Currais Novos
+inline constexpr int kSimplesInterstate = 1006; ///< Aracati, CE
+inline constexpr int kCargoToFortaleza = 1007;  ///< with the next, a load for an MDF-e
+inline constexpr int kCargoToAracati = 1008;    ///< also in CE
+inline constexpr int kBranch = 1009;            ///< "Nota para Filial"
+inline constexpr int kSmallInState = 1010;      ///< one item
+inline constexpr int kCargoToRecife = 1011;     ///< PE, by way of PB
+inline constexpr int kWholeCatalogue = 1012;    ///< every product, to a customer without e-mail
 inline constexpr int kCount = 12;
 } // namespace orders
 

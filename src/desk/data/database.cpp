@@ -69,8 +69,8 @@ void TQorIBDatabase::OpenConnection() {
 void TQorIBDatabase::LogIn() {
     std::string answer = "true";
     if (AlwaysConnected)
-        answer = PostToWebServer(QorMultiTierProps, {}, "login",
-                                               {{"db", DatabaseName}, {"u", User()}, {"p", Password()}});
+        answer =
+            PostToWebServer(QorMultiTierProps, {}, "login", {{"db", DatabaseName}, {"u", User()}, {"p", Password()}});
     loggedIn_ = platform::EqualsNoCase(answer, "true");
     if (platform::EqualsNoCase(answer, "false") && Feedback.showError)
         Feedback.showError("Não foi possível conectar. Usuário/Senha inválidos\r" + answer);

@@ -21,7 +21,8 @@ std::vector<std::string> EmitterComboEntries(const DataSet& emitters) {
 }
 
 int NextNFeNumber(const TQorIBDatabase& database, const std::string& legalName) {
-    const Statement last{"select numero_nfe as numero from emitente_nfe where razao = :xRAZAO", {{"xRAZAO", legalName}}};
+    const Statement last{"select numero_nfe as numero from emitente_nfe where razao = :xRAZAO",
+                         {{"xRAZAO", legalName}}};
     return static_cast<int>(SqlIntegerValue(database, last) + 1);
 }
 

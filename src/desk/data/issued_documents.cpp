@@ -24,16 +24,16 @@ std::string AnyOf(std::string_view column, std::initializer_list<Choice> choices
 } // namespace
 
 Statement IssuedNFeStatement(const NFeFilter& filter) {
-    std::string sql = fmt::format(
-        "SELECT DISTINCT NFE.*, CLIENTES.NOME_RAZAO, CLIENTES.COD_CIDADE, CLIENTES.CIDADE, CLIENTES.UF, "
-        "CLIENTES.TIPO_ESTABELECIMENTO FROM NFE, CLIENTES\nWHERE\n"
-        "(NFE.CNPJ = CLIENTES.CPF_CNPJ) AND (CLIENTES.ATIVO = 'SIM') AND\n"
-        "(NFE.DATA_EMISSAO BETWEEN :xDATA1 AND :xDATA2) AND ({}) AND ({}) AND (NFE.EMITENTE =:xEMITENTE)\n",
-        AnyOf("NFE.STATUS", {{filter.authorised, "AUTORIZADA"},
-                             {filter.rejected, "REJEITADA"},
-                             {filter.cancelled, "CANCELADA"},
-                             {filter.other, "OUTRO"}}),
-        AnyOf("NFE.E_S", {{filter.entries, "E"}, {filter.exits, "S"}}));
+    std::string sql =
+        fmt::format("SELECT DISTINCT NFE.*, CLIENTES.NOME_RAZAO, CLIENTES.COD_CIDADE, CLIENTES.CIDADE, CLIENTES.UF, "
+                    "CLIENTES.TIPO_ESTABELECIMENTO FROM NFE, CLIENTES\nWHERE\n"
+                    "(NFE.CNPJ = CLIENTES.CPF_CNPJ) AND (CLIENTES.ATIVO = 'SIM') AND\n"
+                    "(NFE.DATA_EMISSAO BETWEEN :xDATA1 AND :xDATA2) AND ({}) AND ({}) AND (NFE.EMITENTE =:xEMITENTE)\n",
+                    AnyOf("NFE.STATUS", {{filter.authorised, "AUTORIZADA"},
+                                         {filter.rejected, "REJEITADA"},
+                                         {filter.cancelled, "CANCELADA"},
+                                         {filter.other, "OUTRO"}}),
+                    AnyOf("NFE.E_S", {{filter.entries, "E"}, {filter.exits, "S"}}));
     if (filter.person == "FISICA")
         sql += " AND (NFE.PESSOA_F_J = 'F')";
     if (filter.person == "JURIDICA")
@@ -48,7 +48,8 @@ Statement IssuedNFeStatement(const NFeFilter& filter) {
         sql += " AND (CLIENTES.TIPO_ESTABELECIMENTO = " + QuotedSql(filter.establishment) + ")";
     sql += filter.selectionCondition;
     sql += filter.orderByStatus ? "\nORDER BY NFE.STATUS, NFE.NUMERO" : "\nORDER BY NFE.NUMERO";
-    return {sql, {{"xDATA1", filter.from.DatePart()}, {"xDATA2", filter.to.DatePart()}, {"xEMITENTE", filter.legalName}}};
+    return {sql,
+            {{"xDATA1", filter.from.DatePart()}, {"xDATA2", filter.to.DatePart()}, {"xEMITENTE", filter.legalName}}};
 }
 
 DataSet QueryIssuedNFe(TQorIBDatabase& database, const NFeFilter& filter) {

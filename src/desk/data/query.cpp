@@ -28,7 +28,8 @@ struct PositionalStatement {
             const bool marker = piece.kind == SqlPiece::Kind::Marker;
             sql += marker ? "?" : piece.text;
             if (marker)
-                values.push_back(std::visit(Bind(), parameters[ParameterIndex(parameters, piece.text.substr(1))].value));
+                values.push_back(
+                    std::visit(Bind(), parameters[ParameterIndex(parameters, piece.text.substr(1))].value));
         }
     }
 

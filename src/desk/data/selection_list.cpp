@@ -28,9 +28,8 @@ constexpr Clause kClauses[] = {
                         "(contas_receber.coddh          = {A}) and (contas_receber.vencimento     = {D}))"},
     {kSelectionPagar, " ((contas_pagar.codigo_fornecedor = {B}) and (contas_pagar.documento           = {C}) and "
                       "(contas_pagar.coddh               = {A}) and (contas_pagar.vencimento          = {D}))"},
-    {kSelectionMovimento,
-     " ((caixaempresarial.cod_fornecedor = {B}) and (caixaempresarial.documento        = {C}) and "
-     "(caixaempresarial.coddh            = {A}) and (caixaempresarial.data             = {D}))"},
+    {kSelectionMovimento, " ((caixaempresarial.cod_fornecedor = {B}) and (caixaempresarial.documento        = {C}) and "
+                          "(caixaempresarial.coddh            = {A}) and (caixaempresarial.data             = {D}))"},
     {kSelectionAbertura, " ((lotes_pedidos.num_lote = {B}) and (lotes_pedidos.pedido     = {plainC}))"},
     {kSelectionCaixaEntrada, " ((pedidos_palm.codigo_cliente = {B}) and (pedidos_palm.pedido           = {C}) and "
                              "(pedidos_palm.coddh            = {A}) and (pedidos_palm.data             = {D}))"},

@@ -75,8 +75,9 @@ FirebirdConnection::FirebirdConnection(const std::string& location, const std::s
     try {
         OwnedStatus owned;
         const Reference<Firebird::IProvider> provider(Master().getDispatcher());
-        attachment_ = mode == Mode::Create ? provider->createDatabase(&owned.status, where.c_str(), block.size(), options)
-                                           : provider->attachDatabase(&owned.status, where.c_str(), block.size(), options);
+        attachment_ = mode == Mode::Create
+                          ? provider->createDatabase(&owned.status, where.c_str(), block.size(), options)
+                          : provider->attachDatabase(&owned.status, where.c_str(), block.size(), options);
     } catch (const Firebird::FbException& failure) {
         throw ErrorOf(failure);
     }
@@ -139,8 +140,8 @@ DataSet FirebirdTransaction::Select(const std::string& sql, const std::vector<Bo
 void FirebirdTransaction::Execute(const std::string& sql, const std::vector<BoundValue>& values) {
     Checked([&](Status& status, Firebird::IAttachment& attachment) {
         firebird::InputMessage input(status, values);
-        attachment.execute(&status, transaction_, 0, Utf8ToWindows1252(sql).c_str(), SQL_DIALECT_V6,
-                           input.layout.get(), input.bytes.data(), nullptr, nullptr);
+        attachment.execute(&status, transaction_, 0, Utf8ToWindows1252(sql).c_str(), SQL_DIALECT_V6, input.layout.get(),
+                           input.bytes.data(), nullptr, nullptr);
     });
 }
 

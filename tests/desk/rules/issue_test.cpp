@@ -34,9 +34,9 @@ TEST(IssuePreparation, ChangedTaxDataReachesEveryItemOfTheNote) {
     SampleSale sale;
     Change(sale.order, "UF=CE;CPF_CNPJ=12345678909");
     sale.AddItem("CST_ICMS=60");
-    ApplyTaxChanges(sale.items, sale.Between(),
-                    {.cfop = "6910 - BONIFICAÇÃO", .cstICMS = "90 - OUTRAS", .cstPIS = "99 - X", .icmsRate = 7,
-                     .cofinsRate = 3});
+    ApplyTaxChanges(
+        sale.items, sale.Between(),
+        {.cfop = "6910 - BONIFICAÇÃO", .cstICMS = "90 - OUTRAS", .cstPIS = "99 - X", .icmsRate = 7, .cofinsRate = 3});
 
     for (const TNFe nfe = sale.Note(); const auto& item : nfe.Det) {
         const TImposto& taxes = item.Imposto;
@@ -62,8 +62,9 @@ TEST(ComplementaryNote, TaxesTheOriginalsValueAndRefersToIt) {
     EXPECT_EQ(nfe.Ide.NFref.at(0).refNFe, "2415");
     EXPECT_EQ(std::tie(nfe.Dest.CNPJCPF, nfe.Dest.IE, nfe.Dest.EnderDest.nro, nfe.Dest.EnderDest.CEP),
               std::tuple("11444777000161", "ISENTO", "0087", 1310100));
-    EXPECT_EQ(std::tie(nfe.Transp.modFrete, nfe.Transp.veicTransp.placa, nfe.Transp.Vol[0].qVol, nfe.Transp.Vol[0].pesoB),
-              std::tuple(mfContaDestinatario, "NNR4821", 3, 0));
+    EXPECT_EQ(
+        std::tie(nfe.Transp.modFrete, nfe.Transp.veicTransp.placa, nfe.Transp.Vol[0].qVol, nfe.Transp.Vol[0].pesoB),
+        std::tuple(mfContaDestinatario, "NNR4821", 3, 0));
     ASSERT_EQ(nfe.Det.Count(), 1);
     EXPECT_EQ(std::tie(nfe.Det[0].Prod.CFOP, nfe.Det[0].Prod.NCM), std::tuple("6403", "87149500"));
     EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency::Parse("150.06"));

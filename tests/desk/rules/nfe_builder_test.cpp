@@ -69,7 +69,8 @@ TEST(NFeBuilder, DecidesTheIcmsOfAnItem) {
         Change(sale.items, one.item);
         const TNFe nfe = sale.Note();
         const TICMS& icms = nfe.Det[0].Imposto.ICMS;
-        const auto situation = nfe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsToCode(icms.CSOSN) : CSTIcmsToCode(icms.CST);
+        const auto situation =
+            nfe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsToCode(icms.CSOSN) : CSTIcmsToCode(icms.CST);
         EXPECT_EQ(fmt::format("{} {} {} | {} | {} | {}", nfe.Det[0].Prod.CFOP, static_cast<int>(icms.orig), situation,
                               Amounts({icms.vBC, icms.pICMS, icms.vICMS}), Amounts({icms.vBCST, icms.vICMSST}),
                               Amounts({nfe.Total.ICMSTot.vNF})),
