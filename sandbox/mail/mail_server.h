@@ -28,6 +28,7 @@ struct ReceivedMail {
 };
 
 /// It demands the login, and refuses the sender "blocked@...", the recipient "unknown@..." and the subject "spam".
+/// It takes a message from "clingy@..." and then refuses that sender's QUIT.
 class MailServer {
 public:
     enum class Security : std::uint8_t { StartTls, ImplicitTls, None };

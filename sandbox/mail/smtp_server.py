@@ -27,7 +27,7 @@ class Mailbox:
     async def handle_MAIL(self, server, session, envelope, address, options):
         if address.startswith("blocked@"):
             return "550 5.7.1 Sender not allowed"
-        envelope.mail_from = address
+        session.sender = envelope.mail_from = address
         envelope.mail_options = options
         return "250 OK"
 
@@ -49,6 +49,9 @@ class Mailbox:
         partial.write_bytes("".join(line + "\r\n" for line in trace).encode() + envelope.content)
         partial.rename(self.folder / f"{len(list(self.folder.glob('*.eml'))) + 1:04}.eml")
         return "250 Accepted"
+
+    async def handle_QUIT(self, server, session, envelope):
+        return "421 4.3.0 Not now" if getattr(session, "sender", "").startswith("clingy@") else "221 Bye"
 
 
 async def serve(security, user, folder, work):

@@ -116,6 +116,9 @@ TEST_F(Smtp, NamesTheStepThatFailedAndQuotesTheServer) {
     account.port = std::to_string(closed.Number());
     EXPECT_THAT(Refusal(account, plain), StartsWith("SMTP ERROR: Login: Couldn't connect"));
     EXPECT_THAT(server.MessageFiles(), IsEmpty());
+
+    EXPECT_EQ(Refusal(AccountOn(server), {.from = "clingy@firma.test", .to = plain.to}),
+              "SMTP ERROR: Logout: 4.3.0 Falha temporária: sistema de correio\r\n421 4.3.0 Not now");
 }
 
 TEST(MailMessage, RefusesTextThatCouldAddAHeaderOrACommand) {
