@@ -23,12 +23,15 @@ TagIndex::Key TagIndex::OpeningKey(std::string_view name) {
 
 TagIndex::TagIndex(std::string text) : text_(std::move(text)) {
     const std::string_view all = text_;
+    bool commentsEnd = true;
     for (std::size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
         const std::string_view rest = all.substr(at + 1);
-        if (rest.starts_with("!--")) {
-            at = all.find("-->", at);
-            if (at == std::string_view::npos)
-                break;
+        if (commentsEnd && rest.starts_with("!--")) {
+            // One that never ends is stray text, and must not hide the rest of the document.
+            const std::size_t end = all.find("-->", at);
+            commentsEnd = end != std::string_view::npos;
+            if (commentsEnd)
+                at = end;
         } else if (!rest.empty() && (rest.front() == '/' || IsNameCharacter(rest.front()))) {
             keys_.push_back(rest.front() == '/' ? ClosingKey(rest.substr(1)) : OpeningKey(rest));
             offsets_.push_back(at);

@@ -121,9 +121,10 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
         name.remove_suffix(1);
     if (name.empty())
         return {};
-    for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {
-        const bool wholeName = at == 0 || IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':';
-        if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
+    const std::string_view text = platform::TrimmedView(text_);
+    for (std::size_t at = text.find(name); at != npos; at = text.find(name, at + 1)) {
+        const bool wholeName = at == 0 || IsXmlSpace(text[at - 1]) || text[at - 1] == '<' || text[at - 1] == ':';
+        if (const auto value = wholeName ? ValueAfterName(text.substr(at + name.size())) : std::nullopt)
             return UnescapeXmlText(*value);
     }
     return {};

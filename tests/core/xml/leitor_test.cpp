@@ -71,7 +71,7 @@ TEST(XmlGroup, ANameMatchesAPrefixButNotWhatFollowsOne) {
 }
 
 TEST(XmlGroup, AFieldIsTheFirstPlainElementBeforeTheStopTag) {
-    const XmlGroup group(R"(<g><xNome> A </xNome><b x="1">B</b><c/><CPF>1</CPF><prop><CNPJ>2</CNPJ></prop><d>cut)");
+    const XmlGroup group(R"(<g><xNome> A </xNome><b x="1">B</b><c/><!--<CPF>1</CPF><prop><CNPJ>2</CNPJ></prop><d>cut)");
     EXPECT_EQ(group.ReadText(" xnome "), "A");
     for (const char* tag : {"b", "c", "d", "xNom", ""})
         EXPECT_EQ(group.ReadText(tag), "") << tag;
