@@ -4,12 +4,22 @@
 #include "fixtures/sample_note.h"
 
 #include <libxml/parser.h>
+#include <malloc.h>
 
 #include <stdexcept>
 
 using namespace emissor;
 
 namespace {
+
+/// Left alone, the allocator hands one job's freed memory back to the system, and the next job pays for the page
+/// faults. That more than doubles libxml2's time, and makes the figures depend on the order of the jobs.
+void KeepFreedMemory() {
+    constexpr int kMegabyte = 1 << 20;
+    mallopt(M_TRIM_THRESHOLD, 1024 * kMegabyte);
+    mallopt(M_MMAP_THRESHOLD, 32 * kMegabyte);
+    mallopt(M_MXFAST, 0);
+}
 
 void ParseWithLibxml2(const std::string& xml) {
     xmlDoc* document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
@@ -26,6 +36,7 @@ void Read(const std::string& xml, int items) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     const bool shortPass = bench::IsShortPass(argc, argv);
     const int smallItems = shortPass ? 2 : 99;
     const int largeItems = 10 * smallItems;

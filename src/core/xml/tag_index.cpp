@@ -1,5 +1,7 @@
 #include "core/xml/tag_index.h"
 
+#include <algorithm>
+
 namespace emissor::core {
 namespace {
 
@@ -23,6 +25,10 @@ TagIndex::Key TagIndex::OpeningKey(std::string_view name) {
 
 TagIndex::TagIndex(std::string text) : text_(std::move(text)) {
     const std::string_view all = text_;
+    const std::size_t mostTags = std::ranges::count(all, '<');
+    keys_.reserve(mostTags);
+    offsets_.reserve(mostTags);
+
     bool commentsEnd = true;
     for (std::size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
         const std::string_view rest = all.substr(at + 1);

@@ -59,6 +59,7 @@ void WriteProd(Output& out, const TProd& prod) {
     WriteMed(out, prod.med);
     WriteArma(out, prod.arma);
     WriteComb(out, prod.comb);
+    out.gerador.EnterTxtGroup("LB");
     if (out.NewIn310("L109", "nRECOPI", IsFilled(prod.nRECOPI), "Número do RECOPI"))
         out.Text("L109", "nRECOPI", 20, 20, kOptional, prod.nRECOPI, "Número do RECOPI")
             .Expect(DFeUtil::IsValidRecopiNumber(prod.nRECOPI));

@@ -98,6 +98,8 @@ void WriteTransp(Output& out, const TTransp& transp) {
     WriteRetTransp(out, transp.retTransp);
     WriteVeicTransp(out, transp.veicTransp);
     WriteReboque(out, transp.Reboque);
+    if (out.from310 && IsFilled(transp.vagao + transp.balsa))
+        out.gerador.EnterTxtGroup("X22"); // The TXT form keeps these two in the trailer's line.
     out.Text("X25a", "vagao", 1, 20, kOptional, transp.vagao, "Identificação do vagão");
     out.Text("X25b", "balsa", 1, 20, kOptional, transp.balsa, "Identificação da balsa");
     WriteVol(out, transp.Vol);
