@@ -176,14 +176,16 @@ std::string FiscalDocument::SignedTextFor(const Protocol& protocol) const {
 
 std::vector<std::string> FiscalDocument::OwnFiles() const {
     const SharedSettings settings = Settings();
+    const bool hasFile = !platform::TrimmedView(FileName).empty();
     std::vector<std::string> paths;
-    if (!platform::TrimmedView(FileName).empty())
-        paths.push_back(FileName);
+    // The save folder comes first: that is where the desk looks for the document.
     if (CanNameFile(IdWithoutPrefix())) {
         const std::string saved = PathIn(settings.Geral.GetPathSalvar(), settings.family.FileSuffix());
-        if (saved != FileName && ((paths.empty() && settings.Geral.Salvar) || platform::FileExists(saved)))
+        if (saved != FileName && ((!hasFile && settings.Geral.Salvar) || platform::FileExists(saved)))
             paths.push_back(saved);
     }
+    if (hasFile)
+        paths.push_back(FileName);
     return paths;
 }
 

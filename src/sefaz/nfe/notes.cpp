@@ -54,10 +54,9 @@ NotaFiscal::NotaFiscal(TNFeComponent& component) : FiscalDocument(component), co
     if (component.DANFE())
         NFe.Ide.tpImp = component.DANFE()->TipoDANFE;
 
-    // A fresh note has an address in Brazil on both sides, but a consumer need not give any.
+    // A consumer need not give an address. The country's code stays: without it the CPF would not be written.
     if (settings.Geral.ModeloDF() == core::moNFCe) {
         NFe.Dest.EnderDest.xPais.clear();
-        NFe.Dest.EnderDest.cPais = 0;
         NFe.Dest.EnderDest.nro.clear();
     }
 }

@@ -59,7 +59,7 @@ void WriteEpec(core::TGerador& xml, const TInfEvento& event) {
 
 void WriteDetail(core::TGerador& xml, const TInfEvento& event) {
     const TDetEvento& detail = event.detEvento;
-    xml.WriteField(fkText, "HP19", "descEvento", 5, 60, 1, event.EventDescription());
+    xml.WriteField(fkText, "HP19", "descEvento", 4, 60, 1, event.EventDescription());
     switch (event.tpEvento) {
     case core::teCCe:
         xml.WriteField(fkText, "HP20", "xCorrecao", 15, 1000, 1, detail.xCorrecao);

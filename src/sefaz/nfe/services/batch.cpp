@@ -67,9 +67,12 @@ bool TNFeRecepcao::ReadVerdict() {
     ResultMessage = xMotivo = protocols.front().xMotivo;
 
     std::vector<Protocol> granted;
-    for (const Protocol& protocol : protocols)
+    for (Protocol protocol : protocols) {
+        protocol.tpAmb = tpAmb;
+        protocol.verAplic = verAplic;
         if (NotaUtil::IsAuthorizedStatus(protocol.cStat) && Documents().Find(protocol.key))
-            granted.push_back(protocol);
+            granted.push_back(std::move(protocol));
+    }
     Documents().ApplyProtocols(granted);
     if (granted.empty() && NotaUtil::IsAuthorizedStatus(cStat))
         ResultMessage = Documents().UnconfirmedReport();

@@ -1,0 +1,106 @@
+// Whatever goes wrong with a send, the user is told why, the component is idle again, and nothing is lost or leaked.
+#include "sefaz/fixture/nfe_test.h"
+#include "support/sockets.h"
+
+namespace emissor::sefaz {
+namespace {
+
+using sandbox::Fault;
+using sandbox::Service;
+using testing::HasSubstr;
+using testing::Not;
+
+class FailedSend : public test::NFeTest {
+protected:
+    void SetUp() override {
+        settings.WebServices.Salvar = true;
+        settings.WebServices.ProxyPass = settings.Geral.Token = kPassword;
+        Authorise(1);
+        proofs_ = SavedFiles("-nfe.xml");
+    }
+
+    void ExpectFailure(TNFeComponent& sender, const std::string& reason) {
+        SCOPED_TRACE(reason);
+        const std::string message = test::Raised<ENFeException>([&] { sender.SendBatch("7"); });
+        EXPECT_THAT(message, HasSubstr(reason));
+        EXPECT_EQ(sender.Status(), nsIdle);
+        EXPECT_THAT(SavedFiles(), testing::IsSupersetOf(proofs_));
+
+        std::string written = message + log + settings.StoredText();
+        for (const auto& [name, bytes] : SavedFiles())
+            written += bytes;
+        EXPECT_FALSE(platform::Contains(written, kPassword));
+    }
+
+    /// From a component whose authoriser is at that host.
+    void ExpectFailureAt(const std::string& host, const std::string& reason) {
+        Surroundings world = World();
+        world.installation.hosts["SP-H"] = host;
+        TNFeComponent sender(world);
+        Configure(sender);
+        sender.NotasFiscais.NewItem().NFe = notes.ItemAt(0).NFe;
+        ExpectFailure(sender, reason);
+    }
+
+private:
+    std::map<std::string, std::string> proofs_;
+};
+
+TEST_F(FailedSend, WithABadAnswer) {
+    const auto withDoctype = [](std::string answer) { return "<!DOCTYPE a [<!ENTITY b 'c'>]>" + answer; };
+    const std::pair<Fault, std::string> cases[] = {
+        {{Fault::HtmlPage}, "Erro: Requisição não enviada.\r\nService Unavailable"},
+        {{Fault::SoapFault}, "O WebService respondeu com uma falha SOAP: "},
+        {{Fault::CutOff}, "A resposta do WebService chegou incompleta."},
+        {{Fault::Drop}, "Erro: Requisição não enviada."},
+        {{Fault::NoResult}, "O WebService respondeu sem um resultado legível."},
+        {{.kind = Fault::Edit, .edit = withDoctype}, "DOCTYPE"},
+        {{Fault::Reject, 656, "Rejeição: Consumo Indevido"}, "Rejeição: Consumo Indevido"},
+    };
+    int number = 1;
+    for (const Service service : {Service::Batch, Service::Receipt})
+        for (const auto& [fault, reason] : cases) {
+            notes.clear();
+            const NotaFiscal& note = AddNote(++number);
+            log.clear();
+            authority.Inject(service, fault);
+
+            ExpectFailure(component, reason);
+
+            EXPECT_THAT(log, testing::ContainsRegex("ERRO: [^\n]"));
+            EXPECT_FALSE(note.Confirmed);
+            EXPECT_EQ(platform::ReadFile(FileOf(note)), note.XML + "\r\n");
+        }
+}
+
+TEST_F(FailedSend, WithoutItsCertificateOrSchema) {
+    settings.Certificados.Senha = std::string(kPassword) + "?";
+    ExpectFailure(component, "senha");
+    Configure(component);
+    settings.Certificados.SetNumeroSerie("0BADC0DE");
+    ExpectFailure(component, "Certificado Digital não encontrado!");
+    Configure(component);
+    settings.Geral.PathSchemas = Saved();
+    ExpectFailure(component, "nfe_v2.00.xsd");
+    EXPECT_EQ(authority.Requests(Service::Batch).size(), 1u);
+}
+
+TEST_F(FailedSend, WithoutATrustworthyHost) {
+    const sandbox::CertificateAuthority stranger;
+    const sandbox::Authority untrusted(stranger);
+    const sandbox::Authority misnamed(issuer, {.serverName = "outro.invalid"});
+    const test::LoopbackPort closed(false);
+
+    ExpectFailureAt(untrusted.Host(), "Erro: Requisição não enviada.");
+    ExpectFailureAt(misnamed.Host(), "Erro: Requisição não enviada.");
+    ExpectFailureAt("127.0.0.1:" + std::to_string(closed.Number()), "Erro: Requisição não enviada.");
+    EXPECT_TRUE(untrusted.Requests().empty());
+    EXPECT_TRUE(misnamed.Requests().empty());
+
+    EXPECT_THAT(log, Not(HasSubstr("SP-H")));
+    ExpectFailureAt("", "URL não disponível para o estado solicitado.");
+    EXPECT_THAT(log, HasSubstr("SP-H"));
+}
+
+} // namespace
+} // namespace emissor::sefaz

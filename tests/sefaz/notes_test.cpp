@@ -1,0 +1,209 @@
+// Loading, signing and saving notes: signed bytes are final, and a proof is never replaced by less.
+#include "sefaz/fixture/nfe_test.h"
+#include "sefaz/xml_cut.h"
+
+#include <sstream>
+
+namespace emissor::sefaz {
+namespace {
+
+using platform::ReadFile;
+using platform::WriteFileWhole;
+using sandbox::Fault;
+using sandbox::Service;
+using test::Raised;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::Pair;
+
+class Notes : public test::NFeTest {
+protected:
+    std::string Failure() {
+        return Raised<ENFeException>([&] { component.SendBatch("7"); });
+    }
+
+    /// Sends the note, which is authorised although the answer is lost, then builds it again a little differently and
+    /// has that refused as a duplicate. Gives the first signing's protocol.
+    Protocol LoseAnAnswerAndResend() {
+        AddNote().NFe.InfAdic.infCpl = "PRIMEIRA";
+        authority.Inject(Service::Receipt, {Fault::Drop});
+        Failure();
+        notes.clear();
+        AddNote().NFe.InfAdic.infCpl = "SEGUNDA";
+        EXPECT_THAT(Failure(), HasSubstr("Duplicidade"));
+        return ReadProtocols(authority.Documents().at(0).protocol, kNFeFamily).at(0);
+    }
+};
+
+TEST_F(Notes, ALoadedNoteIsValidatedSentSavedAndMailedAsItWasSigned) {
+    // Under the default settings, writing it again would drop the accents and so break the signature.
+    settings.Geral.Salvar = settings.Geral.RetirarAcentos = false;
+    UseLayout(core::moNFe, core::ve310);
+    AddNote().NFe.Emit.xNome = "Confecções Sul";
+    notes.SignAll();
+    const std::string signedText = notes.ItemAt(0).XML;
+    WriteFileWhole(Saved("assinada.xml"), signedText);
+    notes.clear();
+    settings.Geral.RetirarAcentos = true;
+    UseLayout(core::moNFCe, core::ve300);
+
+    notes.AddFromXmlFile(Saved("assinada.xml"), true);
+    NotaFiscal& note = notes.ItemAt(0);
+    note.NFe.Ide.natOp = "ALTERADA";
+    AddNote(2);
+    notes.ValidateAll();
+    component.WebServices.SendBatch("7");
+
+    EXPECT_EQ(settings.Geral.VersaoDF(), core::ve310);
+    EXPECT_EQ(note.XML, signedText);
+    const std::string proof = signedText + authority.Document(note.Key()).value().protocol;
+    EXPECT_THAT(ReadFile(Saved("assinada.xml")), HasSubstr(proof));
+    ASSERT_TRUE(note.SaveToXmlFile());
+    EXPECT_THAT(ReadFile(FileOf(note)), HasSubstr(proof));
+    std::ostringstream attachment;
+    ASSERT_TRUE(note.WriteXmlToStream(attachment));
+    EXPECT_EQ(attachment.str(), ReadFile(FileOf(note)));
+    EXPECT_TRUE(Verifies(attachment.str()));
+}
+
+TEST_F(Notes, SendingAnAuthorisedNumberAgainLeavesItsProof) {
+    settings.Arquivos.Salvar = true;
+    const std::string path = FileOf(Authorise());
+    const std::string proof = platform::Trim(ReadFile(path));
+
+    for (const char* remark : {"", "OUTRO TEXTO"}) {
+        notes.clear();
+        NotaFiscal& note = AddNote();
+        note.NFe.InfAdic.infCpl += remark;
+        EXPECT_FALSE(note.SaveToXmlFile());
+        EXPECT_THAT(Failure(), HasSubstr("Duplicidade"));
+        EXPECT_EQ(platform::Trim(ReadFile(path)), proof);
+    }
+
+    notes.clear();
+    notes.AddFromXmlFile(path);
+    notes.ItemAt(0).NFe.Ide.natOp = "ALTERADA";
+    notes.SignAll();
+    EXPECT_EQ(platform::Trim(ReadFile(path)), proof);
+    EXPECT_EQ(notes.ItemAt(0).NFe.procNFe.nProt, "");
+    EXPECT_THAT(notes.ItemAt(0).GetXmlText(), Not(HasSubstr("protNFe")));
+    EXPECT_TRUE(Verifies(notes.ItemAt(0).GetXmlText()));
+}
+
+TEST_F(Notes, ALateProtocolFindsTheEarlierAttemptThatItBelongsTo) {
+    const Protocol protocol = LoseAnAnswerAndResend();
+    NotaFiscal& note = notes.ItemAt(0);
+    ASSERT_THAT(ReadFile(FileOf(note)), HasSubstr("SEGUNDA"));
+
+    note.ApplyProtocol(protocol);
+
+    const std::string stored = ReadFile(FileOf(note));
+    EXPECT_THAT(stored, HasSubstr(authority.Documents().at(0).signedText + protocol.XML));
+    EXPECT_TRUE(Verifies(stored));
+    EXPECT_EQ(note.NFe.InfAdic.infCpl, "PRIMEIRA");
+    EXPECT_EQ(note.GetXmlText() + "\r\n", stored);
+    EXPECT_EQ(SavedFiles("-nfe.xml").size(), 1u);
+    EXPECT_THAT(SavedFiles("tentativa"), testing::Contains(Pair(testing::_, HasSubstr("SEGUNDA"))));
+}
+
+TEST_F(Notes, ALateProtocolFindsItsAttemptWithoutALoadedNote) {
+    const Protocol protocol = LoseAnAnswerAndResend();
+    notes.clear();
+
+    EXPECT_THAT(notes.JoinToSavedFile(protocol), HasSubstr("PRIMEIRA"));
+    EXPECT_THAT(ReadFile(Saved(protocol.key + "-nfe.xml")),
+                testing::AllOf(HasSubstr("PRIMEIRA"), HasSubstr(protocol.XML)));
+}
+
+TEST_F(Notes, AProtocolOfAnUnknownSigningChangesNoFile) {
+    const Protocol protocol = LoseAnAnswerAndResend();
+    platform::RemoveFile(Saved(SavedFiles("tentativa").begin()->first));
+    settings.Arquivos.Salvar = true;
+    const auto before = SavedFiles();
+
+    notes.ApplyProtocols({&protocol, 1});
+    EXPECT_EQ(notes.JoinToSavedFile(protocol), "");
+
+    EXPECT_EQ(SavedFiles(), before);
+    EXPECT_THAT(notes.ItemAt(0).GetXmlText(), Not(HasSubstr("protNFe")));
+    EXPECT_THAT(log, HasSubstr("AVISO: Nenhum XML assinado"));
+
+    settings.Geral.ValidarDigest = true;
+    EXPECT_EQ(Raised<ENFeException>([&] {
+                  notes.ApplyProtocols({&protocol, 1});
+              }),
+              "DigestValue do documento " + protocol.key + " não confere.");
+}
+
+TEST_F(Notes, EachDocumentOfOneFileGetsItsOwnProtocolOnly) {
+    const std::string authorised = ReadFile(FileOf(Authorise(3)));
+    const std::string path = Saved("varias.xml");
+    notes.clear();
+    const std::string file = AddNote(1).GetXmlText() + "\r\n" + authorised + AddNote(2).GetXmlText() + "fim";
+    WriteFileWhole(path, file);
+    notes.clear();
+
+    notes.AddFromXmlFile(path);
+    ASSERT_EQ(notes.Count(), 3);
+    EXPECT_EQ(notes.ItemAt(0).NFe.procNFe.nProt, "");
+    EXPECT_EQ(notes.ItemAt(1).XML, platform::Trim(authorised));
+    EXPECT_EQ(notes.ItemAt(2).LoadedFileText, file);
+    EXPECT_TRUE(component.SendBatch("7"));
+
+    notes.clear();
+    notes.AddFromXmlFile(path);
+    ASSERT_EQ(notes.Count(), 3);
+    for (NotaFiscal& note : notes) {
+        EXPECT_EQ(note.NFe.procNFe.nProt, authority.Document(note.Key()).value().protocolNumber);
+        EXPECT_TRUE(Verifies(note.GetXmlText()));
+    }
+}
+
+TEST_F(Notes, AHostileFileIsRefusedOrNamesNoFile) {
+    const std::string stored = ReadFile(FileOf(Authorise()));
+    const std::string key = notes.ItemAt(0).Key();
+    const std::string path = folder.Path("hostil.xml");
+    notes.clear();
+
+    WriteFileWhole(path, "<!DOCTYPE a [<!ENTITY b SYSTEM 'file:///etc/passwd'>]>" + stored);
+    EXPECT_THAT(Raised<ENFeException>([&] { notes.AddFromXmlFile(path); }), HasSubstr("DOCTYPE"));
+    WriteFileWhole(path, "<NFe><ide></ide></NFe>");
+    EXPECT_ANY_THROW(notes.AddFromXmlFile(path));
+    WriteFileWhole(path, stored.substr(0, stored.size() / 3));
+    EXPECT_TRUE(notes.AddFromXmlFile(path));
+    EXPECT_TRUE(notes.empty());
+
+    WriteFileWhole(path, platform::ReplaceAll(stored, "NFe" + key, "NFe../" + key));
+    notes.AddFromXmlFile(path);
+    EXPECT_THAT(Raised<ENFeException>([&] { notes.ItemAt(0).SaveToXmlFile(); }), HasSubstr("Identificador inválido"));
+    EXPECT_FALSE(notes.SaveAllToFiles());
+}
+
+TEST_F(Notes, ValidationStopsAtTheFirstBadNoteAndTellsWhy) {
+    AddNote(1);
+    NotaFiscal& bad = AddNote(2);
+    bad.NFe.Emit.xNome = "";
+    settings.Geral.ExibirErroSchema = false;
+    settings.Geral.FormatoAlerta = "%TAG%: %MSG%";
+
+    EXPECT_EQ(Failure(), "Falha na validação dos dados da nota 2\r\nxNome: Nenhum valor informado\r\n");
+
+    EXPECT_THAT(bad.FullValidationError.substr(bad.ValidationError.size()), HasSubstr("xNome"));
+    EXPECT_TRUE(authority.Requests().empty());
+}
+
+TEST_F(Notes, AreSavedUnderTheirKeysWithTheirTxtForm) {
+    NotaFiscal& note = AddNote();
+
+    EXPECT_TRUE(notes.SaveAllToFiles(Saved("ignorado.xml"), true));
+
+    EXPECT_THAT(SavedFiles(), ElementsAre(Pair(note.Key() + "-NFe.txt", HasSubstr(note.Key())),
+                                          Pair(note.Key() + "-NFe.xml", note.GetXmlText())));
+    EXPECT_EQ(note.FileName, Saved(note.Key() + "-NFe.xml"));
+    EXPECT_EQ(Raised<ENFeException>([&] { note.SaveToXmlFile(Saved("falta/a.xml")); }),
+              "Caminho Inválido: " + Saved("falta/a.xml"));
+}
+
+} // namespace
+} // namespace emissor::sefaz
