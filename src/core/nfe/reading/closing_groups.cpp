@@ -1,5 +1,9 @@
 #include "core/nfe/reading/groups.h"
 
+#include "platform/text.h"
+
+#include <utility>
+
 namespace emissor::core::reading {
 namespace {
 
@@ -36,7 +40,8 @@ void ReadCompra(const XmlGroup& xml, TCompra& compra) {
 }
 
 void ReadForDia(const XmlGroup& xml, TForDiaCollectionItem& day) {
-    day.dia = ToInteger("dia", xml.ReadAttribute("dia"));
+    const auto number = platform::ParseInteger(xml.ReadAttribute("dia")).value_or(0);
+    day.dia = std::in_range<int>(number) ? static_cast<int>(number) : 0;
     day.qtde = xml.ReadCurrency("qtde");
 }
 

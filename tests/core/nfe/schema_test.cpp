@@ -1,0 +1,87 @@
+// What the writer makes, as the government's schemas judge it.
+#include "core/nfe/notes.h"
+
+#include "core/xml/xml_text.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/judges.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace emissor::test {
+namespace {
+
+using namespace core;
+
+class NFeLayout : public testing::TestWithParam<double> {
+protected:
+    static std::string Schema(std::string_view name) { return fmt::format("{}_v{:.2f}.xsd", name, GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, NFeLayout, testing::Values(2.00, 3.00, 3.10),
+                         [](const auto& layout) { return fmt::format("{:.0f}", layout.param * 100); });
+
+TEST_P(NFeLayout, AnAuthorisedSampleNotePassesTheSchema) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    TNFe note = SampleNote({.layout = GetParam()});
+    AddPlaceholderSignature(note);
+    AddPlaceholderProtocol(note);
+    EXPECT_TRUE(PassesSchema(WriteNote(note), Schema("procNFe")));
+}
+
+TEST_P(NFeLayout, EveryElementOfTheSchemaIsWrittenAndAccepted) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    std::string everything;
+    for (TNFe& note : NotesWithEveryGroup(GetParam())) {
+        AddPlaceholderSignature(note);
+        const std::string xml = Write(note).xml;
+        EXPECT_TRUE(PassesSchema(xml, Schema("nfe")));
+        everything += xml;
+    }
+
+    const std::string schema = platform::ReadFile(OfficialSchemas() + Schema("leiauteNFe"));
+    const std::string noteType = TextBetween(schema, R"(name="infNFe")", R"(name="TProtNFe")");
+    const std::string sharedTypes = schema.substr(schema.find(R"(complexType name="TEndereco")"));
+    int elements = 0;
+    for (const std::string& tag : platform::Split(noteType + sharedTypes, '<')) {
+        if (!tag.starts_with("xs:element name="))
+            continue;
+        const std::string name = TextBetween(tag, "\"", "\"");
+        EXPECT_TRUE(platform::Contains(everything, "</" + name + ">")) << name;
+        ++elements;
+    }
+    EXPECT_GT(elements, 400);
+}
+
+TEST_P(NFeLayout, ANoteThatWasReadIsWrittenAgainByteForByte) {
+    for (TNFe& note : NotesWithEveryGroup(GetParam())) {
+        AddPlaceholderSignature(note);
+        note.procNFe.nProt = "135150000000001";
+        note.procNFe.xMotivo = "Autorizado <com> \"ressalva\" & alerta";
+        const std::string xml = Write(note).xml;
+        TNFe copy = ReadNote(xml);
+        EXPECT_EQ(Write(copy).xml, xml);
+    }
+}
+
+TEST_P(NFeLayout, ValidNotesAreAlertedOnlyForWhatTheLayoutHasNoPlaceFor) {
+    const std::string leftOut = fmt::format(": Valor omitido: não previsto no leiaute {:.2f}", GetParam());
+    std::set<std::string> alerts;
+    for (TNFe& note : NotesWithEveryGroup(GetParam()))
+        for (const std::string& alert : Write(note, {.ValidarInscricoes = true, .ValidarListaServicos = true}).alerts)
+            alerts.insert(platform::ReplaceAll(alert, leftOut, ""));
+
+    std::set<std::string> expected;
+    if (GetParam() < 3.10)
+        expected = {"E18a/IM",      "G50/autXML",   "I05a/NVE",  "I29a/nDraw",    "I50/detExport",   "L102a/pMixGN",
+                    "L109/nRECOPI", "N16a/vICMSOp", "N16b/pDif", "N16c/vICMSDif", "U50/impostoDevol"};
+    if (GetParam() == 3.00)
+        expected.insert({"I23a/tpViaTransp", "N23a/vICMSDeson", "O01/IPI"});
+    EXPECT_EQ(alerts, expected);
+}
+
+} // namespace
+} // namespace emissor::test
