@@ -73,6 +73,7 @@ TEST_F(Frame, TheResultIsFoundHoweverItIsWrappedAndDecodedOnce) {
     const std::pair<const char*, std::string> cases[] = {
         {"NS2:NfeStatusServicoNF2Result", std::string(kRunning)},
         {"nfeStatusServicoNFResult", escaped},
+        {"nfeStatusServicoNFResult", platform::ReplaceAll(kRunning, "çã", "&ccedil;&atilde;")},
         {"nfeStatusServicoNF2Result", fmt::format("<![CDATA[{}]]>", kRunning)},
     };
     for (const auto& [element, content] : cases) {

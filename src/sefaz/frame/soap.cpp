@@ -8,6 +8,38 @@
 
 namespace emissor::sefaz {
 
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kHtmlEntities[] = {
+    {"&aacute;", "á"}, {"&Aacute;", "Á"}, {"&acirc;", "â"},  {"&Acirc;", "Â"},  {"&atilde;", "ã"}, {"&Atilde;", "Ã"},
+    {"&agrave;", "à"}, {"&Agrave;", "À"}, {"&eacute;", "é"}, {"&Eacute;", "É"}, {"&ecirc;", "ê"},  {"&Ecirc;", "Ê"},
+    {"&iacute;", "í"}, {"&Iacute;", "Í"}, {"&oacute;", "ó"}, {"&Oacute;", "Ó"}, {"&otilde;", "õ"}, {"&Otilde;", "Õ"},
+    {"&ocirc;", "ô"},  {"&Ocirc;", "Ô"},  {"&uacute;", "ú"}, {"&Uacute;", "Ú"}, {"&uuml;", "ü"},   {"&Uuml;", "Ü"},
+    {"&ccedil;", "ç"}, {"&Ccedil;", "Ç"}};
+
+std::string AsMarkup(std::string_view content) {
+    constexpr std::string_view kCdataStart = "<![CDATA[";
+    constexpr std::string_view kCdataEnd = "]]>";
+    if (content.starts_with("&lt;"))
+        return core::UnescapeXmlText(content);
+    if (content.starts_with(kCdataStart) && content.ends_with(kCdataEnd)) {
+        content.remove_prefix(kCdataStart.size());
+        content.remove_suffix(kCdataEnd.size());
+    }
+    return std::string(content);
+}
+
+/// Some authorities spell accented letters as HTML does. XML has no such entities, so nothing signed holds one, and a
+/// protocol that was stored with one could not be read again.
+std::string WithoutHtmlEntities(std::string xml) {
+    for (const auto& [entity, letter] : kHtmlEntities)
+        if (platform::Contains(xml, entity))
+            xml = platform::ReplaceAll(xml, entity, letter);
+    return xml;
+}
+
+} // namespace
+
 std::string BuildSoapEnvelope(const Envelope& envelope) {
     const bool isOld = envelope.version == SoapVersion::Soap11;
     return fmt::format(R"(<?xml version="1.0" encoding="utf-8"?>)"
@@ -22,18 +54,9 @@ std::string BuildSoapEnvelope(const Envelope& envelope) {
 }
 
 std::string ResultContent(std::string_view answer, std::initializer_list<std::string_view> elements) {
-    constexpr std::string_view kCdataStart = "<![CDATA[";
-    constexpr std::string_view kCdataEnd = "]]>";
-    for (const std::string_view name : elements) {
-        const std::string_view content = ElementValue(answer, name);
-        if (content.starts_with("&lt;"))
-            return core::UnescapeXmlText(content);
-        if (content.starts_with(kCdataStart) && content.ends_with(kCdataEnd))
-            return std::string(
-                content.substr(kCdataStart.size(), content.size() - kCdataStart.size() - kCdataEnd.size()));
-        if (!content.empty())
-            return std::string(content);
-    }
+    for (const std::string_view name : elements)
+        if (const std::string_view content = ElementValue(answer, name); !content.empty())
+            return WithoutHtmlEntities(AsMarkup(content));
     return {};
 }
 
