@@ -32,6 +32,7 @@ InstallationSettings InstallationSettings::Read(const platform::IniFile& ini) {
     read("TrustedRoots", settings.extraRootsFile);
     read("CscAddress", settings.cscAddress);
     read("CscService", settings.cscServiceName);
+    read("PortalHost", settings.portalHost);
     return settings;
 }
 

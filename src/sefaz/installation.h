@@ -32,6 +32,8 @@ struct InstallationSettings {
     /// The whole address of the CSC administration service, which the address table does not know.
     std::string cscAddress;
     std::string cscServiceName = "MetodoNaoDefinido";
+    /// The national NF-e portal, which the DANFE tells its reader to consult.
+    std::string portalHost = "www.nfe.fazenda.gov.br";
 
     static InstallationSettings Read(const platform::IniFile& ini);
 

@@ -3,16 +3,16 @@
 
 #include <QImage>
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace emissor::printing {
 
 /// True for a dark module. An even count of digits, such as an access key, comes out in subset C. Raises EReportError.
-std::vector<bool> EncodeCode128(std::string_view text);
+std::vector<bool> EncodeCode128(const std::string& text);
 
-/// The bytes at error-correction level L, one black or white pixel to a module, inside a light border that many
+/// In byte mode at error-correction level L, one black or white pixel to a module, inside a light border that many
 /// modules wide. Raises EReportError.
-QImage EncodeQrCode(std::string_view bytes, int quietZone);
+QImage EncodeQrCode(const std::string& bytes, int quietZone);
 
 } // namespace emissor::printing

@@ -8,14 +8,24 @@
 namespace emissor::printing {
 namespace {
 
-/// Below this a text no longer shrinks but wraps.
-constexpr double kSmallestSize = 4;
+/// A line shrinks down to the first size and then wraps; a word, or an amount, down to the second before it is broken.
+constexpr double kSmallestLine = 6;
+constexpr double kSmallestWord = 4;
 constexpr double kPixelsPerMillimetre = 16;
 constexpr int kQuietModules = 10;
-constexpr QColor kWatermarkGrey(200, 200, 200);
+constexpr double kLeastBarHeight = 8;
+constexpr QColor kWatermarkGrey(205, 205, 205);
 
 double Offset(Alignment alignment, double spare) {
     return alignment == Alignment::Start ? 0 : alignment == Alignment::Centre ? spare / 2 : spare;
+}
+
+/// The size at which the longest line of the text fits that width, or the smallest one allowed.
+double FittingSize(Typeface& face, const QString& text, double size, double smallest, double width) {
+    const double natural = face.Width(text, size);
+    if (natural <= std::max(width, 0.0))
+        return size;
+    return std::min(size, std::max(std::floor(size * width / natural * kUnitsPerPoint) / kUnitsPerPoint, smallest));
 }
 
 /// Near the printer's resolution: a photograph would swell the PDF, and a QR code of one pixel to a module would be
@@ -89,7 +99,7 @@ Drawing Composer::ComposeWatermark(const Box& watermark, double width) {
     look.shrink = true;
     const Paragraph paragraph = Typeset(scope_.Text(watermark.content, look.mask), look, width);
     Drawing drawing{.height = paragraph.Height()};
-    paragraph.Draw({-width / 2, -drawing.height / 2, width, drawing.height}, Alignment::Centre, drawing.marks);
+    paragraph.Draw({0, 0, width, drawing.height}, Alignment::Centre, drawing.marks);
     for (Mark& mark : drawing.marks)
         std::get<TextLine>(mark.shape).colour = kWatermarkGrey;
     return drawing;
@@ -114,6 +124,7 @@ Composer::Measured Composer::Measure(const Box& box, double width) {
     case Box::Kind::Barcode:
         if (const std::string text = scope_.Text(box.content, box.look.mask); !text.empty())
             measured.bars = EncodeCode128(text);
+        measured.height = kLeastBarHeight + 2 * box.look.paddingY;
         break;
     case Box::Kind::Row:
         MeasureRow(measured);
@@ -190,11 +201,13 @@ void Composer::MeasureRepeat(Measured& measured) {
 
 Composer::Paragraph Composer::Typeset(const std::string& text, const Look& look, double width) {
     Paragraph paragraph{.face = &typefaces_.Get(look.font, look.bold), .size = look.size, .text = PrintableText(text)};
-    if (look.shrink)
-        if (const double natural = paragraph.face->Width(paragraph.text, look.size); natural > std::max(width, 0.0)) {
-            const double fitting = std::floor(look.size * width / natural * kUnitsPerPoint) / kUnitsPerPoint;
-            paragraph.size = std::min(look.size, std::max(fitting, kSmallestSize));
-        }
+    if (look.shrink) {
+        Typeface& face = *paragraph.face;
+        paragraph.size = FittingSize(face, paragraph.text, look.size, kSmallestLine, width);
+        if (paragraph.size <= kSmallestLine)
+            paragraph.size =
+                FittingSize(face, QString(paragraph.text).replace(' ', '\n'), paragraph.size, kSmallestWord, width);
+    }
     paragraph.lines = paragraph.face->Wrap(paragraph.text, paragraph.size, width);
     return paragraph;
 }
@@ -264,7 +277,10 @@ void Composer::DrawContent(const Measured& measured, QRectF inside, std::vector<
     }
     if (!measured.bars.empty()) {
         const double module = inside.width() / static_cast<double>(measured.bars.size() + 2 * kQuietModules);
-        marks.push_back({inside.adjusted(kQuietModules * module, 0, -kQuietModules * module, 0), measured.bars});
+        // The bars keep their height when a neighbour makes the box taller.
+        const double spare = (inside.height() + 2 * look.paddingY - measured.height) / 2;
+        marks.push_back(
+            {inside.adjusted(kQuietModules * module, spare, -kQuietModules * module, -spare), measured.bars});
     }
     measured.caption.Draw(inside, Alignment::Start, marks);
     inside.setTop(inside.top() + measured.caption.Height());

@@ -20,7 +20,7 @@ public:
 
     /// A hidden band gives an empty drawing.
     Drawing Compose(const Box& band, double width);
-    /// In grey, centred on the origin, and no wider than that.
+    /// In grey, centred, and shrunk to that width.
     Drawing ComposeWatermark(const Box& watermark, double width);
 
 private:

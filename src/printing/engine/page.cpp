@@ -34,8 +34,6 @@ private:
     }
 
     void Paint(const QRectF& area, const Frame& frame) {
-        if (frame.shaded)
-            painter_.fillRect(area, kShade);
         UsePen(Qt::black, frame.dashed ? Qt::DashLine : Qt::SolidLine);
         const auto [left, top, right, bottom] = frame.sides;
         if (left && top && right && bottom) {
@@ -70,7 +68,8 @@ private:
     void UsePen(const QColor& colour, Qt::PenStyle style) {
         const QPen& pen = painter_.pen();
         if (pen.color() != colour || pen.style() != style || pen.widthF() != kLineWidth)
-            painter_.setPen(QPen(colour, kLineWidth, style, Qt::SquareCap, Qt::MiterJoin));
+            painter_.setPen(
+                QPen(colour, kLineWidth, style, style == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin));
     }
 
     QPainter& painter_;
@@ -122,6 +121,12 @@ void PaintPage(QPainter& painter, const Page& page) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     painter.setBrush(Qt::NoBrush);
     const QTransform sheet = painter.worldTransform();
+    // Shading goes under everything, or it would hide a part of the watermark.
+    for (const Page::Layer& layer : page.layers)
+        for (const Mark& mark : layer.drawing.marks)
+            if (IsFrame(mark) && std::get<Frame>(mark.shape).shaded)
+                painter.fillRect(layer.position.mapRect(mark.area), kShade);
+
     const QTransform units = QTransform::fromScale(1 / kUnitsPerMillimetre, 1 / kUnitsPerMillimetre);
     MarkPainter marks(painter);
     for (const Page::Layer& layer : page.layers) {

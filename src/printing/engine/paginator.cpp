@@ -3,8 +3,6 @@
 #include "printing/engine/report_error.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace emissor::printing {
@@ -12,7 +10,8 @@ namespace {
 
 /// A band that is broken over pages does not begin in less room than this.
 constexpr double kLeastRoomToBegin = 12;
-constexpr double kWatermarkSpan = 0.72;
+/// As a fraction of the height of the page: below the barcodes, and where a short note leaves room.
+constexpr double kWatermarkLevel = 0.72;
 
 /// Fills the pages of one layout.
 class Paginator {
@@ -81,13 +80,11 @@ private:
         BeginPage(false);
     }
 
+    /// Level, not slanted, so that a search of the PDF finds "Cancelada".
     void PutWatermark(Page& page) {
-        const double width = page.size.width();
-        const double height = page.size.height();
-        const double slope = std::atan2(height, width) * 180 / std::numbers::pi;
-        page.layers.insert(page.layers.begin(), {QTransform::fromTranslate(width / 2, height / 2).rotate(-slope),
-                                                 composer_.ComposeWatermark(
-                                                     *layout_.watermark, std::hypot(width, height) * kWatermarkSpan)});
+        Drawing stamp = composer_.ComposeWatermark(*layout_.watermark, layout_.width - layout_.marginX - left_);
+        const double top = page.size.height() * kWatermarkLevel - stamp.height / 2;
+        page.layers.insert(page.layers.begin(), {QTransform::fromTranslate(left_, top), std::move(stamp)});
     }
 
     void PlaceData(const DataBand& data) {
