@@ -17,6 +17,19 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
+# Firebird's network server, for one test. It is only unpacked: installing it would start a service on this machine.
+unpack_firebird_server() {
+    local folder=$root/build/firebird-server version
+    [ ! -x "$folder/usr/sbin/firebird" ] || return 0
+    version=$(dpkg-query -W -f='${Version}' firebird3.0-server-core)
+    mkdir -p "$folder"
+    (
+        cd "$folder"
+        download() { apt-get download -qq "firebird3.0-server=$version" 2>/dev/null; }
+        { download || { as_root apt-get update -qq && download; }; } && dpkg -x ./*.deb . && rm ./*.deb
+    ) >&2 || echo "Firebird's server could not be fetched; the test that needs it will be skipped." >&2
+}
+
 # build PRESET [TARGET...] builds into build/PRESET. It talks on standard error, leaving standard output to results.
 build() {
     local preset=$1
