@@ -42,8 +42,17 @@ void TQorIBTransaction::SetActive(bool active) {
 }
 
 platform::FirebirdTransaction& TQorIBTransaction::Direct() {
-    if (!Active())
+    if (Active())
+        return *direct_;
+    platform::FirebirdConnection& connection = Database().Direct();
+    try {
+        direct_ = std::make_unique<platform::FirebirdTransaction>(connection);
+    } catch (const platform::EFirebirdError&) {
+        // The connection may have dropped while the desk stood idle. Nothing has run yet, so a new one is as good.
+        if (!connection.IsLost())
+            throw;
         direct_ = std::make_unique<platform::FirebirdTransaction>(Database().Direct());
+    }
     return *direct_;
 }
 

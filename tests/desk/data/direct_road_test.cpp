@@ -97,6 +97,11 @@ TEST(DirectRoad, OverTcpChecksThePasswordAndOutlivesTheServer) {
     EXPECT_FALSE(database.IsConnected());
     server.Start();
     EXPECT_EQ(QueryEmitters(database).RecordCount(), 2);
+
+    server.Kill();
+    server.Start();
+    EXPECT_NO_THROW(StoreIssuedNumber(database, sandbox::kNormalEmitter.legalName, 4871, std::nullopt))
+        << "a restart while the desk was idle goes unnoticed";
 }
 
 TEST(DirectRoad, FindsAFileByItsDriveLetterAndNamesOneThatIsMissing) {
