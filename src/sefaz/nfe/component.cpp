@@ -35,6 +35,18 @@ bool TNFeComponent::SendBatchNumber(std::int64_t batchId, bool print, bool synch
     return SendBatch(std::to_string(batchId), print, synchronous);
 }
 
+bool TNFeComponent::QuerySituation() {
+    if (NotasFiscais.empty()) {
+        Log("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+        throw ENFeException("Nenhuma Nota Fiscal Eletrônica Informada!");
+    }
+    for (NotaFiscal& note : NotasFiscais) {
+        WebServices.Consulta.AccessKey = note.Key();
+        WebServices.Consulta.Run();
+    }
+    return true;
+}
+
 void TNFeComponent::PrintEvents() {
     LinkedPrinter().PrintEvent();
 }

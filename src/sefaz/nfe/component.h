@@ -45,6 +45,9 @@ public:
     bool SendBatch(const std::string& batchId, bool print = true, bool synchronous = false);
     bool SendBatchNumber(std::int64_t batchId, bool print = true, bool synchronous = false);
 
+    /// Queries each loaded note's situation. An answer that is no success does not stop the others.
+    bool QuerySituation();
+
     void PrintEvents();
     void PrintEventsPDF();
 

@@ -3,7 +3,7 @@
 namespace emissor::sefaz {
 
 TWebServices::TWebServices(TNFeComponent& component)
-    : StatusServico(component), Recepcao(component), RetRecepcao(component), Recibo(component) {}
+    : StatusServico(component), Recepcao(component), RetRecepcao(component), Recibo(component), Consulta(component) {}
 
 bool TWebServices::SendBatch(const std::string& batchId, bool synchronous) {
     Recepcao.BatchId = batchId;

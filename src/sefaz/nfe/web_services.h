@@ -3,6 +3,7 @@
 
 #include "sefaz/nfe/services/batch.h"
 #include "sefaz/nfe/services/receipt.h"
+#include "sefaz/nfe/services/situation.h"
 #include "sefaz/nfe/services/status.h"
 
 namespace emissor::sefaz {
@@ -13,6 +14,7 @@ public:
     TNFeRecepcao Recepcao;
     TNFeRetRecepcao RetRecepcao;
     TNFeRecibo Recibo;
+    TNFeConsulta Consulta;
 
     explicit TWebServices(TNFeComponent& component);
 
