@@ -1,6 +1,9 @@
 // Whatever goes wrong with a send, the user is told why, the component is idle again, and nothing is lost or leaked.
 #include "sefaz/fixture/nfe_test.h"
+#include "sefaz/fixture/soft_token.h"
 #include "support/sockets.h"
+
+#include <chrono>
 
 namespace emissor::sefaz {
 namespace {
@@ -9,6 +12,7 @@ using sandbox::Fault;
 using sandbox::Service;
 using testing::HasSubstr;
 using testing::Not;
+using namespace std::chrono_literals;
 
 class FailedSend : public test::NFeTest {
 protected:
@@ -19,9 +23,11 @@ protected:
         proofs_ = SavedFiles("-nfe.xml");
     }
 
+    /// A certificate's password or PIN stops the send in the platform's words, the rest as the component's.
+    template <typename Exception = ENFeException>
     void ExpectFailure(TNFeComponent& sender, const std::string& reason) {
         SCOPED_TRACE(reason);
-        const std::string message = test::Raised<ENFeException>([&] { sender.SendBatch("7"); });
+        const std::string message = test::Raised<Exception>([&] { sender.SendBatch("7"); });
         EXPECT_THAT(message, HasSubstr(reason));
         EXPECT_EQ(sender.Status(), nsIdle);
         EXPECT_THAT(SavedFiles(), testing::IsSupersetOf(proofs_));
@@ -29,7 +35,8 @@ protected:
         std::string written = message + log + settings.StoredText();
         for (const auto& [name, bytes] : SavedFiles())
             written += bytes;
-        EXPECT_FALSE(platform::Contains(written, kPassword));
+        for (const std::string& secret : secrets)
+            EXPECT_FALSE(platform::Contains(written, secret)) << secret;
     }
 
     /// From a component whose authoriser is at that host.
@@ -41,6 +48,8 @@ protected:
         sender.NotasFiscais.NewItem().NFe = notes.ItemAt(0).NFe;
         ExpectFailure(sender, reason);
     }
+
+    std::vector<std::string> secrets{kPassword};
 
 private:
     std::map<std::string, std::string> proofs_;
@@ -71,6 +80,50 @@ TEST_F(FailedSend, WithABadAnswer) {
             EXPECT_FALSE(note.Confirmed);
             EXPECT_EQ(platform::ReadFile(FileOf(note)), note.XML + "\r\n");
         }
+}
+
+TEST_F(FailedSend, WhileTheBatchStaysInProcess) {
+    notes.clear();
+    AddNote(2);
+    authority.Inject(Service::Receipt, {Fault::Reject, 105, "Lote em processamento", Fault::kAlways});
+
+    ExpectFailure(component, "Lote em processamento");
+
+    EXPECT_EQ(authority.Requests(Service::Receipt).size(), 1u + 6u);
+    EXPECT_EQ(platform::ReadFile(FileOf(notes.ItemAt(0))), notes.ItemAt(0).XML + "\r\n");
+}
+
+TEST_F(FailedSend, WhenTheAnswerNeverComes) {
+    std::vector<std::pair<std::chrono::milliseconds, std::chrono::milliseconds>> limits;
+    Surroundings world = World();
+    world.post = [&](TSoapTransport& transport) {
+        limits.emplace_back(transport.ConnectTimeout, transport.Timeout);
+        transport.Timeout = 300ms; // the two minutes of a real call, shortened
+        return transport.PostRequest();
+    };
+    TNFeComponent sender(world);
+    Configure(sender);
+    sender.NotasFiscais.NewItem().NFe = notes.ItemAt(0).NFe;
+    authority.Inject(Service::Batch, {.kind = Fault::Stall, .stall = 60s});
+
+    ExpectFailure(sender, "Erro: Requisição não enviada.\r\n28 - ");
+    EXPECT_THAT(limits, testing::ElementsAre(testing::Pair(15s, 120s)));
+}
+
+TEST_F(FailedSend, WithAPinThatTheTokenRefuses) {
+    const std::string pin = "pin-da-firma";
+    secrets = {kPassword, pin, "pin-errado"};
+    ASSERT_NO_FATAL_FAILURE(test::StoreOnSoftToken(folder.Path("hsm"), pin, firm, issuer.Root()));
+    settings.Certificados.Store = {.pkcs11Module = test::kSoftHsmModule};
+    settings.Certificados.Senha = "pin-errado";
+    notes.clear();
+    AddNote(2);
+
+    ExpectFailure<std::runtime_error>(component, "recusou o PIN");
+
+    settings.Certificados.Senha = pin;
+    EXPECT_TRUE(component.SendBatch("8"));
+    EXPECT_TRUE(Verifies(platform::ReadFile(FileOf(notes.ItemAt(0)))));
 }
 
 TEST_F(FailedSend, WithoutItsCertificateOrSchema) {
