@@ -83,6 +83,21 @@ TEST(Addresses, AreThoseThatEachAuthoriserPublishes) {
         {{35, kProduction, 1, skStatusServico, moNFe, ve310}, "SP-P/ws/nfestatusservico2.asmx"},
         {{35, kTest, 1, skConsultaCadastro}, "SP-H/nfeWEB/services/cadconsultacadastro2.asmx"},
         {{35, kTest, 1, skAutorizacao}, ""},
+        // Where the authorities spell their paths unlike the others
+        {{53, kTest, 1, skInutilizacao}, "SVRS-H/ws/nfeinutilizacao/nfeinutilizacao2.asmx"},
+        {{33, kProduction, 1, skConsultaCadastro}, "SVRS-CAD-P/ws/CadConsultaCadastro/CadConsultaCadastro2.asmx"},
+        {{15, kProduction, 1, skRetAutorizacao}, "SVAN-P/NFeRetAutorizacao/NFeRetAutorizacao.asmx"},
+        {{13, kProduction, 1, skRetAutorizacao, moNFCe, ve310}, "AM-NFCE-P/nfce-services/services/NfeRetRecepcao2"},
+        {{29, kProduction, 1, skRecepcaoEvento, moNFe, ve310}, "BA-P/webservices/sre/recepcaoevento.asmx"},
+        {{29, kTest, 1, skConsultaCadastro, moNFe, ve310}, "BA-H/webservices/nfenw/CadConsultaCadastro2.asmx"},
+        {{31, kTest, 1, skConsultaCadastro}, "MG-H/nfe2/services/cadconsultacadastro2"},
+        {{50, kTest, 1, skStatusServico}, "MS-H/homologacao/services2/NfeStatusServico2"},
+        {{51, kProduction, 1, skRetAutorizacao, moNFCe, ve310}, "MT-NFCE-P/nfcews/services/NfeRetAutorizacao?wsdl"},
+        {{26, kTest, 1, skRecepcaoEventoSpare}, "PE-H/nfe-service/services/RecepcaoEvento?wsdl"},
+        {{41, kProduction, 1, skConsultaCadastro}, "PR2-P/nfe/CadConsultaCadastro2"},
+        {{41, kTest, 1, skConsultaCadastro, moNFe, ve310}, "PR3-H/nfe/CadConsultaCadastro2"},
+        {{35, kTest, 1, skRecepcaoEvento}, "SP-H/eventosWEB/services/RecepcaoEvento.asmx"},
+        {{35, kProduction, 1, skRecepcaoEventoSpare, moNFe, ve310}, "SP-P/ws/recepcaoevento.asmx"},
     };
     for (const auto& [query, address] : cases)
         EXPECT_EQ(Found(query), address) << "state " << query.stateCode << ", service " << static_cast<int>(query.kind);

@@ -31,7 +31,10 @@ struct Layout {
     const char* state;
     const char* text;
     const char* batchService;
+    const char* statusAction; ///< what follows the NF-e namespace
 };
+
+constexpr char kStatus2[] = "/wsdl/NfeStatusServico2";
 
 class SendingEachLayout : public Sending, public testing::WithParamInterface<Layout> {};
 
@@ -53,6 +56,7 @@ TEST_P(SendingEachLayout, OutsideJudgesAcceptEveryRequestAndStoredNote) {
     EXPECT_TRUE(PassesSchema(requests[0].message, schema("consStatServ")));
     EXPECT_TRUE(PassesSchema(requests[1].message, schema("enviNFe")));
     EXPECT_TRUE(PassesSchema(requests[2].message, schema("consReciNFe")));
+    EXPECT_EQ(requests[0].soapAction, fmt::format("\"{}{}\"", core::kNFeNamespace, layout.statusAction));
     EXPECT_THAT(requests[1].soapAction, HasSubstr(layout.batchService));
     EXPECT_THAT(requests[1].message, HasSubstr("<idLote>2603091430</idLote>"));
     for (const NotaFiscal& note : notes) {
@@ -68,11 +72,12 @@ TEST_P(SendingEachLayout, OutsideJudgesAcceptEveryRequestAndStoredNote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SendingEachLayout,
-                         testing::Values(Layout{core::moNFe, core::ve200, "SP", "2.00", "NfeRecepcao2"},
-                                         Layout{core::moNFe, core::ve310, "BA", "3.10", "NfeAutorizacao"},
-                                         Layout{core::moNFCe, core::ve300, "RS", "3.00", "NfeRecepcao2"},
-                                         Layout{core::moNFCe, core::ve310, "RS", "3.10", "NfeAutorizacao"},
-                                         Layout{core::moNFCe, core::ve310, "AM", "3.10", "NfeRecepcao2"}));
+                         testing::Values(Layout{core::moNFe, core::ve200, "SP", "2.00", "NfeRecepcao2", kStatus2},
+                                         Layout{core::moNFe, core::ve310, "BA", "3.10", "NfeAutorizacao",
+                                                "/wsdl/NfeStatusServico/NfeStatusServicoNF"},
+                                         Layout{core::moNFCe, core::ve300, "RS", "3.00", "NfeRecepcao2", kStatus2},
+                                         Layout{core::moNFCe, core::ve310, "RS", "3.10", "NfeAutorizacao", kStatus2},
+                                         Layout{core::moNFCe, core::ve310, "AM", "3.10", "NfeRecepcao2", kStatus2}));
 
 TEST_F(Sending, ShowsEachStageAndSavesEachExchange) {
     std::vector<TNFeProcessStatus> shown;
