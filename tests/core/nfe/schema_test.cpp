@@ -21,6 +21,25 @@ protected:
     static std::string Schema(std::string_view name) { return fmt::format("{}_v{:.2f}.xsd", name, GetParam()); }
 };
 
+/// Indented, with CR LF after a byte-order mark, accents kept or spelled as entities, the Id before the version, and
+/// elements of later layouts that the model does not know.
+std::string AsAnotherProgramWritesIt(TNFe note) {
+    TNFeW writer(note, [&] { return note.Ide.dEmi; });
+    writer.Gerador.Opcoes.IdentarXML = true;
+    writer.Gerador.Opcoes.RetirarAcentos = false;
+    writer.BuildXml();
+    const std::string id = fmt::format(R"(Id="{}")", note.infNFe.ID);
+    std::string xml = platform::ReplaceAll(writer.Gerador.ArquivoFormatoXML, note.infNFe.VersaoStr() + " " + id,
+                                           id + " " + note.infNFe.VersaoStr());
+    for (const auto& [from, to] : {std::pair{"</ide>", "<indIntermed>0</indIntermed></ide>"},
+                                   {"</prod>", "<CEST>0100100</CEST></prod>"},
+                                   {"ã", "&#227;"},
+                                   {"ç", "&#xE7;"}})
+        xml = platform::ReplaceAll(xml, from, to);
+    EXPECT_THAT(xml, testing::AllOf(testing::HasSubstr(id + " versao="), testing::HasSubstr("\r\n   ")));
+    return "\xEF\xBB\xBF" + xml;
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, NFeLayout, testing::Values(2.00, 3.00, 3.10),
                          [](const auto& layout) { return fmt::format("{:.0f}", layout.param * 100); });
 
@@ -56,14 +75,16 @@ TEST_P(NFeLayout, EveryElementOfTheSchemaIsWrittenAndAccepted) {
     EXPECT_GT(elements, 400);
 }
 
-TEST_P(NFeLayout, ANoteThatWasReadIsWrittenAgainByteForByte) {
+TEST_P(NFeLayout, ANoteThatWasReadIsWrittenAgainByteForByteHoweverItWasLaidOut) {
     for (TNFe& note : NotesWithEveryGroup(GetParam())) {
         AddPlaceholderSignature(note);
         note.procNFe.nProt = "135150000000001";
         note.procNFe.xMotivo = "Autorizado <com> \"ressalva\" & alerta";
         const std::string xml = Write(note).xml;
-        TNFe copy = ReadNote(xml);
-        EXPECT_EQ(Write(copy).xml, xml);
+        for (const std::string& text : {xml, AsAnotherProgramWritesIt(note)}) {
+            TNFe copy = ReadNote(text);
+            EXPECT_EQ(Write(copy).xml, xml);
+        }
     }
 }
 
