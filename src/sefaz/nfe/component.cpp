@@ -1,5 +1,7 @@
 #include "sefaz/nfe/component.h"
 
+#include "platform/text.h"
+
 #include <fmt/format.h>
 
 namespace emissor::sefaz {
@@ -45,6 +47,51 @@ bool TNFeComponent::QuerySituation() {
         WebServices.Consulta.Run();
     }
     return true;
+}
+
+bool TNFeComponent::RefuseFailure(ServiceCall& service) {
+    if (service.Run())
+        return true;
+    const std::string& reason = service.ResultMessage;
+    Refuse(platform::TrimmedView(reason).empty() ? "O WebService respondeu sem um resultado legível." : reason);
+}
+
+bool TNFeComponent::SendEvents(std::int64_t batchId) {
+    if (EventoNFe.Evento.empty())
+        Refuse("ERRO: Nenhum Evento adicionado ao Lote");
+    if (EventoNFe.Evento.Count() > kMaxEventsPerBatch)
+        Refuse(fmt::format("ERRO: Conjunto de Eventos transmitidos (máximo de {}) excedido. Quantidade atual: {}",
+                           kMaxEventsPerBatch, EventoNFe.Evento.Count()));
+
+    WebServices.EnvEvento.idLote = batchId;
+    for (int i = 0; i < EventoNFe.Evento.Count(); ++i) {
+        TInfEvento& event = EventoNFe.Evento.ItemAt(i).InfEvento;
+        try {
+            CompleteEvent(event, i < NotasFiscais.Count() ? &NotasFiscais.ItemAt(i) : nullptr);
+        } catch (const std::exception&) {
+            // The authority's answer tells the user what is still missing.
+        }
+    }
+    return RefuseFailure(WebServices.EnvEvento);
+}
+
+void TNFeComponent::CompleteEvent(TInfEvento& event, NotaFiscal* note) {
+    if (event.nSeqEvento == 0)
+        event.nSeqEvento = 1;
+    if (!note)
+        return;
+    if (platform::TrimmedView(event.CNPJ).empty())
+        event.CNPJ = note->NFe.Emit.CNPJCPF;
+    if (platform::TrimmedView(event.chNFe).empty())
+        event.chNFe = note->Key();
+    if (event.tpEvento != core::teCancelamento || !platform::TrimmedView(event.detEvento.nProt).empty())
+        return;
+    event.detEvento.nProt = note->NFe.procNFe.nProt;
+    if (event.detEvento.nProt.empty()) {
+        WebServices.Consulta.AccessKey = event.chNFe;
+        if (WebServices.Consulta.Run())
+            event.detEvento.nProt = WebServices.Consulta.ProtocolNumber;
+    }
 }
 
 void TNFeComponent::PrintEvents() {

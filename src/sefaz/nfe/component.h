@@ -48,6 +48,10 @@ public:
     /// Queries each loaded note's situation. An answer that is no success does not stop the others.
     bool QuerySituation();
 
+    static constexpr int kMaxEventsPerBatch = 20;
+    /// Completes each event's author, key and protocol from the note in the same place, and sends the batch.
+    bool SendEvents(std::int64_t batchId);
+
     void PrintEvents();
     void PrintEventsPDF();
 
@@ -61,6 +65,11 @@ public:
     void EmailEvent(MailParameters mail);
 
 private:
+    /// Runs the service, and logs and raises the reason of an answer that is no success.
+    bool RefuseFailure(ServiceCall& service);
+    /// Raises at the first detail that cannot be had.
+    void CompleteEvent(TInfEvento& event, NotaFiscal* note);
+
     TwoWayLink<TNFeComponent, TDANFEPrinter> printerLink_{*this};
 };
 

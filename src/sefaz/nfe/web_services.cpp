@@ -1,9 +1,12 @@
 #include "sefaz/nfe/web_services.h"
 
+#include "sefaz/nfe/component.h"
+
 namespace emissor::sefaz {
 
 TWebServices::TWebServices(TNFeComponent& component)
-    : StatusServico(component), Recepcao(component), RetRecepcao(component), Recibo(component), Consulta(component) {}
+    : StatusServico(component), Recepcao(component), RetRecepcao(component), Recibo(component), Consulta(component),
+      EnvEvento(component, component.EventoNFe) {}
 
 bool TWebServices::SendBatch(const std::string& batchId, bool synchronous) {
     Recepcao.BatchId = batchId;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sefaz/nfe/services/batch.h"
+#include "sefaz/nfe/services/events.h"
 #include "sefaz/nfe/services/receipt.h"
 #include "sefaz/nfe/services/situation.h"
 #include "sefaz/nfe/services/status.h"
@@ -15,6 +16,7 @@ public:
     TNFeRetRecepcao RetRecepcao;
     TNFeRecibo Recibo;
     TNFeConsulta Consulta;
+    TNFeEnvEvento EnvEvento;
 
     explicit TWebServices(TNFeComponent& component);
 
