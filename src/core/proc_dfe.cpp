@@ -180,6 +180,9 @@ std::string TProcDFe::ProtocolFromSituation(const std::string& key, std::string_
     const XmlGroup protocol = ProtocolPart(situation);
     const std::string keyTag = KeyTag(*names_);
     const XmlGroup& keyHolder = protocol.ReadRaw(keyTag).empty() ? situation : protocol;
+    // A closed manifest is answered with the closing's status, which is no word on its authorisation.
+    constexpr int kClosed = 132;
+    const XmlGroup& verdictHolder = situation.ReadInteger("cStat") == kClosed ? protocol : situation;
     const ProtocolTexts texts{
         .tpAmb = situation.ReadText("tpAmb"),
         .verAplic = situation.ReadText("verAplic"),
@@ -187,8 +190,8 @@ std::string TProcDFe::ProtocolFromSituation(const std::string& key, std::string_
         .dhRecbto = protocol.ReadText("dhRecbto"),
         .nProt = protocol.ReadText("nProt"),
         .digVal = situation.ReadText("digVal"),
-        .cStat = situation.ReadText("cStat"),
-        .xMotivo = situation.ReadText("xMotivo"),
+        .cStat = verdictHolder.ReadText("cStat"),
+        .xMotivo = verdictHolder.ReadText("xMotivo"),
     };
     if (texts.key != key || !IsProtocolNumber(texts.nProt)) {
         AlertNoProtocol();

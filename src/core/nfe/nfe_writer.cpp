@@ -57,13 +57,6 @@ void WriteInfNFeGroups(Output& out, TNFe& nfe) {
     WriteCana(out, nfe.cana);
 }
 
-bool WantsSignature(TTagAssinatura when, const TSignature& signature) {
-    const int values =
-        !signature.DigestValue.empty() + !signature.SignatureValue.empty() + !signature.X509Certificate.empty();
-    return when == taSempre || (when == taSomenteSeAssinada && values == 3) ||
-           (when == taSomenteParaNaoAssinada && values == 0);
-}
-
 void WriteSignature(Output& out, TNFe& nfe) {
     TSignature& signature = nfe.signature;
     if (!WantsSignature(out.options.GerarTagAssinatura, signature))

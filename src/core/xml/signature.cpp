@@ -50,4 +50,11 @@ bool TSignature::WriteTemplate() {
     return Gerador.ListaDeAlertas.empty();
 }
 
+bool WantsSignature(TTagAssinatura when, const TSignature& signature) {
+    const int values =
+        !signature.DigestValue.empty() + !signature.SignatureValue.empty() + !signature.X509Certificate.empty();
+    return when == taSempre || (when == taSomenteSeAssinada && values == 3) ||
+           (when == taSomenteParaNaoAssinada && values == 0);
+}
+
 } // namespace emissor::core

@@ -1,6 +1,7 @@
 // The values of a document's enveloped XML signature, and its Signature element in the national layout's shape.
 #pragma once
 
+#include "core/codes/document_codes.h"
 #include "core/xml/gerador.h"
 
 #include <string>
@@ -27,5 +28,8 @@ public:
 private:
     std::string idPrefix_ = "NFe";
 };
+
+/// Whether a writer that was told `when` writes the Signature element of a document with these values.
+bool WantsSignature(TTagAssinatura when, const TSignature& signature);
 
 } // namespace emissor::core

@@ -24,26 +24,10 @@ struct AddressIds {
     std::string_view xLgr, nro, xCpl, xBairro, cMun, xMun, UF;
 };
 
-std::string LookupMunicipalityName(const TNFeWOpcoes& options, const Municipality& town) {
-    if (!options.NormatizarMunicipios || town.code == kMunicipalityCodeAbroad)
-        return town.name;
-    const auto path = fmt::format("{}MunIBGE-UF{}.txt", options.PathArquivoMunicipios, UFSiglaToCode(town.state));
-    if (!platform::FileExists(path))
-        return town.name;
-    // All seven digits, or an unset code would take the name of the first line that holds a zero.
-    const auto code = fmt::format("{:07}", town.code);
-    for (std::string& line : platform::SplitLines(platform::DecodeStoredText(platform::ReadFile(path))))
-        if (const auto position = line.find(code); position != std::string::npos) {
-            const std::string name = platform::Trim(line.erase(position, code.size()));
-            return name.empty() ? town.name : name;
-        }
-    return town.name;
-}
-
 Municipality ResolveForeignAddress(const TNFeWOpcoes& options, Municipality town, int country) {
     if (country != kBrazilCountryCode)
         return {kMunicipalityCodeAbroad, std::string(kMunicipalityNameAbroad), std::string(kStateAbroad)};
-    town.name = LookupMunicipalityName(options, town);
+    town.name = LookupMunicipalityName(options, town.code, town.name, town.state);
     return town;
 }
 
@@ -71,6 +55,23 @@ void WriteOwner(Output& out, std::string_view cnpjId, std::string_view cpfId, co
 }
 
 } // namespace
+
+std::string LookupMunicipalityName(const TNFeWOpcoes& options, int code, const std::string& name,
+                                   std::string_view state) {
+    if (!options.NormatizarMunicipios || code == kMunicipalityCodeAbroad)
+        return name;
+    const auto path = fmt::format("{}MunIBGE-UF{}.txt", options.PathArquivoMunicipios, UFSiglaToCode(state));
+    if (!platform::FileExists(path))
+        return name;
+    // All seven digits, or an unset code would take the name of the first line that holds a zero.
+    const auto digits = fmt::format("{:07}", code);
+    for (std::string& line : platform::SplitLines(platform::DecodeStoredText(platform::ReadFile(path))))
+        if (const auto position = line.find(digits); position != std::string::npos) {
+            const std::string found = platform::Trim(line.erase(position, digits.size()));
+            return found.empty() ? name : found;
+        }
+    return name;
+}
 
 void WriteEnderEmit(Output& out, const TenderEmit& address) {
     constexpr AddressIds kIds{"C06", "C07", "C08", "C09", "C10", "C11", "C12"};

@@ -13,6 +13,10 @@ Output::Output(TGerador& writer, const TNFeWOpcoes& writerOptions, const TInfNFe
     : gerador(writer), options(writerOptions), today(now), from200(infNFe.IsAtLeast(2.00)),
       from300(infNFe.IsAtLeast(3.00)), from310(infNFe.IsAtLeast(3.10)), version_(infNFe.VersionText()) {}
 
+Output::Output(TGerador& writer, const TNFeWOpcoes& writerOptions, TDateTime now, std::string version)
+    : gerador(writer), options(writerOptions), today(now), from200(true), from300(true), from310(true),
+      version_(std::move(version)) {}
+
 void Output::Open(std::string_view tag, std::string_view id) {
     gerador.WriteGroupTag(tag, id);
 }

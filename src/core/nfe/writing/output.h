@@ -35,6 +35,8 @@ public:
     const bool from310;
 
     Output(TGerador& writer, const TNFeWOpcoes& writerOptions, const TInfNFe& infNFe, TDateTime now);
+    /// For another document of the national layout, whose groups take the forms of the newest NF-e layout.
+    Output(TGerador& writer, const TNFeWOpcoes& writerOptions, TDateTime now, std::string version);
 
     void Open(std::string_view tag, std::string_view id = {});
     void Close(std::string_view name);
