@@ -1,0 +1,20 @@
+// The message boxes of the desk: information with OK, and confirmation with Yes and No, in Portuguese.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace emissor::desk::ui {
+
+void ShowInformation(QWidget* parent, std::string_view text);
+/// True for Yes.
+bool AskConfirmation(QWidget* parent, std::string_view text);
+/// A line of text asked for under a caption; false when the user cancels.
+bool AskText(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& value);
+
+/// Loads Qt's own Portuguese texts ("Sim", "Não", "Cancelar") into the application, once.
+void SpeakPortuguese();
+
+} // namespace emissor::desk::ui

@@ -1,0 +1,101 @@
+#include "desk.h"
+
+#include "sandbox/database/databases.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace emissor::desk {
+// The data layer's fixture comes with its two roads, which these tests choose for themselves.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OnBothRoads);
+} // namespace emissor::desk
+
+namespace emissor::desk::ui {
+
+OffScreen::OffScreen() {
+    static int argumentCount = 1;
+    static char name[] = "desk_ui_tests";
+    static char* arguments[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QApplication>(argumentCount, arguments);
+}
+
+User::User() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start();
+}
+
+User::~User() = default;
+
+std::vector<std::string> User::Told() {
+    return std::exchange(told_, {});
+}
+
+void User::Look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        told_.push_back(box->text().toStdString());
+        QMessageBox::StandardButton answer =
+            box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        if (!answers_.empty())
+            answer = answers_.front(), answers_.pop_front();
+        box->button(answer)->click();
+    } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        told_.push_back(input->windowTitle().toStdString() + " / " + input->labelText().toStdString());
+        if (typed_.empty())
+            return input->reject();
+        input->setTextValue(QString::fromStdString(typed_.front()));
+        typed_.pop_front();
+        input->accept();
+    }
+}
+
+DeskTest::DeskTest(Road road) : host(road), hostWindow(std::make_unique<QWidget>()) {
+    hostWindow->resize(1024, 768);
+    form = new TFormPrincipal(hostWindow.get());
+}
+
+DeskTest::~DeskTest() = default;
+
+void DeskTest::Open() {
+    sandbox::WriteHostLists(host.folder.Path(), host.file);
+    form->Open({"Emissão NF-e", host.file, host.database.User(), host.database.Password()});
+    form->resize(hostWindow->size());
+    hostWindow->show();
+}
+
+void DeskTest::Click(const char* name) const {
+    Find<QAbstractButton>(name).click();
+}
+
+void DeskTest::Trigger(const char* button, const char* entry) const {
+    QMenu* menu = Find<QToolButton>(button).menu();
+    for (QAction* action : menu->findChildren<QAction*>())
+        if (action->text() == QString::fromUtf8(entry))
+            return action->trigger();
+    throw std::runtime_error(std::string("no entry ") + entry);
+}
+
+std::string DeskTest::Text(const char* label) const {
+    return Find<QLabel>(label).text().toStdString();
+}
+
+std::vector<std::string> DeskTest::Column(const char* grid, const char* title) const {
+    const DataSetModel& model = Grid(grid).Model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.Columns()[column].title != title)
+            continue;
+        std::vector<std::string> texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.push_back(model.Text(row, column).toStdString());
+        return texts;
+    }
+    throw std::runtime_error(std::string("no column ") + title);
+}
+
+} // namespace emissor::desk::ui

@@ -1,0 +1,76 @@
+// The desk window in a host of its own, off screen, against the sandbox's databases, with someone at the keyboard
+// who answers the message boxes.
+#pragma once
+
+#include "desk/data/host.h"
+#include "desk/ui/form_principal.h"
+#include "desk/ui/grid.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+namespace emissor::desk::ui {
+
+/// Created before any widget, gone after the last.
+struct OffScreen {
+    OffScreen();
+    std::unique_ptr<QApplication> application;
+};
+
+/// Answers every message box and input box as soon as it opens, and remembers what each said.
+class User {
+public:
+    User();
+    ~User();
+
+    /// Each box takes the next answer; once they are used up, message boxes get OK or Yes and input boxes Cancel.
+    void WillAnswer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    void WillType(std::string text) { typed_.push_back(std::move(text)); }
+
+    /// What the boxes said since the last call, in order.
+    std::vector<std::string> Told();
+
+private:
+    void Look();
+
+    QTimer timer_;
+    std::vector<std::string> told_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<std::string> typed_;
+};
+
+class DeskTest : public testing::Test {
+protected:
+    explicit DeskTest(Road road = Road::Direct);
+    ~DeskTest() override;
+
+    /// Writes the host's lists and opens the desk as the host does.
+    void Open();
+
+    template <typename Widget = QWidget>
+    Widget& Find(const char* name) const {
+        auto* found = form->findChild<Widget*>(name);
+        if (!found)
+            throw std::runtime_error(std::string("no widget ") + name);
+        return *found;
+    }
+    TGrid& Grid(const char* name) const { return Find<TGrid>(name); }
+    /// Clicks a button by its name, or a menu entry by its text.
+    void Click(const char* name) const;
+    void Trigger(const char* button, const char* entry) const;
+    std::string Text(const char* label) const;
+    /// A column of a grid as shown.
+    std::vector<std::string> Column(const char* grid, const char* title) const;
+
+    OffScreen screen;
+    Host host;
+    std::unique_ptr<QWidget> hostWindow;
+    TFormPrincipal* form;
+    User user;
+};
+
+} // namespace emissor::desk::ui

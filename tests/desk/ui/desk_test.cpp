@@ -1,0 +1,151 @@
+#include "desk.h"
+
+#include "desk/data/host_settings.h"
+#include "desk/ui/edit_xp.h"
+#include "desk/ui/process_state.h"
+#include "sandbox/database/databases.h"
+#include "support/raised.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTest>
+
+namespace emissor::desk::ui {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+const std::string kFirmEntry =
+    std::string("TESSALY") + std::string(13, ' ') + " | " + sandbox::kNormalEmitter.legalName;
+
+TEST_F(DeskTest, OpensOnTheOrdersOfTodayForTheFirstFirm) {
+    host.SetIni("DefMotorista", sandbox::kDriverName);
+    host.SetIni("DefDANFE", "1");
+    Open();
+
+    EXPECT_EQ(form->windowTitle().toStdString(), "Emissão NF-e");
+    EXPECT_TRUE(form->AIBKVT.IsConnected());
+    EXPECT_EQ(form->DBSuporte.Params, form->AIBKVT.Params);
+    EXPECT_FALSE(form->DBSuporte.IsConnected());
+    EXPECT_EQ(Find<QComboBox>("CRazao").currentText().toStdString(), kFirmEntry);
+    EXPECT_EQ(Find<QComboBox>("CCDs").currentText(), "TESSALY");
+    EXPECT_EQ(Find<QComboBox>("CVendedor").itemText(0), "TODOS");
+    EXPECT_EQ(Find<QComboBox>("CVendedor").itemText(2).toStdString(), "0007 - ANA PAULA MEDEIROS");
+    EXPECT_EQ(Find<QDateEdit>("DConsultaNFe2").date(), QDate::currentDate());
+    EXPECT_EQ(Find<QTabWidget>("PageControl1").currentIndex(), 0);
+    EXPECT_TRUE(platform::FileExists(host.folder.Path("TempData/seg11.data")));
+    EXPECT_EQ(DefaultChoices().driver, sandbox::kDriverName);
+    EXPECT_TRUE(DefaultChoices().printDirectly);
+    EXPECT_EQ(form->DANFEConsulta.NFeComponent(), &form->NFeConsulta);
+    EXPECT_EQ(form->NFeConsulta.DANFE(), &form->DANFEConsulta);
+
+    EXPECT_THAT(Column("Grade", "Pedido"), SizeIs(sandbox::orders::kCount));
+    EXPECT_EQ(Column("Grade", "Pedido").front(), "1001");
+    // The items follow the selected order.
+    EXPECT_EQ(Text("Panel1"), "<b>PRODUTOS DO PEDIDO: 1001</b>");
+    EXPECT_THAT(Column("Grade1", "Código"), testing::IsSupersetOf({"101", "102"}));
+    Grid("Grade").GoTo(1);
+    EXPECT_EQ(Text("Panel1"), "<b>PRODUTOS DO PEDIDO: 1002</b>");
+    EXPECT_THAT(Column("Grade1", "Total"), testing::Contains("489,00"));
+    EXPECT_THAT(user.Told(), IsEmpty());
+}
+
+TEST_F(DeskTest, AsksWhetherToEmptyTheMarkedNotesOfTheLastDay) {
+    const std::string file = host.folder.Path("NFE.selist");
+    const std::string entry = "[00000001231000001235000000012311444777000161      31012014]\r\n";
+    platform::WriteFileWhole(file, entry);
+    user.WillAnswer(QMessageBox::No);
+    Open();
+    EXPECT_THAT(user.Told(), ElementsAre("Há uma lista selecionada. Deseja limpar?"));
+    EXPECT_EQ(DeskSelectionList().SelectionCount(), 1);
+    EXPECT_EQ(platform::ReadFile(file), entry);
+
+    form->Open({"Emissão NF-e", host.file, host.database.User(), host.database.Password()});
+    EXPECT_THAT(user.Told(), ElementsAre("Há uma lista selecionada. Deseja limpar?"));
+    EXPECT_EQ(DeskSelectionList().SelectionCount(), 0);
+    EXPECT_EQ(platform::ReadFile(file), "");
+}
+
+TEST_F(DeskTest, StopsAtTheFirstStepThatFails) {
+    EXPECT_ANY_THROW(form->Open({"Emissão NF-e", host.folder.Path("nenhum.fdb"), "SYSDBA", ""}));
+    EXPECT_EQ(form->windowTitle().toStdString(), "Emissão NF-e");
+
+    // Without the host's list of distribution centres the desk cannot choose a database.
+    EXPECT_THAT(test::Raised([&] {
+                    form->Open({"Emissão NF-e", host.file, "SYSDBA", ""});
+                }),
+                testing::HasSubstr("seg07.data"));
+    EXPECT_TRUE(form->AIBKVT.IsConnected());
+    EXPECT_EQ(Find<QComboBox>("CRazao").count(), 0);
+}
+
+TEST_F(DeskTest, FindsOrdersByNumberSellerAndDate) {
+    Open();
+    auto& number = Find<TEditXP>("EPedido");
+    auto& seller = Find<QComboBox>("CVendedor");
+    const auto typeAndEnter = [&](const char* text) {
+        number.setText(text);
+        QTest::keyClick(&number, Qt::Key_Return);
+    };
+
+    typeAndEnter("1003");
+    EXPECT_THAT(Column("Grade", "Pedido"), ElementsAre("1003"));
+    typeAndEnter("990"); // closed long ago
+    EXPECT_THAT(Column("Grade", "Pedido"), IsEmpty());
+    EXPECT_THAT(Column("Grade1", "Código"), IsEmpty());
+    EXPECT_THAT(user.Told(), ElementsAre("Pedido não encontrado"));
+    typeAndEnter("12x");
+    EXPECT_THAT(user.Told(), ElementsAre("Número de pedido inválido."));
+
+    number.clear();
+    seller.setCurrentIndex(seller.findText("0007", Qt::MatchStartsWith));
+    Click("BtConsultar3");
+    EXPECT_THAT(Column("Grade", "Pedido"), ElementsAre("1002", "1004", "1005", "1011"));
+    EXPECT_THAT(Column("Grade", "Vendedor"), testing::Each(std::string("ANA PAULA MEDEIROS")));
+
+    Find<QDateEdit>("DPedidos1").setDate(QDate::currentDate().addDays(-3));
+    seller.setCurrentIndex(0);
+    Click("BtConsultar3");
+    EXPECT_EQ(Column("Grade", "Pedido").front(), "995");
+    EXPECT_EQ(Column("Grade", "Data").front(), QDate::currentDate().addDays(-3).toString("dd/MM/yyyy").toStdString());
+    EXPECT_THAT(user.Told(), IsEmpty());
+}
+
+TEST_F(DeskTest, PaintsTheOrdersThatAlreadyHaveANote) {
+    sandbox::ExecuteOn(host.file, "update pedidos_mestre set numero_nfe = 4871 where pedido = 1002");
+    Open();
+    const DataSetModel& orders = Grid("Grade").Model();
+    const auto colour = [&](int row, Qt::ItemDataRole role) {
+        return orders.data(orders.index(row, 0), role).value<QColor>();
+    };
+    EXPECT_EQ(Column("Grade", "Nº NF-e")[1], "4.871");
+    EXPECT_EQ(colour(1, Qt::BackgroundRole), QColor(Qt::yellow));
+    EXPECT_EQ(colour(1, Qt::ForegroundRole), QColor(Qt::red));
+    // Odd and even records alternate.
+    EXPECT_EQ(colour(0, Qt::BackgroundRole), colour(2, Qt::BackgroundRole));
+    EXPECT_NE(colour(0, Qt::BackgroundRole), colour(3, Qt::BackgroundRole));
+    EXPECT_FALSE(orders.data(orders.index(0, 0), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
+    Open();
+    auto& items = Grid("Grade1");
+    const int cst = 11;
+    ASSERT_EQ(items.Model().headerData(cst, Qt::Horizontal, Qt::DisplayRole), "CST ICMS");
+    const auto ordersBefore = Column("Grade", "Pedido");
+    Grid("Grade").GoTo(11); // the whole catalogue, by name
+    const auto byName = Column("Grade1", "CST ICMS");
+    Q_EMIT items.horizontalHeader()->sectionClicked(cst);
+    const auto sorted = Column("Grade1", "CST ICMS");
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_NE(sorted, byName);
+    EXPECT_EQ(Column("Grade", "Pedido"), ordersBefore);
+    EXPECT_EQ(items.currentIndex().row(), 0);
+}
+
+} // namespace
+} // namespace emissor::desk::ui
