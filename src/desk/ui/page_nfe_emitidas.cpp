@@ -173,7 +173,7 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
         {"Valor Total Seguro:", &LVSeg, "LVSeg"},     {"Valor Total PIS:", &LVPIS, "LVPIS"},
         {"Valor Total ISSQN:", &LVISSQN, "LVISSQN"},  {"Total Monofásico:", &LTMonofasico, "LTMonofasico"},
     };
-    constexpr int kRows = 3;
+    constexpr int kRows = 5;
     int position = 0;
     for (const auto& [caption, value, name] : shown) {
         *value = NewValue(totals, name);
@@ -189,7 +189,8 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
 
     LSelecaoIndividual = NewLink(totals, "LSelecaoIndividual", "Individual - F5");
     LSelecaoTodos = NewLink(totals, "LSelecaoTodos", "Todos - F6");
-    auto* marking = new QVBoxLayout;
+    auto* marking = new QHBoxLayout;
+    marking->addWidget(new QLabel("Seleção:"));
     marking->addWidget(LSelecaoIndividual);
     marking->addWidget(LSelecaoTodos);
     marking->addStretch();
@@ -201,8 +202,11 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
     LDCNPJ = NewValue(summary, "LDCNPJ");
     LFCPF = NewValue(summary, "LFCPF");
     LFCNPJ = NewValue(summary, "LFCNPJ");
-    summaryLayout->addWidget(Caption("CPF:"), 0, 1);
-    summaryLayout->addWidget(Caption("CNPJ:"), 0, 2);
+    for (const auto& [column, text] : {std::pair{1, "CPF:"}, std::pair{2, "CNPJ:"}}) {
+        QLabel* caption = Caption(text);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        summaryLayout->addWidget(caption, 0, column);
+    }
     summaryLayout->addWidget(Caption("Dentro UF"), 1, 0);
     summaryLayout->addWidget(LDCPF, 1, 1);
     summaryLayout->addWidget(LDCNPJ, 1, 2);
@@ -210,10 +214,12 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
     summaryLayout->addWidget(LFCPF, 2, 1);
     summaryLayout->addWidget(LFCNPJ, 2, 2);
 
+    auto* side = new QVBoxLayout;
+    side->addLayout(marking);
+    side->addWidget(summary);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(totals, 1);
-    bottom->addLayout(marking);
-    bottom->addWidget(summary);
+    bottom->addLayout(side);
 
     auto* page = new QVBoxLayout(TabSheet2);
     page->addWidget(options);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,8 @@ QToolButton* NewMenuButton(QWidget* parent, const char* name, const char* text, 
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMenu(new QMenu(button));
     button->setPopupMode(splits ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    if (!splits) // room for the arrow that tells of the menu
+        button->setStyleSheet("QToolButton { padding: 3px 16px 3px 6px; }");
     button->setFocusPolicy(Qt::StrongFocus);
     button->setMinimumHeight(QPushButton().sizeHint().height());
     return button;
@@ -69,6 +72,7 @@ QLabel* NewValue(QWidget* parent, const char* name, const char* text) {
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
+    label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance("9.999.999,99"));
     return label;
 }
 
