@@ -7,6 +7,7 @@
 #include "printing/output/progress.h"
 
 #include <QApplication>
+#include <fmt/core.h>
 
 #include <iterator>
 #include <utility>
@@ -24,7 +25,13 @@ QWidget* OrActiveWindow(QWidget* parent) {
 } // namespace
 
 void Report::LoadFromFile(std::string_view path) {
-    LoadFromText(platform::ReadFile(path));
+    const std::string text = platform::ReadFile(path);
+    try {
+        LoadFromText(text);
+    } catch (const EReportError& error) {
+        // Whoever installed the templates has to know which one to mend.
+        throw EReportError(fmt::format("{} Arquivo: {}", error.what(), path));
+    }
 }
 
 void Report::LoadFromText(std::string_view xml) {

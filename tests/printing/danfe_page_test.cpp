@@ -34,7 +34,14 @@ protected:
     }
 };
 
-TEST_F(DanfePageTest, EachLayoutCarriesItsKeyItsItemsAndItsTotal) {
+TEST_F(DanfePageTest, EachLayoutCarriesItsKeyItsItemsAndItsTotals) {
+    // Each total its own amount, so that none can stand in another's box unseen.
+    TICMSTot& total = note_.Total.ICMSTot;
+    Currency* const totals[] = {&total.vBC,    &total.vICMS,   &total.vBCST,  &total.vST,      &total.vProd,
+                                &total.vFrete, &total.vSeg,    &total.vDesc,  &total.vII,      &total.vIPI,
+                                &total.vPIS,   &total.vCOFINS, &total.vOutro, &total.vTotTrib, &total.vNF};
+    for (int index = 0; Currency * amount : totals)
+        *amount = Currency::FromScaled(11111100LL * ++index);
     const std::pair<TTipoImpressao, const char*> layouts[] = {
         {tiRetrato, "595 x 842"}, {tiPaisagem, "842 x 595"}, {tiSimplificado, "255 x "}};
     for (const auto& [layout, paper] : layouts) {
@@ -53,6 +60,12 @@ TEST_F(DanfePageTest, EachLayoutCarriesItsKeyItsItemsAndItsTotal) {
         for (const TDetCollectionItem& item : note_.Det)
             EXPECT_THAT(text,
                         AllOf(HasSubstr(item.Prod.xProd), HasSubstr(TwoDecimals(item.Prod.vProd - item.Prod.vDesc))));
+        // The slip of paper shows what the buyer pays, not the bases of the taxes.
+        for (const Currency* amount : layout == tiSimplificado
+                                          ? std::vector{&total.vProd, &total.vFrete, &total.vSeg, &total.vDesc,
+                                                        &total.vOutro, &total.vST, &total.vIPI, &total.vNF}
+                                          : std::vector(std::begin(totals), std::end(totals)))
+            EXPECT_THAT(text, HasSubstr(TwoDecimals(*amount)));
     }
 }
 

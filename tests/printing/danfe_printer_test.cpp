@@ -8,6 +8,7 @@ namespace emissor::printing {
 namespace {
 
 using test::Raised;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -106,6 +107,23 @@ TEST_F(DanfePrinterTest, AFailureInAnyNoteOrInTheFolderLeavesNothingBehind) {
     platform::CreateFolders(folder_.Path("pdf/" + KeyOf(note_) + "-nfe.pdf"));
     EXPECT_THAT(Raised<platform::EFileError>([&] { printer_.PrintDANFEPDF(&note_); }), HasSubstr("-nfe.pdf"));
     EXPECT_THAT(PdfFiles(), IsEmpty());
+    // And a file stands where the folder should be made.
+    platform::WriteFileWhole(folder_.Path("arquivo"), "");
+    printer_.PathPDF = folder_.Path("arquivo/pdf");
+    EXPECT_THAT(Raised<platform::EFileError>([&] { printer_.PrintDANFEPDF(&note_); }), HasSubstr("arquivo/pdf"));
+}
+
+TEST_F(DanfePrinterTest, ABrokenTemplateIsNamedWithItsLineAndPrintsNothing) {
+    const std::string broken = folder_.Path("quebrado.fr3");
+    platform::WriteFileWhole(broken, "<report>\n<page><band><text>[Identificacao.NNF]</band></page></report>");
+    printer_.FastFile = printer_.FastFileEvento = broken;
+    AddEvent(core::teCCe);
+    for (const auto& print :
+         std::vector<std::function<void()>>{[&] { printer_.PrintDANFEPDF(&note_); },
+                                            [&] { printer_.PrintDANFE(&note_); }, [&] { printer_.PrintEventPDF(); }})
+        EXPECT_THAT(Raised<EReportError>(print), AllOf(HasSubstr("linha 2"), HasSubstr(broken)));
+    EXPECT_THAT(PdfFiles(), IsEmpty());
+    EXPECT_THAT(PrintJobs(), IsEmpty());
 }
 
 } // namespace
