@@ -167,7 +167,12 @@ TEST_F(Sending, SynchronouslyTakesTheVerdictWithoutPolling) {
     EXPECT_TRUE(component.SendBatch("7", false, true));
 
     EXPECT_TRUE(note.Confirmed);
-    EXPECT_THAT(ReadFile(FileOf(note)), HasSubstr(authority.Document(note.Key())->protocol));
+    const std::string stored = ReadFile(FileOf(note));
+    EXPECT_THAT(stored, HasSubstr(authority.Document(note.Key())->protocol));
+    EXPECT_TRUE(Verifies(stored));
+    if (!test::OfficialSchemas().empty()) {
+        EXPECT_TRUE(PassesSchema(stored, "procNFe_v3.10.xsd"));
+    }
     EXPECT_THAT(ReadFile(Saved("7-pro-lot.xml")), HasSubstr("<cStat>100</cStat>"));
     EXPECT_TRUE(authority.Requests(Service::Receipt).empty());
 
