@@ -29,6 +29,8 @@ public:
     TNotasFiscais NotasFiscais{*this};
     TCartaCorrecao CartaCorrecao;
     TEventoNFe EventoNFe;
+    /// A voiding request for a caller to fill; WebServices.VoidNumberRange sends its own.
+    TinutNFe InutNFe;
     TWebServices WebServices{*this};
     /// Threaded mail. Destroying the component waits for the messages that are still in flight.
     Outbox Mail{World().sleeper};

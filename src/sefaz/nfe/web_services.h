@@ -6,6 +6,7 @@
 #include "sefaz/nfe/services/receipt.h"
 #include "sefaz/nfe/services/situation.h"
 #include "sefaz/nfe/services/status.h"
+#include "sefaz/nfe/services/voiding.h"
 
 namespace emissor::sefaz {
 
@@ -17,12 +18,18 @@ public:
     TNFeRecibo Recibo;
     TNFeConsulta Consulta;
     TNFeEnvEvento EnvEvento;
+    TNFeInutilizacao Inutilizacao;
 
     explicit TWebServices(TNFeComponent& component);
 
     /// Sends the notes as they are signed, and polls the receipt when the authority answers with one. Every failure
     /// raises.
     bool SendBatch(const std::string& batchId, bool synchronous = false);
+
+    /// Voids the numbers from first to last of a model and series. Every failure raises; the reason of an answer that
+    /// is no success is then Inutilizacao.ResultMessage.
+    void VoidNumberRange(const std::string& cnpj, std::string_view justification, int year, int model, int series,
+                         int first, int last);
 };
 
 } // namespace emissor::sefaz
