@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -145,6 +146,47 @@ TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
     EXPECT_NE(sorted, byName);
     EXPECT_EQ(Column("Grade", "Pedido"), ordersBefore);
     EXPECT_EQ(items.currentIndex().row(), 0);
+}
+
+} // namespace
+} // namespace emissor::desk::ui
+
+namespace emissor::desk::ui {
+namespace {
+
+class DeskThroughTheWebServer : public DeskTest {
+protected:
+    DeskThroughTheWebServer() : DeskTest(Road::Http) {}
+};
+
+TEST_F(DeskThroughTheWebServer, LoadsTheItemsOnlyWhenAsked) {
+    Open();
+    EXPECT_TRUE(form->AIBKVT.UsesHttpRoad());
+    EXPECT_THAT(Column("Grade", "Cliente"), testing::Contains("MARIA DA CONCEIÇÃO ARAÚJO"));
+    EXPECT_THAT(Column("Grade1", "Código"), testing::IsEmpty());
+    Grid("Grade").GoTo(1);
+    Click("BtProdutos");
+    EXPECT_THAT(Column("Grade1", "Total"), testing::Contains("489,00"));
+    Grid("Grade").GoTo(2);
+    EXPECT_THAT(Column("Grade1", "Código"), testing::IsEmpty());
+    Q_EMIT Grid("Grade").doubleClicked(Grid("Grade").currentIndex());
+    EXPECT_EQ(Text("Panel1"), "<b>PRODUTOS DO PEDIDO: 1003</b>");
+}
+
+TEST_F(DeskTest, ClosingDisconnectsBeforeTellingTheHost) {
+    Open();
+    bool connectedWhenTold = true;
+    int told = 0;
+    form->onClosed = [&] {
+        connectedWhenTold = form->AIBKVT.IsConnected();
+        ++told;
+    };
+    QPointer<TFormPrincipal> window = form;
+    form->close();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(connectedWhenTold);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace
