@@ -23,6 +23,17 @@ int IntegerOf(const Row& row, platform::FieldRef field) {
     return static_cast<int>(value);
 }
 
+DataSet CurrentRowOnly(const DataSet& rows) {
+    DataSet copy(rows.Fields());
+    if (rows.IsEmpty())
+        return copy;
+    const Row current = rows.Current();
+    const int position = copy.Append();
+    for (int field = 0; field < static_cast<int>(rows.Fields().size()); ++field)
+        copy.Set(position, field, current.Value(field));
+    return copy;
+}
+
 std::vector<std::string> ColumnTexts(const DataSet& rows, std::string_view field) {
     std::vector<std::string> texts;
     for (const Row row : rows)

@@ -15,6 +15,9 @@ core::TDateTime DateOf(const Row& row, platform::FieldRef field);
 /// A value beyond 32 bits is an error.
 int IntegerOf(const Row& row, platform::FieldRef field);
 
+/// A data set of the same fields that holds only the current row, or none when there is none.
+DataSet CurrentRowOnly(const DataSet& rows);
+
 /// One field of every row, as for filling a combo.
 std::vector<std::string> ColumnTexts(const DataSet& rows, std::string_view field);
 

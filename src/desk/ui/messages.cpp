@@ -21,6 +21,12 @@ void ShowInformation(QWidget* parent, std::string_view text) {
     box.exec();
 }
 
+void ShowError(QWidget* parent, std::string_view text) {
+    QMessageBox box(QMessageBox::Critical, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool AskConfirmation(QWidget* parent, std::string_view text) {
     QMessageBox box(QMessageBox::Question, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())),
                     QMessageBox::Yes | QMessageBox::No, parent);

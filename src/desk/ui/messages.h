@@ -9,6 +9,8 @@ class QWidget;
 namespace emissor::desk::ui {
 
 void ShowInformation(QWidget* parent, std::string_view text);
+/// An error that the user must act on, such as a note that the authority holds and the database does not.
+void ShowError(QWidget* parent, std::string_view text);
 /// True for Yes.
 bool AskConfirmation(QWidget* parent, std::string_view text);
 /// A line of text asked for under a caption; false when the user cancels.

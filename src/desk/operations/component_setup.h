@@ -1,0 +1,28 @@
+// Sets an NF-e component up for the selected issuing firm, and shows its steps in the progress window.
+#pragma once
+
+#include "desk/data/database.h"
+#include "desk/rules/rows.h"
+#include "sefaz/nfe/component.h"
+
+class QWidget;
+
+namespace emissor::desk {
+
+/// Whether the firm last set up invoices only each item's CAT percentage of its price. One for the whole library.
+bool& EmitenteCAT();
+
+/// Copies the firm's certificate, state, environment, emission form, folders, proxy and DANFE layout into the
+/// component, and hooks the progress window, which belongs to `mainWindow`. The row is one of EMITENTE_NFE; an empty
+/// one, or one whose state is not a state, stops at "UF inválida" and leaves the rest as it was.
+void ConfigureNFeComponent(sefaz::TNFeComponent& component, const Row& emitter, QWidget* mainWindow);
+
+/// As above, for the firm of that legal name, read afresh.
+void ConfigureNFeComponent(sefaz::TNFeComponent& component, TQorIBDatabase& database, const std::string& legalName,
+                           QWidget* mainWindow);
+
+/// The handler of the component's status changes: puts the step into the progress window, or hides it when the
+/// component is idle, and lets the screen paint while the call blocks.
+void ShowServiceStatus(const sefaz::TNFeComponent& sender, QWidget* mainWindow);
+
+} // namespace emissor::desk
