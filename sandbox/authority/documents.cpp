@@ -42,7 +42,8 @@ Status Judge(const Call& call, const Xml& document, const std::string& key) {
     const int series = document.Number("ide/serie");
     const int number = document.Number("ide/" + KindOf(call).numberField);
 
-    if (!ledger.schemas.Accepts(document, fmt::format("{}_v{}.xsd", KindOf(call).tag, call.Version())))
+    if (!ledger.schemas.Accepts(document, fmt::format("{}_v{}.xsd", KindOf(call).tag, call.Version())) ||
+        (IsManifest(call) && !GroupPassesItsSchema(ledger, document)))
         return Status::Of(225);
     if (const auto fault = ledger.SignatureFault(document, cnpj))
         return *fault;

@@ -108,7 +108,10 @@ std::string AnswerNoteEvents(const Call& call) {
 
 std::string AnswerManifestEvent(const Call& call) {
     const Event event(call.message);
-    return Register(call, event, call.refusal ? *call.refusal : Judge(call, event));
+    if (call.refusal)
+        return Register(call, event, *call.refusal);
+    return Register(call, event,
+                    GroupPassesItsSchema(call.ledger, call.message) ? Judge(call, event) : Status::Of(215));
 }
 
 } // namespace emissor::sandbox

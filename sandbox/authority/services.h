@@ -14,6 +14,9 @@ std::string AnswerSituation(const Call& call);
 /// Judges a signed NFe or MDFe, records it unless it is rejected, and gives its protocol element.
 std::string Authorise(const Call& call, const Xml& document);
 
+/// Whether a manifest's modal group, or a manifest event's detail, passes the schema of its own.
+bool GroupPassesItsSchema(Ledger& ledger, const Xml& document);
+
 std::string AnswerNoteEvents(const Call& call);
 std::string AnswerManifestEvent(const Call& call);
 std::string AnswerNotClosed(const Call& call);

@@ -1,0 +1,80 @@
+#include "mdfe/manifests.h"
+
+#include "mdfe/component.h"
+#include "mdfe/mdfe_reader.h"
+#include "mdfe/mdfe_util.h"
+#include "mdfe/mdfe_writer.h"
+
+namespace emissor::mdfe {
+
+namespace {
+
+GeneratedManifest Write(TMDFe& manifest, const TGeralConf& settings) {
+    TMDFeW writer(manifest);
+    writer.Gerador.Opcoes.FormatoAlerta = settings.GetFormatoAlerta();
+    writer.Gerador.Opcoes.RetirarAcentos = settings.RetirarAcentos;
+    writer.VersaoDF = settings.VersaoDF;
+    writer.BuildXml();
+
+    GeneratedManifest generated{std::move(writer.Gerador.ArquivoFormatoXML), {}};
+    for (const std::string& alert : writer.Gerador.ListaDeAlertas)
+        generated.alerts += alert + "\r\n";
+    return generated;
+}
+
+bool IsAuthorised(int status) {
+    return status == 100 || status == 150;
+}
+
+} // namespace
+
+Manifesto::Manifesto(TMDFeComponent& component) : FiscalDocument(component), component_(component) {
+    const TConfiguracoes& settings = component.Configuracoes;
+    MDFe.Ide.modelo = "58";
+    MDFe.Ide.verProc = "EmissorMDFe";
+    MDFe.Ide.tpAmb = settings.WebServices.Ambiente();
+    MDFe.Ide.tpEmis = settings.Geral.FormaEmissao();
+}
+
+GeneratedManifest Manifesto::GenerateXml() {
+    return Write(MDFe, component_.Configuracoes.Geral);
+}
+
+void Manifesto::Print() {
+    component_.LinkedPrinter().PrintDAMDFE(&MDFe);
+}
+
+sefaz::FiscalDocument::Written Manifesto::WriteModel() {
+    GeneratedManifest generated = GenerateXml();
+    return {std::move(generated.xml), std::move(generated.alerts)};
+}
+
+std::string Manifesto::ModelAlerts() const {
+    TMDFe copy = MDFe;
+    return Write(copy, component_.Configuracoes.Geral).alerts;
+}
+
+void Manifesto::ReadModel(const std::string& xml) {
+    TMDFe manifest;
+    TMDFeR reader(manifest);
+    reader.Leitor.SetArquivo(xml);
+    reader.ParseXml();
+    MDFe = std::move(manifest);
+}
+
+bool Manifesto::PassesSchema(std::string_view xml, std::string& message) const {
+    return MDFeUtil::ValidateXml(xml, message, component_.Configuracoes.Geral.PathSchemas);
+}
+
+std::optional<std::string> Manifesto::ArchiveFolder() const {
+    const TArquivosConf& settings = component_.Configuracoes.Arquivos;
+    if (settings.SalvarApenasMDFeProcessados && !IsAuthorised(MDFe.procMDFe.cStat))
+        return std::nullopt;
+    return settings.ManifestFolder(settings.EmissaoPathMDFe ? MDFe.Ide.dhEmi : core::TDateTime());
+}
+
+void TManifestos::PrintAll() {
+    Component().LinkedPrinter().PrintDAMDFE();
+}
+
+} // namespace emissor::mdfe

@@ -1,0 +1,137 @@
+#include "mdfe/services/situation.h"
+
+#include "mdfe/component.h"
+#include "sefaz/frame/log_text.h"
+#include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace emissor::mdfe {
+
+namespace {
+
+constexpr int kSuccesses[] = {100, 101, 110, 150, 151, 155};
+constexpr int kCancelled[] = {101, 151, 155};
+
+bool IsOneOf(int status, std::span<const int> statuses) {
+    return std::ranges::find(statuses, status) != statuses.end();
+}
+
+} // namespace
+
+TMDFeConsulta::TMDFeConsulta(TMDFeComponent& component)
+    : TWebServicesBase(component, "TMDFeConsulta", msConsulta, mkConsulta) {
+    RequestFileTag = "ped-sit";
+    ResponseFileTag = "sit";
+}
+
+void TMDFeConsulta::SelectServiceAndAction() {
+    ServiceKind = mkConsulta;
+    UseService("MDFeConsulta", "mdfeConsultaMDF");
+}
+
+void TMDFeConsulta::BuildRequest() {
+    TConsSitMDFe request;
+    request.tpAmb = Configuracoes.WebServices.Ambiente();
+    request.chMDFe = AccessKey;
+    request.BuildXml();
+    RequestXml = request.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeConsulta::ParseResponse() {
+    TakeResult({"mdfeConsultaMDFResult"});
+    const auto answer = sefaz::ReadAnswer<TRetConsSitMDFe>(ResultXml);
+    static_cast<sefaz::AnswerHeader&>(*this) = answer;
+    ResultMessage = xMotivo;
+    DFeXml.clear();
+
+    // An answer without a protocol is no word on the manifest: the key asked for, and the reason, stay.
+    const sefaz::Protocol& protocol = answer.ReceivedProtocol;
+    ProcMDFe = TProcMDFe();
+    if (!protocol.XML.empty()) {
+        AccessKey = answer.chMDFe.empty() ? AccessKey : answer.chMDFe;
+        protocol.CopyTo(ProcMDFe);
+    }
+    ProtocolNumber = ProcMDFe.nProt;
+    ProtocolDate = ProcMDFe.dhRecbto;
+    if (!protocol.XML.empty())
+        ResultMessage = ProcMDFe.xMotivo;
+    TakeEvents(answer);
+    ResultMessage = ResultMessage.empty() ? xMotivo : ResultMessage;
+
+    Update(protocol);
+    return IsOneOf(cStat, kSuccesses);
+}
+
+void TMDFeConsulta::TakeEvents(const TRetConsSitMDFe& answer) {
+    procEventoMDFe.clear();
+    for (const TRetEventoMDFeCollectionItem& item : answer.procEventoMDFe) {
+        // The reader's stand-in for an answer without events is none.
+        if (item.RetEventoMDFe.XML.empty())
+            continue;
+        procEventoMDFe.push_back(item);
+        for (const TRetInfEventoCollectionItem& entry : item.RetEventoMDFe.retEvento)
+            if (entry.RetInfEvento.tpEvento == core::teCancelamento && !entry.RetInfEvento.nProt.empty()) {
+                ProtocolNumber = entry.RetInfEvento.nProt;
+                ProtocolDate = entry.RetInfEvento.dhRegEvento;
+                ResultMessage = entry.RetInfEvento.xMotivo;
+            }
+    }
+}
+
+void TMDFeConsulta::Update(const sefaz::Protocol& protocol) {
+    Manifesto* manifest = static_cast<Manifesto*>(MDFeComponent.Manifestos.Find(AccessKey));
+    if (!manifest) {
+        if (Configuracoes.Geral.Salvar && !protocol.XML.empty()) {
+            const std::string processed = MDFeComponent.Manifestos.JoinToSavedFile(protocol);
+            if (!processed.empty())
+                ComposeAggregate(processed, {});
+        }
+        return;
+    }
+    manifest->Confirmed = cStat == 100 || cStat == 150;
+    if (IsOneOf(cStat, kCancelled) && !Configuracoes.Geral.AtualizarXMLCancelado)
+        return;
+    if (protocol.XML.empty())
+        return;
+    manifest->CheckDigest(protocol);
+    const bool confirmed = manifest->Confirmed;
+    manifest->ApplyProtocol(protocol);
+    manifest->Confirmed = confirmed;
+    const TArquivosConf& folders = Configuracoes.Arquivos;
+    ComposeAggregate(manifest->GetXmlText(), folders.EmissaoPathMDFe ? manifest->MDFe.Ide.dhEmi : core::TDateTime());
+}
+
+void TMDFeConsulta::ComposeAggregate(const std::string& processed, core::TDateTime issued) {
+    const std::string_view proc = sefaz::ElementText(processed, "mdfeProc");
+    const auto events = ResultXml.find("<procEventoMDFe");
+    const auto end = ResultXml.find("</retConsSitMDFe");
+    if (proc.empty() || events == std::string::npos || end == std::string::npos || end < events)
+        return;
+    const std::string_view content = sefaz::FindElement(proc, "mdfeProc")->content;
+    DFeXml = fmt::format(R"(<?xml version="1.0" encoding="UTF-8" ?><MDFeDFe><procMDFe versao="{0}">{1}</procMDFe>)"
+                         R"(<procEventoMDFe versao="{0}">{2}</procEventoMDFe></MDFeDFe>)",
+                         kMDFeLayout, content, std::string_view(ResultXml).substr(events, end - events));
+    if (Configuracoes.Arquivos.Salvar && sefaz::CanNameFile(AccessKey))
+        Configuracoes.Geral.SaveTextFile(AccessKey + "-MDFeDFe.xml", DFeXml,
+                                         Configuracoes.Arquivos.ManifestFolder(issued));
+}
+
+std::string TMDFeConsulta::BuildLogText() {
+    return sefaz::LogText()
+        .Line("Versão Layout", versao)
+        .Line("Identificador", AccessKey)
+        .Line("Ambiente", core::TipoAmbienteToCode(tpAmb))
+        .Line("Versão Aplicativo", verAplic)
+        .Verdict(cStat, xMotivo)
+        .State(cUF)
+        .Line("Chave Acesso", AccessKey)
+        .Line("Recebimento", ProtocolDate)
+        .Line("Protocolo", ProtocolNumber)
+        .Line("Digest Value", ProcMDFe.digVal)
+        .Text();
+}
+
+} // namespace emissor::mdfe

@@ -1,0 +1,233 @@
+// A manifest's way to the authority and back, and its events.
+#include "core/digits.h"
+#include "mdfe/mdfe_test.h"
+#include "platform/text.h"
+#include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
+
+namespace emissor::test {
+namespace {
+
+using namespace mdfe;
+using platform::ReadFile;
+using sandbox::Fault;
+using sandbox::Service;
+using testing::HasSubstr;
+using testing::Not;
+
+class Services : public MDFeTest {
+protected:
+    /// Sends the sample manifest of that modal, which the authority authorises.
+    Manifesto& Authorised(TMDFeModal modal = moRodoviario) {
+        Manifesto& manifest = AddManifest({.modal = modal});
+        EXPECT_TRUE(component.SendBatchNumber(15, false));
+        return manifest;
+    }
+
+    TInfEvento& NewEvent(core::TTpEvento type) {
+        component.EventoMDFe.Evento.clear();
+        TInfEvento& event = component.EventoMDFe.Evento.NewItem().InfEvento;
+        event.tpEvento = type;
+        event.dhEvento = now;
+        return event;
+    }
+
+    bool Close(const Manifesto& manifest) {
+        TInfEvento& event = NewEvent(core::teEncerramento);
+        event.detEvento = {.nProt = manifest.MDFe.procMDFe.nProt, .dtEnc = now, .cUF = 31, .cMun = 3106200};
+        return component.SendEvents(21);
+    }
+};
+
+class SendingEachModal : public Services, public testing::WithParamInterface<TMDFeModal> {};
+
+TEST_P(SendingEachModal, OutsideJudgesAcceptEveryRequestAndTheStoredManifest) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    ASSERT_TRUE(component.WebServices.StatusServico.Run());
+    const Manifesto& manifest = Authorised(GetParam());
+
+    const auto requests = authority.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(PassesSchema(requests[0].message, "consStatServMDFe_v1.00.xsd"));
+    EXPECT_TRUE(PassesSchema(requests[1].message, "enviMDFe_v1.00.xsd"));
+    EXPECT_TRUE(PassesSchema(requests[2].message, "consReciMDFe_v1.00.xsd"));
+    EXPECT_THAT(requests[1].message, HasSubstr("<idLote>15</idLote>"));
+    EXPECT_EQ(requests[1].target, "/ws/MDFerecepcao/MDFeRecepcao.asmx");
+
+    const auto record = authority.Document(manifest.Key()).value();
+    const std::string stored = ReadFile(StoredPath(manifest));
+    EXPECT_TRUE(manifest.Confirmed);
+    EXPECT_EQ(manifest.MDFe.procMDFe.nProt, record.protocolNumber);
+    EXPECT_THAT(stored, HasSubstr(record.signedText + record.protocol));
+    EXPECT_TRUE(Verifies(stored, "infMDFe"));
+    EXPECT_TRUE(PassesSchema(stored, "procMDFe_v1.00.xsd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SendingEachModal, testing::Values(moRodoviario, moAereo, moAquaviario, moFerroviario));
+
+TEST_F(Services, SendsExactlyOneManifest) {
+    EXPECT_EQ(Raised<EMDFeException>([&] { component.SendBatch("1"); }), "ERRO: Nenhum MDF-e adicionado ao Lote");
+    AddManifest();
+    AddManifest({.number = 2});
+    EXPECT_EQ(Raised<EMDFeException>([&] { component.SendBatch("1"); }),
+              "ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: 2");
+    EXPECT_THAT(authority.Requests(), testing::IsEmpty());
+    EXPECT_THAT(log, HasSubstr("Quantidade atual: 2"));
+}
+
+TEST_F(Services, PollsAFixedSecondApartAndGivesUp) {
+    settings.WebServices.SetTentativas(3);
+    authority.Inject(Service::MdfeReceipt, {Fault::Reject, 105, "Lote em processamento", Fault::kAlways});
+    AddManifest();
+    EXPECT_THAT(Raised<EMDFeException>([&] { component.SendBatch("1"); }), HasSubstr("Lote em processamento"));
+    EXPECT_EQ(authority.Requests(Service::MdfeReceipt).size(), 4u);
+    EXPECT_EQ(pauses, (std::vector<int>{0, 1000, 1000, 1000}));
+    EXPECT_EQ(component.Status(), msIdle);
+}
+
+TEST_F(Services, ListsTheManifestThatWasNotAuthorised) {
+    authority.Inject(Service::MdfeBatch, {Fault::Verdict, 611, "Rejeicao: Existe MDF-e nao encerrado"});
+    AddManifest({.number = 27});
+    EXPECT_EQ(Raised<EMDFeException>([&] { component.SendBatch("1"); }),
+              "Conhecimento(s) não confirmado(s):\r\n27->Rejeicao: Existe MDF-e nao encerrado\r\n");
+    EXPECT_THAT(ReadFile(StoredPath(component.Manifestos.ItemAt(0))), Not(HasSubstr("<protMDFe")));
+}
+
+TEST_F(Services, ClosingKeepsTheAuthorisationInTheStoredManifest) {
+    const Manifesto& manifest = Authorised();
+    component.WebServices.ConsultaMDFeNaoEnc.CNPJ = kCnpj;
+    ASSERT_TRUE(component.WebServices.ConsultaMDFeNaoEnc.Run());
+    ASSERT_EQ(component.WebServices.ConsultaMDFeNaoEnc.InfMDFe.size(), 1u);
+    EXPECT_EQ(component.WebServices.ConsultaMDFeNaoEnc.InfMDFe[0].chMDFe, manifest.Key());
+
+    ASSERT_TRUE(Close(manifest));
+    // Kept as it was: a closed manifest's situation is no success.
+    component.WebServices.Consulta.AccessKey = manifest.Key();
+    EXPECT_FALSE(component.WebServices.Consulta.Run());
+    EXPECT_EQ(component.WebServices.Consulta.cStat, 132);
+    const std::string stored = ReadFile(StoredPath(manifest));
+    EXPECT_THAT(stored, HasSubstr("<cStat>100</cStat>"));
+    EXPECT_THAT(stored, Not(HasSubstr("<cStat>132</cStat>")));
+    EXPECT_TRUE(Verifies(stored, "infMDFe"));
+
+    ASSERT_TRUE(component.WebServices.ConsultaMDFeNaoEnc.Run());
+    EXPECT_THAT(component.WebServices.ConsultaMDFeNaoEnc.InfMDFe, testing::IsEmpty());
+}
+
+TEST_F(Services, EachEventPassesItsSchemasAndIsStoredWithItsAnswer) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    const Manifesto& manifest = Authorised();
+    TInfEvento& driver = NewEvent(core::teInclusaoCondutor);
+    driver.detEvento = {.xNome = "Joao Batista Lima", .CPF = "39053344705"};
+    ASSERT_TRUE(component.SendEvents(30));
+    ASSERT_TRUE(Close(manifest));
+
+    const auto events = authority.Requests(Service::MdfeEvent);
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& request : events)
+        EXPECT_TRUE(PassesSchema(request.message, "eventoMDFe_v1.00.xsd"));
+    EXPECT_THAT(events[0].message, HasSubstr("<evIncCondutorMDFe><descEvento>Inclusao Condutor</descEvento>"));
+    EXPECT_THAT(events[1].message, HasSubstr(fmt::format("<nProt>{}</nProt>", manifest.MDFe.procMDFe.nProt)));
+
+    const TInfEventoCollectionItem& closing = component.EventoMDFe.Evento.ItemAt(0);
+    EXPECT_EQ(closing.RetInfEvento.cStat, 135);
+    const std::string stored = ReadFile(Saved(core::KeepDigits(closing.InfEvento.Id) + "-procEventoMDFe.xml"));
+    EXPECT_EQ(stored, closing.RetInfEvento.XML);
+    EXPECT_TRUE(PassesSchema(stored, "procEventoMDFe_v1.00.xsd"));
+    EXPECT_TRUE(Verifies(stored, "infEvento"));
+}
+
+TEST_F(Services, ACancellationTakesTheManifestsProtocol) {
+    const Manifesto& manifest = Authorised();
+    TInfEvento& event = NewEvent(core::teCancelamento);
+    event.detEvento.xJust = "Carga devolvida ao remetente antes da partida";
+    ASSERT_TRUE(component.SendEvents(31));
+    EXPECT_EQ(event.CNPJ, kCnpj);
+    EXPECT_EQ(event.chMDFe, manifest.Key());
+    EXPECT_EQ(event.detEvento.nProt, manifest.MDFe.procMDFe.nProt);
+    EXPECT_EQ(event.nSeqEvento, 1);
+    EXPECT_EQ(authority.Document(manifest.Key())->state, sandbox::DocumentRecord::Cancelled);
+
+    EXPECT_THAT(Raised<EMDFeException>([&] { component.SendEvents(32); }), HasSubstr("Duplicidade de Evento"));
+}
+
+TEST_F(Services, ARefusedEventRaisesItsReasonAndKeepsNoAnswer) {
+    Authorised();
+    TInfEvento& event = NewEvent(core::teCancelamento);
+    event.detEvento = {.nProt = "935150000000099", .xJust = "Protocolo digitado errado pelo usuario"};
+    EXPECT_THAT(Raised<EMDFeException>([&] { component.SendEvents(33); }), HasSubstr("Protocolo de Autorizacao"));
+    EXPECT_EQ(component.EventoMDFe.Evento.ItemAt(0).RetInfEvento.nProt, "");
+    EXPECT_THAT(SavedFiles("procEventoMDFe"), testing::IsEmpty());
+}
+
+TEST_F(Services, AnAnswerWithoutAProtocolChangesNothing) {
+    const Manifesto& manifest = Authorised();
+    const std::string before = ReadFile(StoredPath(manifest));
+    authority.Inject(Service::MdfeSituation, {Fault::Reject, 656, "Rejeicao: Consumo Indevido"});
+    component.WebServices.Consulta.AccessKey = manifest.Key();
+    EXPECT_FALSE(component.WebServices.Consulta.Run());
+    EXPECT_EQ(component.WebServices.Consulta.AccessKey, manifest.Key());
+    EXPECT_EQ(component.WebServices.Consulta.ResultMessage, "Rejeicao: Consumo Indevido");
+    EXPECT_EQ(ReadFile(StoredPath(manifest)), before);
+    EXPECT_EQ(manifest.MDFe.procMDFe.nProt, authority.Document(manifest.Key())->protocolNumber);
+}
+
+TEST_F(Services, BadAnswersRaiseAndHarmNoStoredFile) {
+    const Manifesto& manifest = Authorised();
+    const std::string before = ReadFile(StoredPath(manifest));
+    for (const Fault::Kind kind : {Fault::CutOff, Fault::NoResult, Fault::HtmlPage, Fault::SoapFault, Fault::Foreign}) {
+        authority.Inject(Service::MdfeSituation, {kind});
+        component.WebServices.Consulta.AccessKey = manifest.Key();
+        try {
+            component.WebServices.Consulta.Run();
+        } catch (const EMDFeException&) {
+        }
+        EXPECT_EQ(ReadFile(StoredPath(manifest)), before) << kind;
+        EXPECT_EQ(component.Status(), msIdle);
+    }
+    EXPECT_THAT(Raised<EMDFeException>([&] {
+                    authority.Inject(Service::MdfeSituation, {Fault::HtmlPage});
+                    component.QuerySituation();
+                }),
+                HasSubstr("Service Unavailable"));
+}
+
+TEST_F(Services, TheSituationOfALoadedManifestJoinsItsProtocol) {
+    const Manifesto& sent = Authorised();
+    const std::string key = sent.Key();
+    component.Manifestos.clear();
+    platform::RemoveFile(Saved(key + "-mdfe.xml"));
+
+    // Only the signed text, as another program might have kept it.
+    const std::string signedText = authority.Document(key)->signedText;
+    platform::WriteFileWhole(folder.Path("assinado.xml"), signedText);
+    ASSERT_TRUE(component.Manifestos.AddFromXmlFile(folder.Path("assinado.xml")));
+    ASSERT_TRUE(component.QuerySituation());
+    const Manifesto& loaded = component.Manifestos.ItemAt(0);
+    EXPECT_TRUE(loaded.Confirmed);
+    EXPECT_THAT(ReadFile(folder.Path("assinado.xml")), HasSubstr(signedText + authority.Document(key)->protocol));
+}
+
+TEST_F(Services, TheStoredNamesDifferOnlyInCase) {
+    Manifesto& manifest = Authorised();
+    ASSERT_TRUE(manifest.SaveToFile());
+    EXPECT_EQ(SavedFiles(".xml").count(manifest.Key() + "-MDFe.xml"), 0u);
+    EXPECT_EQ(SavedFiles(manifest.Key()).size(), 1u);
+    EXPECT_TRUE(platform::FileExists(Saved(manifest.Key() + "-MDFe.xml")));
+}
+
+TEST_F(Services, TheGenericCallSendsTheCallersMessageAndSavesNothing) {
+    TMDFeEnvioWebService& call = component.WebServices.EnvioWebService;
+    call.SendURL = fmt::format("https://{}/ws/MDFeStatusServico/MDFeStatusServico.asmx", authority.Host());
+    call.SoapAction = fmt::format("{}/wsdl/MDFeStatusServico", kMDFeNamespace);
+    call.SendXml = fmt::format(R"(<consStatServMDFe xmlns="{}" versao="1.00"><tpAmb>2</tpAmb>)"
+                               R"(<xServ>STATUS</xServ></consStatServMDFe>)",
+                               kMDFeNamespace);
+    ASSERT_TRUE(call.Run());
+    EXPECT_THAT(call.ResultXml, HasSubstr("<cStat>107</cStat>"));
+    EXPECT_THAT(SavedFiles(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace emissor::test
