@@ -93,7 +93,10 @@ void FillTransport(TTransp& transp, const Row& emitter, const IssueChoices& choi
                          .xNome = choices.transporter,
                          .xMun = emitter.AsString("CIDADE"),
                          .UF = emitter.AsString("UF")};
-    transp.veicTransp = {.placa = RemoveChar(choices.plate, '-'), .UF = choices.plateUF};
+    // The dialog always offers a plate's state; without a plate it describes no vehicle, and would make the note
+    // name one that has no plate.
+    const std::string plate = RemoveChar(choices.plate, '-');
+    transp.veicTransp = {.placa = plate, .UF = platform::TrimmedView(plate).empty() ? "" : choices.plateUF};
     transp.Vol.NewItem() = {.qVol = choices.volumes,
                             .esp = choices.species,
                             .marca = choices.brand,

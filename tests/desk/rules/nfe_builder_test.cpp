@@ -183,6 +183,7 @@ TEST(NFeBuilder, FillsTheHeadingFromThePartiesAndTheChoices) {
     SampleSale sale;
     sale.choices = {.operationNature = "Venda a prazo",
                     .plate = "NNR-4821",
+                    .plateUF = "RN",
                     .referencedKey = "2415",
                     .number = 4871,
                     .entryExitIndex = 1,
@@ -197,15 +198,18 @@ TEST(NFeBuilder, FillsTheHeadingFromThePartiesAndTheChoices) {
               std::tuple(24, 4871, 59031200, 0));
     EXPECT_TRUE(nfe.Ide.NFref.empty());
     EXPECT_EQ(nfe.Ide.dEmi, TDateTime::From({2015, 3, 9}));
-    EXPECT_EQ(nfe.Transp.veicTransp.placa, "NNR4821");
+    EXPECT_EQ(nfe.Transp.veicTransp.placa + nfe.Transp.veicTransp.UF, "NNR4821RN");
     EXPECT_EQ(nfe.Transp.Vol.at(0).pesoL, Currency::Parse("1.234"));
     EXPECT_EQ(nfe.Dest.IE, "ISENTO");
     EXPECT_EQ(nfe.Dest.EnderDest.nro, "0087");
 
     Change(sale.order, "NUMERO=104500;RG_IE=1.234.567 SSP");
+    sale.choices.plate = "";
     nfe = sale.Note();
     EXPECT_EQ(nfe.Dest.EnderDest.nro, "104500");
     EXPECT_EQ(nfe.Dest.IE, "1234567");
+    // Without a plate the note names no vehicle, whatever state the dialog offered.
+    EXPECT_EQ(nfe.Transp.veicTransp.placa + nfe.Transp.veicTransp.UF, "");
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+// What the user is told, and what is kept, when a note is refused, cannot be sent, or is authorised but something
+// after it fails.
+#include "desk/data/orders.h"
+#include "desk/operations/desk_test.h"
+#include "desk/operations/issue_nfe.h"
+#include "desk/ui/form_nfe.h"
+#include "desk/ui/service_call.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fmt/format.h>
+
+namespace emissor::desk {
+namespace {
+
+using sandbox::Fault;
+using sandbox::Service;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+namespace orders = sandbox::orders;
+
+const int kNextNumber = sandbox::kNormalEmitter.lastNFeNumber + 1;
+
+class IssueFailures : public DeskTest {
+protected:
+    IssueFailures() : orders_(QueryOrders(host.database, {.order = orders::kInStateCompany})) {}
+
+    void Issue() {
+        IssueNFe({.mainDatabase = host.database,
+                  .supportDatabase = support,
+                  .emitters = emitters,
+                  .legalName = sandbox::kNormalEmitter.legalName,
+                  .orders = orders_,
+                  .deskComponent = deskComponent,
+                  .printer = printer,
+                  .parent = window.get()});
+    }
+
+    /// Presses "Enviar" in the dialog, with the form as the test leaves it.
+    void Send(std::function<void(ui::TFormNFe&)> prepare = {}) {
+        script.Then([prepare = std::move(prepare)](QWidget& window) {
+            auto& form = dynamic_cast<ui::TFormNFe&>(window);
+            form.CDanfe->setChecked(true);
+            if (prepare)
+                prepare(form);
+            form.BtCriar->click();
+        });
+    }
+
+    /// Closes the dialog once it is back in front: after a failure it stays open for another try.
+    void ThenClose() {
+        script.Then([](QWidget& window) { dynamic_cast<ui::TFormNFe&>(window).BtFechar->click(); });
+    }
+
+    std::string Numbers() const {
+        return Committed("select numero_nfe from emitente_nfe where razao starting 'ATLANTICO'") + " " +
+               Committed(
+                   fmt::format("select numero_nfe from pedidos_mestre where pedido = {}", orders::kInStateCompany));
+    }
+
+    std::string NotesRecorded() const { return Committed("select count(*) from nfe"); }
+
+    DataSet orders_;
+};
+
+TEST_F(IssueFailures, ARefusalOrADeadAuthorityIsShownAndNothingIsRecorded) {
+    const std::pair<Fault, const char*> cases[] = {
+        {{Fault::Verdict, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso"},
+         "Rejeição: Duplicidade de NF-e"},
+        {{.kind = Fault::Drop, .times = Fault::kAlways}, "Requisição não enviada"},
+    };
+    for (const auto& [fault, shown] : cases) {
+        authority.ClearFaults();
+        authority.Inject(Service::Batch, fault);
+        Send();
+        script.Press("OK");
+        ThenClose();
+        Issue();
+        EXPECT_THAT(script.told.back(),
+                    AllOf(HasSubstr(shown), HasSubstr("Para mais informações fale com o Administrador do Sistema")));
+        EXPECT_THAT(script.unexpected, IsEmpty());
+        EXPECT_EQ(NotesRecorded(), "0");
+        EXPECT_EQ(Numbers(), fmt::format("{} 0", kNextNumber - 1));
+        EXPECT_THAT(platform::ListFiles(printFolder), IsEmpty());
+    }
+}
+
+TEST_F(IssueFailures, ADeadDatabaseStopsTheSendBeforeTheAuthorityHearsOfIt) {
+    Send([&](ui::TFormNFe&) {
+        host.database.CloseConnection();
+        host.database.DatabaseName = host.folder.Path("perdido.fdb");
+    });
+    script.Press("OK");
+    ThenClose();
+    Issue();
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], HasSubstr("perdido.fdb"));
+    EXPECT_THAT(authority.Requests(), IsEmpty());
+}
+
+TEST_F(IssueFailures, AnAuthorisedNoteIsRecordedAndNumberedEvenWhenItsDanfeCannotBePrinted) {
+    printer.FastFile = host.folder.Path("Report/DANFE.fr3");
+    Send();
+    script.Press("OK");
+    Issue();
+    const std::string key = authority.Documents().at(0).key;
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr(fmt::format("A NF-e {} foi autorizada, chave {}", kNextNumber, key)),
+                                      HasSubstr("o DANFE não pôde ser impresso"), HasSubstr("DANFE.fr3")));
+    EXPECT_EQ(Committed("select chave from nfe"), key);
+    EXPECT_EQ(Numbers(), fmt::format("{} {}", kNextNumber, kNextNumber));
+}
+
+TEST_F(IssueFailures, AnAuthorisedNoteThatCannotBeRecordedIsToldWithItsKey) {
+    sandbox::ExecuteOn(host.file, "ALTER TABLE NFE ADD CONSTRAINT SEM_NOTAS CHECK (NUMERO < 0)");
+    Send();
+    script.Press("OK");
+    Issue();
+    const std::string key = authority.Documents().at(0).key;
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr(fmt::format("A NF-e {} foi autorizada, chave {}", kNextNumber, key)),
+                                      HasSubstr("não foi registrada"), HasSubstr("SEM_NOTAS")));
+    EXPECT_EQ(NotesRecorded(), "0");
+    // Its number is spent at the authority, so the next note must not ask for it again.
+    EXPECT_EQ(Numbers(), fmt::format("{} {}", kNextNumber, kNextNumber));
+    EXPECT_EQ(platform::ListFiles(printFolder).size(), 1);
+}
+
+TEST_F(IssueFailures, ADeadlockOverTheNumbersIsToldAndNotSwallowed) {
+    TQorIBDatabase colleague(host.database.Settings());
+    TQorIBTransaction editing(&colleague);
+    editing.Direct().Execute("update emitente_nfe set fantasia = 'X'");
+    Send();
+    script.Press("OK");
+    Issue();
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr("foi autorizada"), HasSubstr("número"), HasSubstr("deadlock")));
+    EXPECT_EQ(NotesRecorded(), "1");
+    EXPECT_EQ(Numbers(), fmt::format("{} 0", kNextNumber - 1));
+}
+
+TEST_F(IssueFailures, WhileTheAuthorityIsCalledTheDialogNeitherClosesNorSendsAgain) {
+    std::vector<bool> during;
+    Send([&](ui::TFormNFe& form) {
+        // This runs when the progress window first lets the screen paint, in the middle of the send.
+        QTimer::singleShot(0, &form, [&] {
+            form.reject();
+            form.BtCriar->click();
+            during = {ui::ServiceCallRunning(), form.isVisible(), form.isEnabled()};
+        });
+    });
+    Issue();
+    EXPECT_THAT(during, ElementsAre(true, true, false));
+    EXPECT_EQ(authority.Requests(Service::Batch).size(), 1);
+    EXPECT_EQ(NotesRecorded(), "1");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+} // namespace
+} // namespace emissor::desk
