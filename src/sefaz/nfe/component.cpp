@@ -94,6 +94,20 @@ void TNFeComponent::CompleteEvent(TInfEvento& event, NotaFiscal* note) {
     }
 }
 
+bool TNFeComponent::QueryAddressedNFe(const std::string& cnpj, core::TIndicadorNFe indNFe,
+                                      core::TIndicadorEmissor indEmi, const std::string& ultNSU) {
+    TNFeConsNFeDest& query = WebServices.ConsNFeDest;
+    query.CNPJ = cnpj;
+    query.indNFe = indNFe;
+    query.indEmi = indEmi;
+    query.ultNSU = ultNSU;
+    return RefuseFailure(query);
+}
+
+bool TNFeComponent::RunDownload() {
+    return RefuseFailure(WebServices.DownloadNFe);
+}
+
 void TNFeComponent::PrintEvents() {
     LinkedPrinter().PrintEvent();
 }

@@ -6,7 +6,9 @@
 #include "sefaz/mail/outbox.h"
 #include "sefaz/nfe/configuration.h"
 #include "sefaz/nfe/danfe_printer.h"
+#include "sefaz/nfe/messages/download.h"
 #include "sefaz/nfe/messages/event_batch.h"
+#include "sefaz/nfe/messages/voiding.h"
 #include "sefaz/nfe/notes.h"
 #include "sefaz/nfe/process_status.h"
 #include "sefaz/nfe/web_services.h"
@@ -16,6 +18,11 @@
 namespace emissor::sefaz {
 
 using TNFeLogEvent = LogSink;
+
+/// The request of the download service, which callers fill with the firm's CNPJ and the keys, and clear.
+struct TDownload {
+    TDownloadNFe Download;
+};
 
 struct TCartaCorrecao {
     TCCeNFe CCe;
@@ -31,6 +38,7 @@ public:
     TEventoNFe EventoNFe;
     /// A voiding request for a caller to fill; WebServices.VoidNumberRange sends its own.
     TinutNFe InutNFe;
+    TDownload Download;
     TWebServices WebServices{*this};
     /// Threaded mail. Destroying the component waits for the messages that are still in flight.
     Outbox Mail{World().sleeper};
@@ -53,6 +61,12 @@ public:
     static constexpr int kMaxEventsPerBatch = 20;
     /// Completes each event's author, key and protocol from the note in the same place, and sends the batch.
     bool SendEvents(std::int64_t batchId);
+
+    /// One page of the notes addressed to the CNPJ, after the NSU given.
+    bool QueryAddressedNFe(const std::string& cnpj, core::TIndicadorNFe indNFe, core::TIndicadorEmissor indEmi,
+                           const std::string& ultNSU);
+    /// Fetches the notes of Download, and stores each one that comes.
+    bool RunDownload();
 
     void PrintEvents();
     void PrintEventsPDF();

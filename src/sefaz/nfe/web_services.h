@@ -1,7 +1,10 @@
 // One object of every NF-e service, for the life of the component.
 #pragma once
 
+#include "sefaz/nfe/services/addressed.h"
 #include "sefaz/nfe/services/batch.h"
+#include "sefaz/nfe/services/distribution.h"
+#include "sefaz/nfe/services/download.h"
 #include "sefaz/nfe/services/events.h"
 #include "sefaz/nfe/services/receipt.h"
 #include "sefaz/nfe/services/situation.h"
@@ -19,6 +22,9 @@ public:
     TNFeConsulta Consulta;
     TNFeEnvEvento EnvEvento;
     TNFeInutilizacao Inutilizacao;
+    TNFeConsNFeDest ConsNFeDest;
+    TNFeDownloadNFe DownloadNFe;
+    TDistribuicaoDFe DistribuicaoDFe;
 
     explicit TWebServices(TNFeComponent& component);
 

@@ -1,0 +1,73 @@
+#include "sefaz/nfe/services/download.h"
+
+#include "core/access_key.h"
+#include "core/dfe_util.h"
+#include "sefaz/nfe/component.h"
+#include "sefaz/xml_cut.h"
+
+#include <algorithm>
+
+namespace emissor::sefaz {
+
+TNFeDownloadNFe::TNFeDownloadNFe(TNFeComponent& component, TDownloadNFe& request)
+    : TWebServicesBase(component, "TNFeDownloadNFe", nsDownloadNFe, core::skDownloadNFe), DownloadNFe(request) {
+    RequestFileTag = "ped-down-nfe";
+    ResponseFileTag = "down-nfe";
+}
+
+void TNFeDownloadNFe::SelectServiceAndAction() {
+    UseService("NfeDownloadNF", "nfeDownloadNF");
+}
+
+void TNFeDownloadNFe::BuildRequest() {
+    TDownloadNFe request;
+    request.tpAmb = Configuracoes.WebServices.Ambiente();
+    request.CNPJ = DownloadNFe.CNPJ;
+    request.Chaves = DownloadNFe.Chaves;
+    request.Versao = MessageVersion();
+    request.BuildXml();
+    RequestXml = request.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeDownloadNFe::ParseResponse() {
+    TakeResult({"nfeDownloadNFResult"});
+    RetDownloadNFe = ReadAnswer<TRetDownloadNFe>(ResultXml);
+    ResultMessage = RetDownloadNFe.xMotivo;
+    for (const TRetNFeCollectionItem& item : RetDownloadNFe.retNFe)
+        if (item.cStat == 140)
+            Store(item);
+    return RetDownloadNFe.cStat == 139;
+}
+
+void TNFeDownloadNFe::Store(const TRetNFeCollectionItem& item) const {
+    constexpr std::size_t kKeySize = 44;
+    const std::string& key = item.chNFe;
+    const bool asked = std::ranges::any_of(DownloadNFe.Chaves, [&](const TChavesCollectionItem& wanted) {
+        return core::DFeUtil::DigitsOnly(wanted.chNFe) == key;
+    });
+    const std::string_view document = ElementText(item.procNFe, "NFe");
+    if (key.size() != kKeySize || !core::IsValidAccessKey(key) || !asked || document.empty() ||
+        core::DFeUtil::DigitsOnly(AttributeValue(document, "Id")) != key) {
+        NFeComponent.Log("AVISO: A NF-e " + key + " veio sem o documento pedido e não foi gravada.");
+        return;
+    }
+    const DocumentStore store = Settings().family.Store();
+    store.Save(store.PathOf(Configuracoes.Geral.GetPathSalvar(), key, "-nfe.xml"), item.procNFe);
+}
+
+std::string TNFeDownloadNFe::BuildLogText() {
+    const TRetDownloadNFe& answer = RetDownloadNFe;
+    return "Versão Layout: " + answer.versao + "\r\n" +
+           LogText()
+               .Line("Ambiente", core::TipoAmbienteToCode(answer.tpAmb))
+               .Line("Versão Aplicativo", answer.verAplic)
+               .Verdict(answer.cStat, answer.xMotivo)
+               .Line("Recebimento", answer.dhResp)
+               .Text();
+}
+
+std::string TNFeDownloadNFe::BuildErrorText(const std::exception& failure) {
+    return InactiveServiceText("WebService Download de NF-e:", failure);
+}
+
+} // namespace emissor::sefaz
