@@ -120,7 +120,9 @@ TEST_F(Services, EachEventPassesItsSchemasAndIsStoredWithItsAnswer) {
     const Manifesto& manifest = Authorised();
     TInfEvento& driver = NewEvent(core::teInclusaoCondutor);
     driver.detEvento = {.xNome = "Joao Batista Lima", .CPF = "39053344705"};
-    ASSERT_TRUE(component.SendEvents(30));
+    ASSERT_TRUE(component.SendEvents(2603091430123));
+    EXPECT_EQ(component.EventoMDFe.idLote, 2603091430123);
+    EXPECT_EQ(SavedFiles("2603091430123-ped-eve.xml").size(), 1u);
     ASSERT_TRUE(Close(manifest));
 
     const auto events = authority.Requests(Service::MdfeEvent);
@@ -227,6 +229,60 @@ TEST_F(Services, TheGenericCallSendsTheCallersMessageAndSavesNothing) {
     ASSERT_TRUE(call.Run());
     EXPECT_THAT(call.ResultXml, HasSubstr("<cStat>107</cStat>"));
     EXPECT_THAT(SavedFiles(), testing::IsEmpty());
+}
+
+class CountingPrinter : public TDAMDFEPrinter {
+public:
+    std::vector<std::string> printed;
+    void PrintDAMDFE(const TMDFe* manifest) override { printed.push_back(manifest ? manifest->infMDFe.Id : "all"); }
+};
+
+TEST_F(Services, PrintsTheAuthorisedManifestOnlyWhenAsked) {
+    CountingPrinter printer;
+    component.SetDAMDFe(&printer);
+    AddManifest();
+    ASSERT_TRUE(component.SendBatch("1", false));
+    EXPECT_THAT(printer.printed, testing::IsEmpty());
+    component.Manifestos.clear();
+    Manifesto& second = AddManifest({.number = 2});
+    ASSERT_TRUE(component.SendBatch("2", true));
+    EXPECT_THAT(printer.printed, testing::ElementsAre(second.MDFe.infMDFe.Id));
+}
+
+TEST_F(Services, ARefusedResendingLeavesTheAuthorisedFileAsItWas) {
+    Manifesto& manifest = Authorised();
+    const std::string stored = ReadFile(StoredPath(manifest));
+    // A new signing of the same manifest is a duplicate, and the authority says so.
+    manifest.MDFe.infAdic.infCpl = "Outro texto, outra assinatura";
+    manifest.Sign();
+    EXPECT_THAT(Raised<EMDFeException>([&] { component.SendBatch("3", false); }), HasSubstr("Duplicidade"));
+    EXPECT_EQ(ReadFile(StoredPath(manifest)), stored);
+    const auto attempts = SavedFiles("tentativa");
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_THAT(attempts.begin()->second, HasSubstr("Outro texto"));
+}
+
+TEST_F(Services, AnIdThatIsNotAKeyNamesNoFile) {
+    Manifesto& manifest = AddManifest();
+    manifest.MDFe.infMDFe.Id = "MDFe../../fora";
+    EXPECT_THAT(Raised<EMDFeException>([&] { manifest.SaveToFile(); }), HasSubstr("Identificador inválido"));
+    EXPECT_FALSE(platform::FileExists(folder.Path("fora-MDFe.xml")));
+}
+
+TEST_F(Services, AStoredManifestIsWrittenAsItDeclaresAndReadBackOnce) {
+    settings.Geral.RetirarAcentos = false;
+    Manifesto& manifest = AddManifest();
+    manifest.MDFe.emit.xFant = "Tecelagem São João & Cia";
+    ASSERT_TRUE(component.SendBatch("4", false));
+    const std::string path = StoredPath(manifest);
+    const std::string stored = ReadFile(path);
+    EXPECT_THAT(stored, testing::StartsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
+    EXPECT_THAT(stored, HasSubstr("<xFant>Tecelagem São João &amp; Cia</xFant>"));
+
+    component.Manifestos.clear();
+    ASSERT_TRUE(component.Manifestos.AddFromXmlFile(path));
+    EXPECT_EQ(component.Manifestos.ItemAt(0).MDFe.emit.xFant, "Tecelagem São João & Cia");
+    EXPECT_TRUE(Verifies(component.Manifestos.ItemAt(0).GetXmlText(), "infMDFe"));
 }
 
 } // namespace
