@@ -1,0 +1,78 @@
+#include "sandbox/host/judges.h"
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "sandbox/authority/xml.h"
+#include "sandbox/database/databases.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace emissor::sandbox {
+namespace {
+
+// The NFE columns that repeat a total of the note, by the element that holds it.
+constexpr std::pair<const char*, const char*> kTotals[] = {
+    {"PRODUTOS", "vProd"}, {"BC_ICMS", "vBC"},    {"ICMS", "vICMS"},         {"ICMS_ST", "vST"},
+    {"FRETE", "vFrete"},   {"SEGURO", "vSeg"},    {"DESCONTO", "vDesc"},     {"IPI", "vIPI"},
+    {"PIS", "vPIS"},       {"COFINS", "vCOFINS"}, {"OUTRAS_DESP", "vOutro"}, {"TOTAL_NFE", "vNF"},
+};
+
+long long Cents(double value) {
+    return std::llround(value * 100);
+}
+
+// With a point whatever the locale, which the host's toolkit sets from the environment.
+double Decimal(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string Failure(const platform::ProcessResult& result) {
+    return result.errors.empty() ? result.output : result.errors;
+}
+
+} // namespace
+
+std::vector<std::string> JudgeIssuedNotes(const World& world) {
+    std::vector<std::string> failures;
+    const auto rows = SelectFrom(world.DatabaseLocation(), "SELECT * FROM NFE ORDER BY NUMERO");
+    for (const auto row : rows) {
+        const std::string key = row.AsString("CHAVE");
+        const std::string note = fmt::format("NF-e {} ({})", row.AsString("NUMERO"), key);
+        const std::string file = world.Path("documents/") + key + "-nfe.xml";
+        if (key.size() != 44 || !platform::FileExists(file)) {
+            failures.push_back(note + ": no file " + file);
+            continue;
+        }
+        const auto signature = platform::RunProgram(
+            {"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem", world.RootFile(), file});
+        if (signature.exitStatus != 0)
+            failures.push_back(note + ": xmlsec1 refuses the signature: " + Failure(signature));
+
+        const Xml xml(platform::ReadFile(file));
+        const std::string version = xml.Attribute("infNFe", "versao");
+        const auto schema = platform::RunProgram(
+            {"xmllint", "--noout", "--nonet", "--schema", world.SchemaFolder() + "procNFe_v" + version + ".xsd", file});
+        if (xml.RootName() != "nfeProc" || schema.exitStatus != 0)
+            failures.push_back(note + ": not a valid authorised note: " + Failure(schema));
+
+        if (xml.Text("ide/nNF") != row.AsString("NUMERO"))
+            failures.push_back(note + ": the file's number is " + xml.Text("ide/nNF"));
+        if (xml.Text("protNFe/infProt/nProt") != row.AsString("PROTOCOLO"))
+            failures.push_back(note + ": the file's protocol is " + xml.Text("protNFe/infProt/nProt"));
+        for (const auto& [column, element] : kTotals) {
+            const std::string written = xml.Text(std::string("total/ICMSTot/") + element);
+            if (Cents(row.AsFloat(column)) != Cents(Decimal(written)))
+                failures.push_back(fmt::format("{}: {} is {:.2f} in the table and {} in the file", note, column,
+                                               row.AsFloat(column), written));
+        }
+    }
+    if (rows.IsEmpty())
+        failures.push_back("The NFE table holds no note.");
+    return failures;
+}
+
+} // namespace emissor::sandbox

@@ -1,0 +1,176 @@
+#include "sandbox/host/walkthrough.h"
+
+#include "sandbox/database/firm.h"
+#include "sandbox/host/judges.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace emissor::sandbox {
+namespace {
+
+// Long enough for a send under the sanitizers, which polls the authority for its receipt.
+constexpr qint64 kStepMilliseconds = 180'000;
+
+QWidget* Desk() {
+    return User::Find("FormPrincipal");
+}
+
+QString Number(int order) {
+    return QString::number(order);
+}
+
+} // namespace
+
+Walkthrough::Walkthrough(HostWindow& host, const World& world)
+    : host_(host), world_(world), user_(world.Path("screens")) {
+    pump_.setInterval(20);
+    QObject::connect(&pump_, &QTimer::timeout, [this] { Tick(); });
+    Plan();
+}
+
+void Walkthrough::Start() {
+    waited_.start();
+    pump_.start();
+}
+
+void Walkthrough::Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox) {
+    steps_.push_back({std::move(name), std::move(ready), std::move(act), expectsBox});
+}
+
+void Walkthrough::Plan() {
+    Add(
+        "open the desk from the host's menu", [] { return true; },
+        [this] {
+            auto* entry = host_.findChild<QAction*>("ModuleEntry");
+            if (!entry || !entry->isEnabled())
+                throw EMissingWidget("The host's menu has no enabled entry for the plug-in.");
+            QTimer::singleShot(0, entry, &QAction::trigger);
+        });
+    Add(
+        "see the desk inside the host's window", [this] { return Desk() && !host_.OpenInstances().empty(); },
+        [this] {
+            if (Desk()->parentWidget() != host_.ModuleArea())
+                throw EMissingWidget("The desk does not live in the host's window.");
+            user_.Photograph(*Desk(), "Emissão");
+            user_.Photograph(host_, "Emissão");
+        });
+    PlanNote(kNormalEmitter.legalName, orders::kInStateCompany);
+    PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
+    PlanNote(kNormalEmitter.legalName, orders::kInterstateCompany);
+    PlanNote(kNormalEmitter.legalName, orders::kInterstatePerson);
+    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInState);
+    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInterstate);
+    PlanChecks();
+}
+
+void Walkthrough::PlanNote(const char* emitter, int order) {
+    const std::string note = " for order " + std::to_string(order);
+    Add(
+        "choose the emitter" + note, [] { return User::Find("CRazao"); },
+        [emitter] { User::Choose(User::Need<QComboBox>("CRazao"), emitter); });
+    Add(
+        "look the order up" + note, [] { return User::Find("EPedido"); },
+        [order] {
+            User::Type(User::Need("EPedido"), Number(order));
+            User::Click(User::Need<QPushButton>("BtConsultar3"));
+        });
+    Add(
+        "select the order" + note,
+        [order] {
+            const auto& orders = User::Need<QAbstractItemView>("Grade");
+            return User::RowCount(orders) == 1 && User::CellText(orders, 0, "Pedido").toInt() == order;
+        },
+        [] {
+            User::SelectRow(User::Need<QAbstractItemView>("Grade"), 0);
+            User::Click(User::Need<QAbstractButton>("BtNfe"));
+        });
+    Add(
+        "fill the issue dialog" + note, [] { return User::Find("TFormNFe"); },
+        [this] {
+            user_.Photograph(User::Need("TFormNFe"));
+            User::Choose(User::Need<QComboBox>("CTransportador"), kDriverName);
+            User::Choose(User::Need<QComboBox>("CVeiculo"), kTruckPlate);
+            User::Need<QCheckBox>("CDanfe").setChecked(true);
+            User::Click(User::Need<QAbstractButton>("BtCriar"));
+        });
+    Add(
+        "see the note authorised" + note, [] { return !User::Find("TFormNFe") && !User::OpenBox(); },
+        [this] { ++notes_; });
+}
+
+void Walkthrough::PlanChecks() {
+    Add(
+        "list the issued notes", [] { return User::Find("PageControl1"); },
+        [] {
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+            User::Click(User::Need<QAbstractButton>("BtArquivosXML"));
+        });
+    Add(
+        "find every note under \"NF-e Emitidas\"",
+        [this] { return User::RowCount(User::Need<QAbstractItemView>("Grade2")) == notes_; },
+        [this] {
+            user_.Photograph(*Desk(), "NF-e Emitidas");
+            user_.Photograph(host_, "NF-e Emitidas");
+        });
+    Add(
+        "judge every note by its signature, its schema and its row", [] { return true; },
+        [this] {
+            const auto failures = JudgeIssuedNotes(world_);
+            if (!failures.empty()) {
+                std::string all;
+                for (const auto& failure : failures)
+                    all += "\n  " + failure;
+                throw std::runtime_error("Not every note holds:" + all);
+            }
+        });
+    Add(
+        "close the desk", [] { return true; }, [] { Desk()->close(); });
+    Add(
+        "see the host told that the desk closed", [this] { return host_.OpenInstances().empty() && !Desk(); },
+        [this] {
+            std::printf("The walkthrough issued %d notes. What it left is in %s\n", notes_, world_.Path().c_str());
+            QApplication::exit(0);
+        });
+}
+
+void Walkthrough::Tick() {
+    if (next_ >= steps_.size())
+        return pump_.stop();
+    const Step& step = steps_[next_];
+    try {
+        if (QMessageBox* box = User::OpenBox(); box && !step.expectsBox)
+            return Fail("the desk says \"" + box->text().toStdString() + "\"");
+        if (!step.ready()) {
+            if (waited_.elapsed() > kStepMilliseconds)
+                Fail("nothing happened for " + std::to_string(kStepMilliseconds / 1000) + " seconds");
+            return;
+        }
+        step.act();
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    std::printf("%2zu. %s\n", next_ + 1, step.name.c_str());
+    std::fflush(stdout);
+    ++next_;
+    waited_.restart();
+}
+
+void Walkthrough::Fail(const std::string& reason) {
+    pump_.stop();
+    user_.PhotographAll();
+    std::fprintf(stderr, "The walkthrough failed at step %zu, \"%s\": %s\nWhat it left is in %s\n", next_ + 1,
+                 steps_[next_].name.c_str(), reason.c_str(), world_.Path().c_str());
+    // Every open dialog's loop ends too, and the host leaves with its servers stopped.
+    QApplication::exit(1);
+}
+
+} // namespace emissor::sandbox

@@ -1,0 +1,50 @@
+// One working day at the desk, off screen: the firm's two emitters issue the day's orders by the desk's own widgets,
+// and what they leave behind is judged by programs that the plug-in does not share.
+#pragma once
+
+#include "sandbox/host/host_window.h"
+#include "sandbox/host/user.h"
+#include "sandbox/host/world.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace emissor::sandbox {
+
+class Walkthrough {
+public:
+    Walkthrough(HostWindow& host, const World& world);
+
+    /// Ends the application's loop with 0 after the last step, or with 1 at the first step that fails.
+    void Start();
+
+private:
+    struct Step {
+        std::string name;
+        /// Whether the step can be taken now; it is asked again until it can, or its time is up.
+        std::function<bool()> ready;
+        std::function<void()> act;
+        /// Whether a message box may be open when the step is asked.
+        bool expectsBox = false;
+    };
+
+    void Plan();
+    void PlanNote(const char* emitter, int order);
+    void PlanChecks();
+    void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
+    void Tick();
+    void Fail(const std::string& reason);
+
+    HostWindow& host_;
+    const World& world_;
+    User user_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer pump_;
+    QElapsedTimer waited_;
+    int notes_ = 0;
+};
+
+} // namespace emissor::sandbox

@@ -1,0 +1,103 @@
+#include "sandbox/host/world.h"
+
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "sandbox/database/databases.h"
+#include "sandbox/project_files.h"
+
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace emissor::sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Made up at each start, like every other secret of the sandbox.
+std::string FreshPassword() {
+    unsigned char bytes[9];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw std::runtime_error("No random bytes for the database's password.");
+    static constexpr char kLetters[] = "abcdefghjkmnpqrstuvwxyz23456789";
+    std::string password;
+    for (const unsigned char byte : bytes)
+        password += kLetters[byte % (sizeof kLetters - 1)];
+    return password;
+}
+
+// The roles under which the authorities of the sandbox firm's state are reached, all in homologation.
+constexpr const char* kRoles[] = {"AN-H", "SVRS-H", "SVCAN-H", "RN-CAD-H", "MDFE-H"};
+
+std::string CertificateFileName(const Emitter& emitter) {
+    return std::string(emitter.cnpj) + ".pfx";
+}
+
+} // namespace
+
+World::World(const WorldOptions& options)
+    : folder_(platform::WithTrailingSeparator(fs::absolute(options.folder).lexically_normal().native())),
+      databasePassword_(FreshPassword()) {
+    // What the desk reads of the host is found through its folder, which is this one.
+    setenv("EMISSOR_HOST_FOLDER", folder_.c_str(), 1);
+    setenv("EMISSOR_PRINT_FOLDER", Path("printed").c_str(), 1);
+    // What an earlier day left would be taken for today's.
+    for (const char* made : {"main.fdb", "support.fdb", "ca.pem", "Schemas", "Report", "TempData", "drive_c",
+                             "KVTError.log", "NFE.selist"})
+        fs::remove_all(Path(made));
+    for (const char* folder : {"documents", "authority", "mail", "printed", "screens", "Certificados"}) {
+        fs::remove_all(Path(folder));
+        platform::CreateFolders(Path(folder));
+    }
+
+    platform::WriteFileWhole(RootFile(), issuer_.RootPem());
+    schemas_ = InstallSchemas(Path("Schemas"));
+    fs::copy(ProjectFile("reports"), Path("Report"), fs::copy_options::recursive);
+
+    CreateMainDatabase(DatabaseLocation());
+    CreateSupportDatabase(Path("support.fdb"));
+    for (const Emitter& emitter : {kNormalEmitter, kSimplesEmitter}) {
+        const Identity firm = issuer_.IssueFirm(emitter.legalName, emitter.cnpj);
+        const std::string password = FreshPassword();
+        const std::string file = Path("Certificados/") + CertificateFileName(emitter);
+        platform::WriteFileWhole(file, firm.Pkcs12(password));
+        SetEmitterFiles(DatabaseLocation(), emitter,
+                        {.certificateSerial = firm.SerialNumber(),
+                         .certificateFile = file,
+                         .certificatePassword = password,
+                         .saveFolder = Path("documents")});
+    }
+    WriteHostLists(folder_, DatabaseLocation());
+
+    authority_ = std::make_unique<Authority>(
+        issuer_, AuthorityOptions{.schemaFolder = schemas_, .requestFolder = Path("authority")});
+    mail_ = std::make_unique<MailServer>(issuer_.IssueServer(), Path("mail"));
+    if (options.httpRoad)
+        web_.emplace(issuer_.IssueServer(), std::vector{DatabaseLocation(), Path("support.fdb")}, DatabaseUser(),
+                     databasePassword_);
+    WriteIni(options.httpRoad);
+}
+
+World::~World() = default;
+
+std::string World::DatabaseUser() const {
+    return kDatabaseUser;
+}
+
+void World::WriteIni(bool httpRoad) const {
+    // Drive C: is the folder "drive_c" here.
+    const platform::IniFile ini("C:\\KVT\\Bin\\KVT.ini");
+    ini.WriteString("General", "DBSuporte", Path("support.fdb"));
+    ini.WriteString("General", "StoreDefault", "TESSALY");
+    ini.WriteString("General", "WebServerActive", httpRoad ? "1" : "0");
+    if (web_)
+        ini.WriteString("General", "URLBase", web_->URL());
+    ini.WriteString("Sefaz", "TrustedRoots", RootFile());
+    ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
+    for (const char* role : kRoles)
+        ini.WriteString("SefazHosts", role, authority_->Host());
+}
+
+} // namespace emissor::sandbox

@@ -1,0 +1,52 @@
+// Everything outside the plug-in that a working day needs, set up in the host's folder: the firm's certificates, its
+// databases and cached lists, the host's ini file, the authority, the mail server and the web road.
+#pragma once
+
+#include "sandbox/authority/authority.h"
+#include "sandbox/database/web_extension.h"
+#include "sandbox/mail/mail_server.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace emissor::sandbox {
+
+struct WorldOptions {
+    /// The host's folder. It is made when it is missing, and what the sandbox keeps there is made anew.
+    std::string folder;
+    /// Whether the desk reaches its databases through the host's web server.
+    bool httpRoad = false;
+};
+
+class World {
+public:
+    explicit World(const WorldOptions& options);
+    ~World();
+
+    /// A path in the host's folder.
+    std::string Path(std::string_view name = {}) const { return folder_ + std::string(name); }
+
+    /// What the host hands the desk for its main database.
+    std::string DatabaseLocation() const { return Path("main.fdb"); }
+    std::string DatabaseUser() const;
+    const std::string& DatabasePassword() const { return databasePassword_; }
+
+    /// The firm's root certificate, which the walkthrough's judges trust.
+    std::string RootFile() const { return Path("ca.pem"); }
+    std::string SchemaFolder() const { return schemas_; }
+    const Authority& TheAuthority() const { return *authority_; }
+
+private:
+    void WriteIni(bool httpRoad) const;
+
+    std::string folder_;
+    std::string databasePassword_;
+    std::string schemas_;
+    CertificateAuthority issuer_;
+    std::unique_ptr<Authority> authority_;
+    std::unique_ptr<MailServer> mail_;
+    std::optional<WebExtension> web_;
+};
+
+} // namespace emissor::sandbox
