@@ -6,6 +6,9 @@
 #include "desk/data/host_settings.h"
 #include "desk/data/issued_documents.h"
 #include "desk/data/orders.h"
+#include "desk/operations/component_setup.h"
+#include "desk/operations/issue_complementary_nfe.h"
+#include "desk/operations/issue_nfe.h"
 #include "desk/rules/text.h"
 #include "desk/ui/cd_combo_box.h"
 #include "desk/ui/edit_xp.h"
@@ -13,6 +16,7 @@
 #include "desk/ui/grid.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
+#include "desk/ui/service_call.h"
 #include "desk/ui/widgets.h"
 #include "platform/cell_value.h"
 #include "platform/paths.h"
@@ -108,6 +112,10 @@ void TFormPrincipal::ConnectHandlers() {
     connect(BtProdutos, &QPushButton::clicked, this, Guard([this] { LoadOrderProducts(); }));
     connect(Grade, &QAbstractItemView::doubleClicked, this, Guard([this](const QModelIndex&) { LoadOrderProducts(); }));
     Grade->onRowChanged = [this] { OrdersRowChanged(); };
+    connect(BtNfe, &QToolButton::clicked, this, Guard([this] { IssueNFe(); }));
+    connect(NfePeloPedido, &QAction::triggered, this, Guard([this] { IssueNFe(); }));
+    connect(NFeComplementar, &QAction::triggered, this, Guard([this] { IssueComplementaryNFe(); }));
+    Grade2->onRowChanged = [this] { IssuedNoteChanged(); };
     connect(BtNFCe, &QToolButton::clicked, this, Guard([this] { ShowInformation(this, "Em construção"); }));
 
     connect(BtArquivosXML, &QToolButton::clicked, this, Guard([this] { QueryIssuedNFe(); }));
@@ -196,9 +204,13 @@ void TFormPrincipal::SetUpPrinters() {
     DANFEConsulta.EspessuraBorda = 1;
     DANFEConsulta.Sistema = "QorTessaly";
     NFeConsulta.SetDANFE(&DANFEConsulta);
+    ConfigureNFeComponent(NFeConsulta, Emitter(), this);
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event) {
+    // An answer that the authority is still to give would be lost with the window.
+    if (ServiceCallRunning())
+        return event->ignore();
     Guarded([this] {
         AIBKVT.CloseConnection();
         if (onClosed)
@@ -318,6 +330,38 @@ void TFormPrincipal::QueryIssuedMDFe() {
 void TFormPrincipal::CRazaoChange() {
     EPedido->clear();
     QueryOrders(0);
+    ConfigureNFeComponent(NFeConsulta, Emitter(), this);
+}
+
+void TFormPrincipal::IssueNFe() {
+    if (desk::IssueNFe({.mainDatabase = AIBKVT,
+                        .supportDatabase = DBSuporte,
+                        .emitters = Qry_Emitente,
+                        .legalName = EmitterName(),
+                        .orders = Grade->Rows(),
+                        .deskComponent = NFeConsulta,
+                        .printer = DANFEConsulta,
+                        .parent = this}))
+        BtConsultar3Click();
+}
+
+void TFormPrincipal::IssueComplementaryNFe() {
+    desk::IssueComplementaryNFe({.mainDatabase = AIBKVT,
+                                 .emitters = Qry_Emitente,
+                                 .legalName = EmitterName(),
+                                 .issuedNotes = Grade2->Rows(),
+                                 .deskComponent = NFeConsulta,
+                                 .printer = DANFEConsulta,
+                                 .parent = this});
+}
+
+void TFormPrincipal::IssuedNoteChanged() {
+    // Only an interstate note has an ICMS that a complementary note may complete.
+    const DataSet& notes = Grade2->Rows();
+    if (notes.IsEmpty())
+        return;
+    const std::int64_t cfop = notes.Current().AsInteger("CFOP");
+    NFeComplementar->setEnabled(cfop >= 6000 && cfop <= 6999);
 }
 
 void TFormPrincipal::CCDsClick() {

@@ -164,6 +164,9 @@ private:
     void EPedidoEnter();
     void BtConsultar3Click();
     void OrdersRowChanged();
+    void IssueNFe();
+    void IssueComplementaryNFe();
+    void IssuedNoteChanged();
     void FindNote();
     void LSelecaoIndividualClick();
     void LSelecaoTodosClick();

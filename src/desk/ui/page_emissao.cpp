@@ -101,9 +101,8 @@ QWidget* TFormPrincipal::BuildPageEmissao() {
     choices->addWidget(BtConsultar3);
 
     BtNfe = NewMenuButton(TabSheet1, "BtNfe", "Emitir NF-e", true);
-    NfePeloPedido = NewEntry(*BtNfe->menu(), "Pelo Pedido", Built::No);
+    NfePeloPedido = NewEntry(*BtNfe->menu(), "Pelo Pedido", Built::Yes);
     NfeAvulsa = NewEntry(*BtNfe->menu(), "Avulsa", Built::No);
-    BtNfe->setEnabled(false);
     BtCadastro = NewButton(TabSheet1, "BtCadastro", "Consultar CPF/CNPJ", Built::No);
     BtProdutos = NewButton(TabSheet1, "BtProdutos", "Produtos Pedido (MultiCamadas)");
     BtNota = NewButton(TabSheet1, "BtNota", "Configurações", Built::No);

@@ -52,6 +52,10 @@ void User::Look() {
         input->setTextValue(QString::fromStdString(typed_.front()));
         typed_.pop_front();
         input->accept();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        // Another of the desk's dialogs: noted, and closed as the user would.
+        told_.push_back("<" + dialog->objectName().toStdString() + ">");
+        dialog->reject();
     }
 }
 

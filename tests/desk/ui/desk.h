@@ -21,7 +21,8 @@ struct OffScreen {
     std::unique_ptr<QApplication> application;
 };
 
-/// Answers every message box and input box as soon as it opens, and remembers what each said.
+/// Answers every message box and input box as soon as it opens, and remembers what each said. Any other dialog is
+/// noted by its name in angle brackets and closed.
 class User {
 public:
     User();

@@ -116,6 +116,23 @@ TEST_F(DeskTest, FindsOrdersByNumberSellerAndDate) {
     EXPECT_THAT(user.Told(), IsEmpty());
 }
 
+TEST_F(DeskTest, AnotherFirmListsItsOrdersAndSetsTheComponentUp) {
+    sandbox::ExecuteOn(host.file,
+                       std::string("update emitente_nfe set caminho_resposta = 'C:\\SERIDO' where cnpj = '") +
+                           sandbox::kSimplesEmitter.cnpj + "'");
+    Open();
+    auto& firms = Find<QComboBox>("CRazao");
+    EXPECT_NE(form->NFeConsulta.Configuracoes.Geral.PathSalvar, "C:\\SERIDO");
+    Find<TEditXP>("EPedido").setText("1003");
+    Click("BtConsultar3");
+    firms.setCurrentIndex(1);
+    Q_EMIT firms.activated(1);
+    EXPECT_EQ(form->EmitterName(), sandbox::kSimplesEmitter.legalName);
+    EXPECT_EQ(Find<TEditXP>("EPedido").text(), "");
+    EXPECT_THAT(Column("Grade", "Pedido"), SizeIs(sandbox::orders::kCount));
+    EXPECT_EQ(form->NFeConsulta.Configuracoes.Geral.PathSalvar, "C:\\SERIDO");
+}
+
 TEST_F(DeskTest, PaintsTheOrdersThatAlreadyHaveANote) {
     sandbox::ExecuteOn(host.file, "update pedidos_mestre set numero_nfe = 4871 where pedido = 1002");
     Open();
@@ -171,6 +188,22 @@ TEST_F(DeskThroughTheWebServer, LoadsTheItemsOnlyWhenAsked) {
     EXPECT_THAT(Column("Grade1", "Código"), testing::IsEmpty());
     Q_EMIT Grid("Grade").doubleClicked(Grid("Grade").currentIndex());
     EXPECT_EQ(Text("Panel1"), "<b>PRODUTOS DO PEDIDO: 1003</b>");
+}
+
+TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
+    Open();
+    Grid("Grade").GoTo(2);
+    Click("BtNfe");
+    EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
+    Trigger("BtNfe", "Pelo Pedido");
+    EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
+    Click("BtNFCe");
+    EXPECT_THAT(user.Told(), ElementsAre("Em construção"));
+    // Until their operations exist, these are there to be seen but not used.
+    for (const char* later : {"BtCadastro", "BtNota", "BtStatusServico", "BtEmitirMDFe"})
+        EXPECT_FALSE(Find(later).isEnabled()) << later;
+    EXPECT_TRUE(Find("BtProdutos").isEnabled());
+    EXPECT_TRUE(Find("BtConsultarMDFe").isEnabled());
 }
 
 TEST_F(DeskTest, ClosingDisconnectsBeforeTellingTheHost) {

@@ -4,6 +4,7 @@
 #include "desk/ui/process_state.h"
 #include "sandbox/database/databases.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -127,6 +128,24 @@ TEST_F(IssuedNotes, AreMarkedOneByOneOrAllAtOnce) {
     EXPECT_EQ(grid.currentIndex().row(), 0);
     Q_EMIT Find<QLabel>("LSelecaoIndividual").linkActivated("#");
     EXPECT_EQ(DeskSelectionList().SelectionCount(), 3);
+}
+
+TEST_F(IssuedNotes, OnlyAnInterstateOneMayBeComplemented) {
+    Query();
+    QAction* complement = form->NFeComplementar;
+    EXPECT_FALSE(complement->isEnabled());
+    Grid("Grade2").GoTo(2);
+    EXPECT_TRUE(complement->isEnabled());
+    Find<QComboBox>("CDestino").setCurrentText("INTERNAS");
+    Find<QComboBox>("CPessoa").setCurrentText("JURIDICA");
+    Find<QComboBox>("CTipo").setCurrentText("COMPLEMENTAR");
+    Query();
+    EXPECT_THAT(Numbers(), IsEmpty());
+    EXPECT_TRUE(complement->isEnabled());
+    Find<QComboBox>("CTipo").setCurrentText("TODAS");
+    Query();
+    EXPECT_THAT(Numbers(), ElementsAre("1"));
+    EXPECT_FALSE(complement->isEnabled());
 }
 
 TEST_F(IssuedNotes, AreFoundByTheirNumber) {
