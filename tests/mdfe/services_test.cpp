@@ -1,6 +1,8 @@
 // A manifest's way to the authority and back, and its events.
 #include "core/digits.h"
 #include "mdfe/mdfe_test.h"
+#include "mdfe/mdfe_util.h"
+#include "mdfe/mdfe_writer.h"
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
 
@@ -283,6 +285,66 @@ TEST_F(Services, AStoredManifestIsWrittenAsItDeclaresAndReadBackOnce) {
     ASSERT_TRUE(component.Manifestos.AddFromXmlFile(path));
     EXPECT_EQ(component.Manifestos.ItemAt(0).MDFe.emit.xFant, "Tecelagem São João & Cia");
     EXPECT_TRUE(Verifies(component.Manifestos.ItemAt(0).GetXmlText(), "infMDFe"));
+}
+
+/// The authority does not rely on the plug-in: it judges a modal group and an event's detail by their own schemas too.
+TEST_F(Services, TheAuthorityJudgesEachGroupByItsOwnSchema) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    const Manifesto& authorised = Authorised();
+    const auto post = [&](std::string_view path, std::string_view service, const std::string& message) {
+        TMDFeEnvioWebService& call = component.WebServices.EnvioWebService;
+        call.SendURL = fmt::format("https://{}{}", authority.Host(), path);
+        call.SoapAction = fmt::format("{}/wsdl/{}", kMDFeNamespace, service);
+        call.SendXml = message;
+        EXPECT_TRUE(call.Run());
+        return call.ResultXml;
+    };
+    const auto signature = [&](std::string_view xml) {
+        return MDFeUtil::SignXml(xml, *settings.Certificados.FindCertificate());
+    };
+
+    TMDFe manifest = SampleManifest({.number = 8});
+    manifest.rodo.veicTracao.placa = "ABC-1234";
+    TMDFeW writer(manifest);
+    writer.BuildXml();
+    const std::string signedManifest =
+        signature(std::string(sefaz::ElementText(writer.Gerador.ArquivoFormatoXML, "MDFe")));
+    const std::string batch = post("/ws/MDFerecepcao/MDFeRecepcao.asmx", "MDFeRecepcao",
+                                   fmt::format(R"(<enviMDFe xmlns="{}" versao="1.00"><idLote>9</idLote>{}</enviMDFe>)",
+                                               kMDFeNamespace, signedManifest));
+    component.WebServices.Recibo.ReceiptNumber = std::string(sefaz::ElementValue(batch, "nRec"));
+    ASSERT_TRUE(component.WebServices.Recibo.Run());
+    ASSERT_EQ(component.WebServices.Recibo.Answer.Protocols.size(), 1u);
+    EXPECT_EQ(component.WebServices.Recibo.Answer.Protocols[0].cStat, 225);
+    EXPECT_FALSE(authority.Document(core::KeepDigits(manifest.infMDFe.Id)).has_value());
+
+    TEventoMDFe event;
+    TInfEvento& closing = event.Evento.NewItem().InfEvento;
+    closing = {.tpAmb = core::taHomologacao,
+               .CNPJ = kCnpj,
+               .chMDFe = authorised.Key(),
+               .dhEvento = now,
+               .tpEvento = core::teEncerramento,
+               .nSeqEvento = 1};
+    closing.detEvento = {.nProt = authorised.MDFe.procMDFe.nProt, .dtEnc = now, .cUF = 31, .cMun = 3106200};
+    event.BuildXml();
+    const std::string badTown =
+        platform::ReplaceAll(event.Gerador.ArquivoFormatoXML, "<cMun>3106200</cMun>", "<cMun>31062</cMun>");
+    const std::string answer =
+        post("/ws/MDFeRecepcaoEvento/MDFeRecepcaoEvento.asmx", "MDFeRecepcaoEvento", signature(badTown));
+    EXPECT_EQ(sefaz::ElementValue(answer, "cStat"), "215");
+    EXPECT_EQ(authority.Document(authorised.Key())->state, sandbox::DocumentRecord::Authorised);
+}
+
+TEST_F(Services, ValidationJudgesTheModalBeforeAnythingIsSent) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    Manifesto& manifest = AddManifest({.number = 5});
+    manifest.MDFe.rodo.veicTracao.placa = "AB-1234";
+    settings.Geral.ExibirErroSchema = false;
+    EXPECT_EQ(Raised<EMDFeException>([&] { component.SendBatch("6"); }),
+              "Falha na validação dos dados do Manifesto 5\r\n");
+    EXPECT_THAT(manifest.FullValidationError, HasSubstr("placa"));
+    EXPECT_THAT(authority.Requests(), testing::IsEmpty());
 }
 
 } // namespace
