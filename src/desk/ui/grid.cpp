@@ -148,11 +148,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-TGrid::TGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent)
+TGrid::TGrid(const char* name, std::vector<GridColumn> columns, Titles titles, QWidget* parent)
     : QTableView(parent), model_(new DataSetModel(std::move(columns), this)) {
     setObjectName(name);
     setModel(model_);
-    setToolTip("Pressione no título para ordenar");
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,15 +160,19 @@ TGrid::TGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
-    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsClickable(titles == Titles::Sort);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setStretchLastSection(true);
     // The selected cell in white on blue, whatever the style.
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, Qt::blue);
     colours.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(colours);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, Guard([this](int column) { SortByTitle(column); }));
+    if (titles == Titles::Sort) {
+        setToolTip("Pressione no título para ordenar");
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                Guard([this](int column) { SortByTitle(column); }));
+    }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guard([this](const QModelIndex& current, const QModelIndex&) {
                 if (!current.isValid())

@@ -69,7 +69,9 @@ private:
 /// A grid of the desk. Its data set's current row follows the grid's.
 class TGrid : public QTableView {
 public:
-    TGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent = nullptr);
+    enum class Titles : bool { Fixed, Sort };
+
+    TGrid(const char* name, std::vector<GridColumn> columns, Titles titles, QWidget* parent = nullptr);
 
     DataSetModel& Model() const { return *model_; }
     const DataSet& Rows() const { return model_->Rows(); }

@@ -116,13 +116,13 @@ QWidget* TFormPrincipal::BuildPageEmissao() {
         buttons->addWidget(button);
     buttons->addStretch();
 
-    Grade = new TGrid("Grade", kOrderColumns);
+    Grade = new TGrid("Grade", kOrderColumns, TGrid::Titles::Sort);
     Panel1 = new QLabel("<b>PRODUTOS DO PEDIDO</b>");
     Panel1->setObjectName("Panel1");
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     Panel1->setMinimumHeight(Panel1->sizeHint().height() + 6);
-    Grade1 = new TGrid("Grade1", kItemColumns);
+    Grade1 = new TGrid("Grade1", kItemColumns, TGrid::Titles::Sort);
     auto* items = new QWidget;
     auto* itemsLayout = new QVBoxLayout(items);
     itemsLayout->setContentsMargins(0, 0, 0, 0);

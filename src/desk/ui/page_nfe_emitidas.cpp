@@ -145,7 +145,7 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
     optionsLayout->addLayout(first, 0, 0);
     optionsLayout->addLayout(second, 1, 0);
 
-    Grade2 = new TGrid("Grade2", kNoteColumns);
+    Grade2 = new TGrid("Grade2", kNoteColumns, TGrid::Titles::Sort);
     P1 = new QProgressBar;
     P1->setObjectName("P1");
     P1->hide();

@@ -40,6 +40,11 @@ void User::Look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         told_.push_back(box->text().toStdString());
+        buttons_.clear();
+        auto buttons = box->buttons();
+        std::ranges::sort(buttons, {}, [](const QAbstractButton* button) { return button->x(); });
+        for (const QAbstractButton* button : buttons)
+            buttons_.push_back(button->text().remove('&').toStdString());
         QMessageBox::StandardButton answer =
             box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
         if (!answers_.empty())

@@ -34,12 +34,15 @@ public:
 
     /// What the boxes said since the last call, in order.
     std::vector<std::string> Told();
+    /// The buttons of the last message box, as they read, from left to right.
+    const std::vector<std::string>& Buttons() const { return buttons_; }
 
 private:
     void Look();
 
     QTimer timer_;
     std::vector<std::string> told_;
+    std::vector<std::string> buttons_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::string> typed_;
 };

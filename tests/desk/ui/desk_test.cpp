@@ -2,6 +2,7 @@
 
 #include "desk/data/host_settings.h"
 #include "desk/ui/edit_xp.h"
+#include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
 #include "sandbox/database/databases.h"
 #include "support/raised.h"
@@ -163,6 +164,19 @@ TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
     EXPECT_NE(sorted, byName);
     EXPECT_EQ(Column("Grade", "Pedido"), ordersBefore);
     EXPECT_EQ(items.currentIndex().row(), 0);
+    EXPECT_EQ(items.toolTip(), "Pressione no título para ordenar");
+
+    // The manifests keep the order in which they were issued.
+    auto& manifests = Grid("Grade3");
+    EXPECT_FALSE(manifests.horizontalHeader()->sectionsClickable());
+}
+
+TEST_F(DeskTest, SpeaksPortugueseInItsStandardButtons) {
+    Open();
+    EXPECT_TRUE(AskConfirmation(form, "Deseja continuar?"));
+    EXPECT_THAT(user.Buttons(), ElementsAre("Sim", "Não"));
+    ShowInformation(form, "Pronto");
+    EXPECT_THAT(user.Buttons(), ElementsAre("OK"));
 }
 
 } // namespace

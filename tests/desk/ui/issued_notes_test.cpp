@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QTest>
 
 namespace emissor::desk::ui {
@@ -165,6 +167,25 @@ TEST_F(IssuedNotes, AreFoundByTheirNumber) {
     EXPECT_EQ(told[2], "Não foi possível encontrar essa NF-e");
     EXPECT_THAT(told[4], testing::EndsWith("\n\nPara mais informações fale com o Administrador do Sistema"));
     EXPECT_EQ(Grid("Grade2").currentIndex().row(), 2);
+}
+
+/// The desk at the smallest screen it is made for. EMISSOR_SCREENS names a folder to keep the pictures in.
+TEST_F(IssuedNotes, FitOnEachPageOfTheSmallestScreen) {
+    Query();
+    const QSize smallest(1024, 768);
+    EXPECT_LE(form->minimumSizeHint().width(), smallest.width());
+    EXPECT_LE(form->minimumSizeHint().height(), smallest.height());
+
+    auto& pages = Find<QTabWidget>("PageControl1");
+    const char* folder = std::getenv("EMISSOR_SCREENS");
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        form->resize(smallest);
+        const QPixmap picture = form->grab();
+        EXPECT_EQ(picture.size(), smallest);
+        if (folder)
+            picture.save(QString("%1/TFormPrincipal-%2.png").arg(folder).arg(page + 1));
+    }
 }
 
 } // namespace
