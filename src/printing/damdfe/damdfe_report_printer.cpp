@@ -1,0 +1,96 @@
+#include "printing/damdfe/damdfe_report_printer.h"
+
+#include "core/dfe_util.h"
+#include "mdfe/component.h"
+
+namespace emissor::printing {
+namespace {
+
+using core::DFeUtil::DigitsOnly;
+using core::DFeUtil::IsNotBlank;
+
+const mdfe::TMDFeComponent& LinkedComponent(const mdfe::TDAMDFEPrinter& printer) {
+    if (!printer.MDFeComponent())
+        throw EDAMDFEReportError("Propriedade MDFeComponent não assinalada.");
+    return *printer.MDFeComponent();
+}
+
+} // namespace
+
+bool TDAMDFEReportPrinter::PrepareReport(const mdfe::TMDFe* manifest) {
+    BeginPreparation();
+    dmDAMDFe.LoadTemplateFile(FastFile, "DAMDFe");
+    if (!manifest)
+        return dmDAMDFe.PrepareEach(LinkedComponent(*this).Manifestos,
+                                    [this](const mdfe::Manifesto& loaded) { Fill(loaded.MDFe); });
+    Fill(*manifest);
+    dmDAMDFe.frxReport.Prepare();
+    return true;
+}
+
+bool TDAMDFEReportPrinter::PrepareEventReport() {
+    BeginPreparation();
+    dmDAMDFe.LoadTemplateFile(FastFileEvento, "EVENTO");
+    dmDAMDFe.frxReport.PrintOptions = {.Copies = NumCopias};
+
+    const mdfe::TMDFeComponent& component = LinkedComponent(*this);
+    if (component.EventoMDFe.Evento.empty())
+        throw EDAMDFEReportError("Evento não foi assinalado.");
+    dmDAMDFe.Evento = &component.EventoMDFe;
+    dmDAMDFe.FillEventos();
+    if (component.Manifestos.Count() > 0)
+        Fill(component.Manifestos.ItemAt(0).MDFe);
+    dmDAMDFe.frxReport.Prepare();
+    return true;
+}
+
+Report* TDAMDFEReportPrinter::GetPreparedReport() {
+    return IsNotBlank(FastFile) && PrepareReport() ? &dmDAMDFe.frxReport : nullptr;
+}
+
+Report* TDAMDFEReportPrinter::GetPreparedReportEvento() {
+    return IsNotBlank(FastFileEvento) && PrepareEventReport() ? &dmDAMDFe.frxReport : nullptr;
+}
+
+void TDAMDFEReportPrinter::PrintDAMDFE(const mdfe::TMDFe* manifest) {
+    if (!PrepareReport(manifest))
+        return;
+    dmDAMDFe.frxReport.PrintOptions = {.Copies = NumCopias, .ShowDialog = SelecionaImpressora};
+    dmDAMDFe.PreviewOrPrint(DigitsOnly(dmDAMDFe.MDFe->infMDFe.Id));
+}
+
+void TDAMDFEReportPrinter::PrintDAMDFEPDF(const mdfe::TMDFe* manifest) {
+    if (manifest)
+        return ExportManifest(*manifest);
+    // One file to a manifest, each holding that one alone, so that no file shows another manifest than its name.
+    for (const mdfe::Manifesto& loaded : LinkedComponent(*this).Manifestos)
+        ExportManifest(loaded.MDFe);
+}
+
+void TDAMDFEReportPrinter::PrintEvent() {
+    PrepareEventReport();
+    dmDAMDFe.PreviewOrPrint(DigitsOnly(dmDAMDFe.Evento->Evento.ItemAt(0).InfEvento.chMDFe) + "-evento");
+}
+
+void TDAMDFEReportPrinter::PrintEventPDF() {
+    PrepareEventReport();
+    const std::string name = DigitsOnly(dmDAMDFe.Evento->Evento.ItemAt(0).InfEvento.chMDFe) + "-evento";
+    dmDAMDFe.ExportPdf(name + ".pdf", name);
+}
+
+void TDAMDFEReportPrinter::BeginPreparation() {
+    dmDAMDFe.CloseDatasets();
+}
+
+void TDAMDFEReportPrinter::Fill(const mdfe::TMDFe& manifest) {
+    dmDAMDFe.MDFe = &manifest;
+    dmDAMDFe.FillDatasets();
+}
+
+void TDAMDFEReportPrinter::ExportManifest(const mdfe::TMDFe& manifest) {
+    PrepareReport(&manifest);
+    const std::string key = DigitsOnly(manifest.infMDFe.Id);
+    dmDAMDFe.ExportPdf(key + ".pdf", key);
+}
+
+} // namespace emissor::printing

@@ -1,0 +1,46 @@
+#include "damdfe_test.h"
+
+#include "sandbox/project_files.h"
+
+namespace emissor::test {
+
+DamdfeTest::DamdfeTest() {
+    printer_.FastFile = sandbox::ProjectFile("reports/DAMDFe_Retrato.fr3");
+    printer_.FastFileEvento = sandbox::ProjectFile("reports/EVENTOS_MDFE.fr3");
+    printer_.PathPDF = folder_.Path("pdf");
+    printer_.MostrarPreview = false;
+    printer_.Sistema = "Retaguarda";
+    printer_.SetMDFeComponent(&component_);
+}
+
+mdfe::TMDFe DamdfeTest::AuthorisedManifest(const ManifestOptions& options) {
+    ManifestOptions production = options;
+    production.environment = core::taProducao;
+    mdfe::TMDFe manifest = SampleManifest(production);
+    AddPlaceholderSignature(manifest);
+    AddPlaceholderProtocol(manifest);
+    return manifest;
+}
+
+Pdf DamdfeTest::Damdfe() {
+    printer_.PrintDAMDFEPDF(&manifest_);
+    return Pdf(folder_.Path("pdf/" + KeyOf(manifest_) + ".pdf"));
+}
+
+mdfe::TInfEventoCollectionItem& DamdfeTest::AddEvent(core::TTpEvento type) {
+    auto& item = component_.EventoMDFe.Evento.NewItem();
+    item.InfEvento = {.tpAmb = core::taProducao,
+                      .CNPJ = manifest_.emit.CNPJ,
+                      .chMDFe = KeyOf(manifest_),
+                      .dhEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 0}),
+                      .tpEvento = type,
+                      .nSeqEvento = 1};
+    item.InfEvento.Id = "ID" + item.InfEvento.EventCode() + KeyOf(manifest_) + "01";
+    item.RetInfEvento = {.cStat = 135,
+                         .xMotivo = "Evento registrado e vinculado a MDF-e",
+                         .dhRegEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 2}),
+                         .nProt = "935150000054321"};
+    return item;
+}
+
+} // namespace emissor::test
