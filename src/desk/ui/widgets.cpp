@@ -4,12 +4,31 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace emissor::desk::ui {
+namespace {
+
+/// Opens its menu from the keyboard too, with Alt+Down or F4 as a combo box does.
+class MenuButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool opens =
+            event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+        if (opens && menu())
+            return showMenu();
+        QToolButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 QPushButton* NewButton(QWidget* parent, const char* name, const char* text, Built built) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -20,7 +39,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text, Buil
 }
 
 QToolButton* NewMenuButton(QWidget* parent, const char* name, const char* text, bool splits) {
-    auto* button = new QToolButton(parent);
+    auto* button = new MenuButton(parent);
     button->setObjectName(name);
     button->setText(QString::fromUtf8(text));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

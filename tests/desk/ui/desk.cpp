@@ -37,6 +37,15 @@ std::vector<std::string> User::Told() {
 }
 
 void User::Look() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        std::string entries;
+        for (const QAction* entry : menu->actions())
+            if (!entry->isSeparator())
+                entries += (entries.empty() ? "" : "|") + entry->text().toStdString();
+        told_.push_back("[" + entries + "]");
+        menu->close();
+        return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         told_.push_back(box->text().toStdString());

@@ -22,7 +22,7 @@ struct OffScreen {
 };
 
 /// Answers every message box and input box as soon as it opens, and remembers what each said. Any other dialog is
-/// noted by its name in angle brackets and closed.
+/// noted by its name in angle brackets and closed, and a menu by its entries in square brackets.
 class User {
 public:
     User();

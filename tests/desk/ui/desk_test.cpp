@@ -217,6 +217,11 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     for (const char* later : {"BtCadastro", "BtNota", "BtStatusServico", "BtEmitirMDFe"})
         EXPECT_FALSE(Find(later).isEnabled()) << later;
     EXPECT_TRUE(Find("BtProdutos").isEnabled());
+
+    // The menus open from the keyboard too.
+    QTest::keyClick(&Find("BtNfe"), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(&Find("BtNFCe"), Qt::Key_F4);
+    EXPECT_THAT(user.Told(), ElementsAre("[Pelo Pedido|Avulsa]", "[Pelo Pedido|Avulsa]"));
     EXPECT_TRUE(Find("BtConsultarMDFe").isEnabled());
 }
 
