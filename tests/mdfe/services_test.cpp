@@ -115,6 +115,11 @@ TEST_F(Services, ClosingKeepsTheAuthorisationInTheStoredManifest) {
 
     ASSERT_TRUE(component.WebServices.ConsultaMDFeNaoEnc.Run());
     EXPECT_THAT(component.WebServices.ConsultaMDFeNaoEnc.InfMDFe, testing::IsEmpty());
+
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeSituation).at(0).message, "consSitMDFe_v1.00.xsd"));
+    EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeNotClosed).at(0).message, "consMDFeNaoEnc_v1.00.xsd"));
+    EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeEvent).at(0).message, "eventoMDFe_v1.00.xsd"));
 }
 
 TEST_F(Services, EachEventPassesItsSchemasAndIsStoredWithItsAnswer) {
@@ -152,6 +157,9 @@ TEST_F(Services, ACancellationTakesTheManifestsProtocol) {
     EXPECT_EQ(event.detEvento.nProt, manifest.MDFe.procMDFe.nProt);
     EXPECT_EQ(event.nSeqEvento, 1);
     EXPECT_EQ(authority.Document(manifest.Key())->state, sandbox::DocumentRecord::Cancelled);
+    if (!OfficialSchemas().empty()) {
+        EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeEvent).at(0).message, "eventoMDFe_v1.00.xsd"));
+    }
 
     EXPECT_THAT(Raised<EMDFeException>([&] { component.SendEvents(32); }), HasSubstr("Duplicidade de Evento"));
 }
@@ -345,6 +353,27 @@ TEST_F(Services, ValidationJudgesTheModalBeforeAnythingIsSent) {
               "Falha na validação dos dados do Manifesto 5\r\n");
     EXPECT_THAT(manifest.FullValidationError, HasSubstr("placa"));
     EXPECT_THAT(authority.Requests(), testing::IsEmpty());
+}
+
+TEST_F(Services, TheSituationOfAManifestWithEventsIsArchivedWithThem) {
+    settings.Arquivos.Salvar = true;
+    settings.Arquivos.AdicionarLiteral = true;
+    const Manifesto& manifest = Authorised();
+    ASSERT_TRUE(Close(manifest));
+    component.WebServices.Consulta.AccessKey = manifest.Key();
+    component.WebServices.Consulta.Run();
+
+    const std::string& aggregate = component.WebServices.Consulta.DFeXml;
+    EXPECT_THAT(aggregate, HasSubstr("<MDFeDFe><procMDFe versao=\"1.00\"><MDFe xmlns="));
+    EXPECT_THAT(aggregate, HasSubstr("<tpEvento>110112</tpEvento>"));
+    EXPECT_EQ(ReadFile(Saved("MDFe/" + manifest.Key() + "-MDFeDFe.xml")), aggregate);
+    EXPECT_TRUE(platform::FileExists(Saved("MDFe/" + manifest.Key() + "-mdfe.xml")));
+    const auto& events = component.WebServices.Consulta.procEventoMDFe;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].RetEventoMDFe.InfEvento.tpEvento, core::teEncerramento);
+    EXPECT_TRUE(platform::FileExists(Saved("Evento/Encerramento/" +
+                                           core::KeepDigits(component.EventoMDFe.Evento[0].InfEvento.Id) +
+                                           "-procEventoMDFe.xml")));
 }
 
 } // namespace
