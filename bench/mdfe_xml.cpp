@@ -1,32 +1,15 @@
 // Reading and writing a manifest of 2,000 notes, against libxml2's plain parse of the same text, and whether a note
 // costs more in a long manifest than in a short one.
 #include "measure.h"
+#include "xml_baseline.h"
 
 #include "mdfe/fixture/sample_manifest.h"
-
-#include <libxml/parser.h>
-#include <malloc.h>
 
 #include <stdexcept>
 
 using namespace emissor;
 
 namespace {
-
-/// As for the note's benchmark: freed memory stays with the process, so that no job pays for another's page faults.
-void KeepFreedMemory() {
-    constexpr int kMegabyte = 1 << 20;
-    mallopt(M_TRIM_THRESHOLD, 1024 * kMegabyte);
-    mallopt(M_MMAP_THRESHOLD, 32 * kMegabyte);
-    mallopt(M_MXFAST, 0);
-}
-
-void ParseWithLibxml2(const std::string& xml) {
-    xmlDoc* document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
-    if (!document)
-        throw std::runtime_error("libxml2 refuses the manifest");
-    xmlFreeDoc(document);
-}
 
 /// Both unloading towns carry the same number of notes.
 void Read(const std::string& xml, int notesPerTown) {
@@ -39,7 +22,7 @@ void Read(const std::string& xml, int notesPerTown) {
 } // namespace
 
 int main(int argc, char** argv) {
-    KeepFreedMemory();
+    bench::KeepFreedMemory();
     const bool shortPass = bench::IsShortPass(argc, argv);
     const int smallNotes = shortPass ? 2 : 100;
     const int largeNotes = shortPass ? 20 : 1000;
@@ -49,8 +32,9 @@ int main(int argc, char** argv) {
     const std::string largeXml = test::WriteManifest(large);
 
     const std::vector<std::function<void()>> jobs = {
-        [&] { ParseWithLibxml2(largeXml); }, [&] { Read(largeXml, largeNotes); }, [&] { test::WriteManifest(large); },
-        [&] { Read(smallXml, smallNotes); }, [&] { test::WriteManifest(small); },
+        [&] { bench::ParseWithLibxml2(largeXml); }, [&] { Read(largeXml, largeNotes); },
+        [&] { test::WriteManifest(large); },        [&] { Read(smallXml, smallNotes); },
+        [&] { test::WriteManifest(small); },
     };
     const auto seconds = bench::MedianSeconds(shortPass ? 1 : 51, jobs);
     const double parse = seconds[0], readLarge = seconds[1], writeLarge = seconds[2];

@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/collection.h"
 #include "core/date_time.h"
+#include "core/nfe/parties.h"
 #include "core/xml/signature.h"
 #include "mdfe/codes.h"
 #include "mdfe/proc_mdfe.h"
@@ -12,10 +13,10 @@
 
 namespace emissor::mdfe {
 
-/// The place that stands for any municipality abroad.
-inline constexpr int kMunicipalityCodeAbroad = 9999999;
-inline constexpr std::string_view kMunicipalityNameAbroad = "EXTERIOR";
-inline constexpr std::string_view kStateAbroad = "EX";
+/// The place that stands for any municipality abroad, as in the NF-e.
+using core::kMunicipalityCodeAbroad;
+using core::kMunicipalityNameAbroad;
+using core::kStateAbroad;
 
 struct TinfMDFe {
     /// "MDFe" and the 44-digit access key; the writer fills it when it is blank.
