@@ -198,5 +198,35 @@ TEST(DAMDFEPrinter, LinksBothWaysAndRaisesWhatItCannotDo) {
     EXPECT_EQ(second.DAMDFe(), nullptr);
 }
 
+TEST(ManifestFiles, ABadFileGivesTheReadersErrorAndAddsNothing) {
+    TMDFe sample = SampleManifest();
+    const std::string good = WriteManifest(sample);
+    const std::string code = fmt::format("<cMDF>{:08}</cMDF>", sample.Ide.cMDF);
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {platform::ReplaceAll(good, sample.infMDFe.Id, "MDFe"), "Não encontrei o atributo: Id"},
+        {platform::ReplaceAll(good, code, "<cMDF>1234567X</cMDF>"), "cMDF"},
+        {R"(<?xml version="1.0"?><!DOCTYPE MDFe [<!ENTITY x "y">]>)" + good.substr(good.find("<MDFe")), "DOCTYPE"},
+    };
+    platform::TemporaryFolder folder;
+    for (const auto& test : cases) {
+        TMDFeComponent component;
+        platform::WriteFileWhole(folder.Path("manifesto.xml"), test.text);
+        EXPECT_THAT(Raised<std::exception>([&] { component.Manifestos.AddFromXmlFile(folder.Path("manifesto.xml")); }),
+                    HasSubstr(test.error));
+        EXPECT_TRUE(component.Manifestos.empty());
+    }
+
+    TMDFeComponent component;
+    platform::WriteFileWhole(folder.Path("dois.xml"),
+                             good + "\r\n" + WriteManifest(sample = SampleManifest({.number = 2})));
+    ASSERT_TRUE(component.Manifestos.AddFromXmlFile(folder.Path("dois.xml")));
+    ASSERT_EQ(component.Manifestos.Count(), 2);
+    EXPECT_EQ(component.Manifestos.ItemAt(1).MDFe.Ide.nMDF, 2);
+    EXPECT_EQ(component.Manifestos.ItemAt(0).LoadedFileText, component.Manifestos.ItemAt(1).LoadedFileText);
+}
+
 } // namespace
 } // namespace emissor::test

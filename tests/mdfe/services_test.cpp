@@ -376,5 +376,15 @@ TEST_F(Services, TheSituationOfAManifestWithEventsIsArchivedWithThem) {
                                            "-procEventoMDFe.xml")));
 }
 
+TEST_F(Services, AProtocolOfAnotherManifestChangesNone) {
+    authority.Inject(Service::MdfeReceipt, {Fault::Foreign});
+    const Manifesto& manifest = AddManifest();
+    EXPECT_THAT(Raised<EMDFeException>([&] { component.SendBatch("8"); }),
+                HasSubstr("Conhecimento(s) não confirmado(s):"));
+    EXPECT_FALSE(manifest.Confirmed);
+    EXPECT_EQ(manifest.MDFe.procMDFe.nProt, "");
+    EXPECT_THAT(ReadFile(StoredPath(manifest)), Not(HasSubstr("<protMDFe")));
+}
+
 } // namespace
 } // namespace emissor::test
