@@ -226,11 +226,12 @@ std::string TFormPrincipal::EmitterName() const {
 
 DataSet::Row TFormPrincipal::Emitter() const {
     const auto found = Qry_Emitente.IsOpen() ? Qry_Emitente.Find("RAZAO", EmitterName()) : std::nullopt;
-    return found ? Qry_Emitente.RowAt(*found) : DataSet().Current();
+    return found ? Qry_Emitente.RowAt(*found) : noEmitter_.Current();
 }
 
 void TFormPrincipal::LoadEmitterCombo() {
     Qry_Emitente = QueryEmitters(AIBKVT);
+    noEmitter_ = DataSet(Qry_Emitente.Fields());
     CRazao->clear();
     for (const auto& entry : EmitterComboEntries(Qry_Emitente))
         CRazao->addItem(QString::fromStdString(entry));

@@ -171,6 +171,9 @@ private:
     void LSelecaoIndividualClick();
     void LSelecaoTodosClick();
     void ShowTotals(const NFeListTotals& totals);
+
+    /// The firms' fields without a row, for when none is selected.
+    DataSet noEmitter_;
 };
 
 } // namespace emissor::desk::ui

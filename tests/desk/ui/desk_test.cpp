@@ -85,6 +85,15 @@ TEST_F(DeskTest, StopsAtTheFirstStepThatFails) {
     EXPECT_EQ(Find<QComboBox>("CRazao").count(), 0);
 }
 
+TEST_F(DeskTest, WithoutAFirmListsNothing) {
+    sandbox::ExecuteOn(host.file, "delete from emitente_nfe");
+    EXPECT_ANY_THROW(Open());
+    Click("BtArquivosXML");
+    EXPECT_THAT(Column("Grade2", "Número"), IsEmpty());
+    EXPECT_EQ(Text("LDCPF"), "0,00");
+    EXPECT_THAT(user.Told(), IsEmpty());
+}
+
 TEST_F(DeskTest, FindsOrdersByNumberSellerAndDate) {
     Open();
     auto& number = Find<TEditXP>("EPedido");

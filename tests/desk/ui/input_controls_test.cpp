@@ -1,6 +1,7 @@
 #include "desk.h"
 
 #include "desk/ui/cd_combo_box.h"
+#include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
 #include "platform/data_packet.h"
 #include "sandbox/database/databases.h"
@@ -103,6 +104,30 @@ TEST_F(Edits, MoveOnWithEnterAndFollowTheFocusInColour) {
     next->setText("apagar");
     QTest::keyClick(next, Qt::Key_Escape);
     EXPECT_EQ(next->text(), "");
+}
+
+TEST_F(Edits, TheMemoAndTheComboShareTheLook) {
+    auto* memo = new TMemoXP("Memo", &window);
+    auto* combo = new TComboBoxXP("Combo", &window);
+    window.layout()->addWidget(memo);
+    window.layout()->addWidget(combo);
+    memo->show();
+    combo->show();
+    memo->CharCase = TEditCharCase::ecUpperCase;
+    int entered = 0;
+    memo->OnEnter = [&] { entered += memo->palette().color(QPalette::Base) == memo->ColorOnFocus ? 1 : 100; };
+    memo->setFocus();
+    QTest::keyClicks(memo, "corre");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "çã");
+    QApplication::sendEvent(memo, &accented);
+    QTest::keyClicks(memo, "o");
+    EXPECT_EQ(memo->toPlainText(), "CORREÇÃO");
+    EXPECT_EQ(entered, 1);
+    combo->OnEnter = [&] { entered += combo->palette().color(QPalette::Base) == combo->ColorOnFocus ? 100 : 1; };
+    combo->setFocus();
+    EXPECT_EQ(entered, 2);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), memo->ColorOnNotFocus);
+    EXPECT_EQ(combo->palette().color(QPalette::Base), combo->ColorOnFocus);
 }
 
 TEST_F(DeskTest, ChoosingADistributionCentreReconnectsToItsDatabase) {
