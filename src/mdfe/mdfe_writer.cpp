@@ -69,7 +69,8 @@ TMDFeW::TMDFeW(TMDFe& document) : MDFe(document) {
 bool TMDFeW::BuildXml() {
     const int model = ModelNumber(MDFe.Ide.modelo);
     const bool hasProtocol = !MDFe.procMDFe.nProt.empty();
-    Output out(Gerador, Opcoes, core::TDateTime::Now(), std::string(kMDFeLayout));
+    // No group of the manifest is judged against the date of writing.
+    Output out(Gerador, Opcoes, core::TDateTime(), std::string(kMDFeLayout));
     SettleKey(out, MDFe, model);
     Gerador.LoadTxtLayout("");
     Gerador.ArquivoFormatoXML.clear();
