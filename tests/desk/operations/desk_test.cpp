@@ -50,7 +50,8 @@ void ModalScript::Poll() {
         if (!*alive)
             return;
         QWidget* window = QApplication::activeModalWidget();
-        if (!window || window == last_)
+        // A window that takes no input is waiting for the authority.
+        if (!window || window == last_ || !window->isEnabled())
             return Poll();
         last_ = window;
         Poll();

@@ -19,8 +19,9 @@ class QMessageBox;
 
 namespace emissor::desk {
 
-/// Acts on the modal windows as they open, in turn: each step takes the next one that is not the one before. A window
-/// that no step is left for is refused, and noted, so that a test never waits for a hand that does not come.
+/// Acts on the modal windows as they come to the front, in turn: each step takes the next one that is not the one
+/// before and that takes input. A window that no step is left for is refused, and noted, so that a test never waits for
+/// a hand that does not come.
 class ModalScript {
 public:
     ModalScript();
