@@ -258,6 +258,8 @@ void TFormPrincipal::QueryOrders(std::int64_t order) {
 }
 
 void TFormPrincipal::OrdersRowChanged() {
+    // A note is issued for the selected order; with none listed there is nothing to issue.
+    BtNfe->setEnabled(!Grade->Rows().IsEmpty());
     // Through the web server every list costs a request, so there the user asks for the items.
     if (AIBKVT.UsesHttpRoad())
         Grade1->SetRows(DataSet());

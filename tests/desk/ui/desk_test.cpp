@@ -222,6 +222,13 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
     Click("BtNFCe");
     EXPECT_THAT(user.Told(), ElementsAre("Em construção"));
+    Find<TEditXP>("EPedido").setText("990");
+    Click("BtConsultar3");
+    EXPECT_THAT(user.Told(), ElementsAre("Pedido não encontrado"));
+    EXPECT_FALSE(Find("BtNfe").isEnabled());
+    Find<TEditXP>("EPedido").setText("1001");
+    Click("BtConsultar3");
+    EXPECT_TRUE(Find("BtNfe").isEnabled());
     // Until their operations exist, these are there to be seen but not used.
     for (const char* later : {"BtCadastro", "BtNota", "BtStatusServico", "BtEmitirMDFe"})
         EXPECT_FALSE(Find(later).isEnabled()) << later;
