@@ -96,6 +96,13 @@ TEST_F(DanfePrinterTest, SaysWhatItLacks) {
     EXPECT_THAT(PrintJobs(), IsEmpty());
 }
 
+TEST_F(DanfePrinterTest, WhatTheTemplatesCannotDoRaisesItsName) {
+    EXPECT_EQ(Raised<sefaz::ENFeException>([&] { printer_.PrintDANFESummaryPDF(&note_); }), "ImprimirDANFEResumidoPDF");
+    EXPECT_EQ(Raised<sefaz::ENFeException>([&] { printer_.PrintOther(&note_); }), "Imprimir");
+    EXPECT_EQ(Raised<sefaz::ENFeException>([&] { printer_.PrintOtherPDF(&note_); }), "ImprimirPDF");
+    EXPECT_THAT(PdfFiles(), IsEmpty());
+}
+
 TEST_F(DanfePrinterTest, AFailureInAnyNoteOrInTheFolderLeavesNothingBehind) {
     LoadNotes(3);
     printer_.FastFile = TemplateOf("[If(Identificacao.NNF = '000.000.002', Nada, 'certa')]");
