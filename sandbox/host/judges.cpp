@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "sandbox/authority/xml.h"
 #include "sandbox/database/databases.h"
+#include "sandbox/project_files.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,11 +54,14 @@ std::vector<std::string> JudgeIssuedNotes(const World& world) {
             failures.push_back(note + ": xmlsec1 refuses the signature: " + Failure(signature));
 
         const Xml xml(platform::ReadFile(file));
-        const std::string version = xml.Attribute("infNFe", "versao");
-        const auto schema = platform::RunProgram(
-            {"xmllint", "--noout", "--nonet", "--schema", world.SchemaFolder() + "procNFe_v" + version + ".xsd", file});
-        if (xml.RootName() != "nfeProc" || schema.exitStatus != 0)
-            failures.push_back(note + ": not a valid authorised note: " + Failure(schema));
+        if (xml.RootName() != "nfeProc")
+            failures.push_back(note + ": the file holds no authorised note");
+        if (HasOfficialSchemas()) {
+            const std::string schema = world.SchemaFolder() + "procNFe_v" + xml.Attribute("infNFe", "versao") + ".xsd";
+            const auto judged = platform::RunProgram({"xmllint", "--noout", "--nonet", "--schema", schema, file});
+            if (judged.exitStatus != 0)
+                failures.push_back(note + ": the official schema refuses it: " + Failure(judged));
+        }
 
         if (xml.Text("ide/nNF") != row.AsString("NUMERO"))
             failures.push_back(note + ": the file's number is " + xml.Text("ide/nNF"));

@@ -9,7 +9,8 @@
 namespace emissor::sandbox {
 
 /// For every row of the NFE table: its file in the firm's save folder passes xmlsec1 against the firm's root, and
-/// xmllint against the schema of an authorised note, and the row agrees with the file to the cent. Each failure is
+/// xmllint against the official schema of an authorised note when EMISSOR_SCHEMAS names them, and the row agrees with
+/// the file to the cent. Each failure is
 /// one line; none means every note passed.
 std::vector<std::string> JudgeIssuedNotes(const World& world);
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -62,6 +63,13 @@ void User::PressBox(QMessageBox& box, const QString& buttonText) {
         if (button->text().remove('&') == buttonText)
             return Click(*button);
     throw EMissingWidget("The box \"" + box.text().toStdString() + "\" has no button " + buttonText.toStdString());
+}
+
+void User::Confirm(QDialog& dialog, const QString& buttonText) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove('&') == buttonText)
+            return Click(*button);
+    QTimer::singleShot(0, &dialog, &QDialog::accept);
 }
 
 void User::Type(QWidget& edit, const QString& text) {

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
+class QDialog;
 class QMessageBox;
 
 namespace emissor::sandbox {
@@ -42,6 +43,8 @@ public:
     /// After the current event, so that a modal window that the click opens does not hold up the walkthrough.
     static void Click(QAbstractButton& button);
     static void PressBox(QMessageBox& box, const QString& buttonText);
+    /// Presses the dialog's button of that text, or accepts it as its default button would.
+    static void Confirm(QDialog& dialog, const QString& buttonText);
     static void Type(QWidget& edit, const QString& text);
     /// The first entry that contains the text. Raises when there is none.
     static void Choose(QComboBox& combo, const QString& text);

@@ -2,12 +2,15 @@
 
 #include "sandbox/database/firm.h"
 #include "sandbox/host/judges.h"
+#include "sandbox/project_files.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,8 +50,45 @@ void Walkthrough::Add(std::string name, std::function<bool()> ready, std::functi
 }
 
 void Walkthrough::Plan() {
+    PlanOpening("");
+    // The normal emitter reaches the database directly.
+    PlanNote(kNormalEmitter.legalName, orders::kInStateCompany);
+    PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
+    PlanNote(kNormalEmitter.legalName, orders::kInterstateCompany);
+    PlanNote(kNormalEmitter.legalName, orders::kInterstatePerson);
+    PlanClosing();
+    // The Simples emitter, once the desk has been opened again, through the host's web server.
     Add(
-        "open the desk from the host's menu", [] { return true; },
+        "send the desk's connections through the host's web server", [] { return true; },
+        [this] { world_.UseHttpRoad(true); });
+    PlanOpening(" again");
+    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInState);
+    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInterstate);
+    Add(
+        "see that the host's web server carried the desk's statements", [] { return true; },
+        [this] {
+            if (world_.WebRequests() == 0)
+                throw std::runtime_error("The host's web server has had no request.");
+        });
+    PlanChecks();
+    PlanClosing();
+    Add(
+        "leave", [] { return true; },
+        [this] {
+            int issued = 0;
+            for (const auto& [emitter, count] : notes_)
+                issued += count;
+            std::printf("The walkthrough issued %d notes. What it left is in %s\n", issued, world_.Path().c_str());
+            if (!HasOfficialSchemas())
+                std::printf(
+                    "The notes were not judged by the official schemas, which EMISSOR_SCHEMAS does not name.\n");
+            QApplication::exit(0);
+        });
+}
+
+void Walkthrough::PlanOpening(const std::string& again) {
+    Add(
+        "open the desk from the host's menu" + again, [this] { return !Desk() && host_.OpenInstances().empty(); },
         [this] {
             auto* entry = host_.findChild<QAction*>("ModuleEntry");
             if (!entry || !entry->isEnabled())
@@ -56,20 +96,13 @@ void Walkthrough::Plan() {
             QTimer::singleShot(0, entry, &QAction::trigger);
         });
     Add(
-        "see the desk inside the host's window", [this] { return Desk() && !host_.OpenInstances().empty(); },
+        "see the desk inside the host's window" + again, [this] { return Desk() && !host_.OpenInstances().empty(); },
         [this] {
             if (Desk()->parentWidget() != host_.ModuleArea())
                 throw EMissingWidget("The desk does not live in the host's window.");
             user_.Photograph(*Desk(), "Emissão");
             user_.Photograph(host_, "Emissão");
         });
-    PlanNote(kNormalEmitter.legalName, orders::kInStateCompany);
-    PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
-    PlanNote(kNormalEmitter.legalName, orders::kInterstateCompany);
-    PlanNote(kNormalEmitter.legalName, orders::kInterstatePerson);
-    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInState);
-    PlanNote(kSimplesEmitter.legalName, orders::kSimplesInterstate);
-    PlanChecks();
 }
 
 void Walkthrough::PlanNote(const char* emitter, int order) {
@@ -104,23 +137,29 @@ void Walkthrough::PlanNote(const char* emitter, int order) {
         });
     Add(
         "see the note authorised" + note, [] { return !User::Find("TFormNFe") && !User::OpenBox(); },
-        [this] { ++notes_; });
+        [this, emitter] { ++notes_[emitter]; });
 }
 
 void Walkthrough::PlanChecks() {
     Add(
-        "list the issued notes", [] { return User::Find("PageControl1"); },
-        [] {
-            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
-            User::Click(User::Need<QAbstractButton>("BtArquivosXML"));
-        });
-    Add(
-        "find every note under \"NF-e Emitidas\"",
-        [this] { return User::RowCount(User::Need<QAbstractItemView>("Grade2")) == notes_; },
-        [this] {
-            user_.Photograph(*Desk(), "NF-e Emitidas");
-            user_.Photograph(host_, "NF-e Emitidas");
-        });
+        "turn to the issued notes", [] { return User::Find("PageControl1"); },
+        [] { User::Need<QTabWidget>("PageControl1").setCurrentIndex(1); });
+    for (const char* emitter : {kNormalEmitter.legalName, kSimplesEmitter.legalName}) {
+        const std::string whose = std::string(" of ") + emitter;
+        Add(
+            "list the notes" + whose, [] { return User::Find("BtArquivosXML"); },
+            [emitter] {
+                User::Choose(User::Need<QComboBox>("CRazao"), emitter);
+                User::Click(User::Need<QAbstractButton>("BtArquivosXML"));
+            });
+        Add(
+            "find each of them under \"NF-e Emitidas\"" + whose,
+            [this, emitter] { return User::RowCount(User::Need<QAbstractItemView>("Grade2")) == notes_[emitter]; },
+            [this] {
+                user_.Photograph(*Desk(), "NF-e Emitidas");
+                user_.Photograph(host_, "NF-e Emitidas");
+            });
+    }
     Add(
         "judge every note by its signature, its schema and its row", [] { return true; },
         [this] {
@@ -132,14 +171,13 @@ void Walkthrough::PlanChecks() {
                 throw std::runtime_error("Not every note holds:" + all);
             }
         });
+}
+
+void Walkthrough::PlanClosing() {
     Add(
         "close the desk", [] { return true; }, [] { Desk()->close(); });
     Add(
-        "see the host told that the desk closed", [this] { return host_.OpenInstances().empty() && !Desk(); },
-        [this] {
-            std::printf("The walkthrough issued %d notes. What it left is in %s\n", notes_, world_.Path().c_str());
-            QApplication::exit(0);
-        });
+        "see the host told that the desk closed", [this] { return host_.OpenInstances().empty() && !Desk(); }, [] {});
 }
 
 void Walkthrough::Tick() {
@@ -147,6 +185,16 @@ void Walkthrough::Tick() {
         return pump_.stop();
     const Step& step = steps_[next_];
     try {
+        // Whenever a DANFE is printed, the user confirms the printer. On a machine without one, that is printing to
+        // a file, whose name the dialog wants although the sandbox keeps the print jobs in a folder of its own.
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->inherits("QPrintDialog")) {
+            user_.Photograph(*dialog);
+            if (auto* file = dialog->findChild<QLineEdit*>("filename"); file && file->isVisible())
+                User::Type(*file, QString::fromStdString(world_.Path("printed/impressora.pdf")));
+            return User::Confirm(*qobject_cast<QDialog*>(dialog), "Imprimir");
+        }
+        if (QWidget* progress = User::Find("TFormStatus"))
+            user_.Photograph(*progress);
         if (QMessageBox* box = User::OpenBox(); box && !step.expectsBox)
             return Fail("the desk says \"" + box->text().toStdString() + "\"");
         if (!step.ready()) {

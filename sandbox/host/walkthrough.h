@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace emissor::sandbox {
 
@@ -31,7 +32,9 @@ private:
     };
 
     void Plan();
+    void PlanOpening(const std::string& again);
     void PlanNote(const char* emitter, int order);
+    void PlanClosing();
     void PlanChecks();
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
@@ -44,7 +47,8 @@ private:
     std::size_t next_ = 0;
     QTimer pump_;
     QElapsedTimer waited_;
-    int notes_ = 0;
+    /// By emitter.
+    std::map<std::string, int> notes_;
 };
 
 } // namespace emissor::sandbox

@@ -31,6 +31,11 @@ std::string FreshPassword() {
 // The roles under which the authorities of the sandbox firm's state are reached, all in homologation.
 constexpr const char* kRoles[] = {"AN-H", "SVRS-H", "SVCAN-H", "RN-CAD-H", "MDFE-H"};
 
+// Drive C: is the folder "drive_c" here.
+platform::IniFile HostIni() {
+    return platform::IniFile("C:\\KVT\\Bin\\KVT.ini");
+}
+
 std::string CertificateFileName(const Emitter& emitter) {
     return std::string(emitter.cnpj) + ".pfx";
 }
@@ -74,10 +79,10 @@ World::World(const WorldOptions& options)
     authority_ = std::make_unique<Authority>(
         issuer_, AuthorityOptions{.schemaFolder = schemas_, .requestFolder = Path("authority")});
     mail_ = std::make_unique<MailServer>(issuer_.IssueServer(), Path("mail"));
-    if (options.httpRoad)
-        web_.emplace(issuer_.IssueServer(), std::vector{DatabaseLocation(), Path("support.fdb")}, DatabaseUser(),
-                     databasePassword_);
-    WriteIni(options.httpRoad);
+    web_ = std::make_unique<WebExtension>(issuer_.IssueServer(), std::vector{DatabaseLocation(), Path("support.fdb")},
+                                          DatabaseUser(), databasePassword_);
+    WriteIni();
+    UseHttpRoad(options.httpRoad);
 }
 
 World::~World() = default;
@@ -86,14 +91,19 @@ std::string World::DatabaseUser() const {
     return kDatabaseUser;
 }
 
-void World::WriteIni(bool httpRoad) const {
-    // Drive C: is the folder "drive_c" here.
-    const platform::IniFile ini("C:\\KVT\\Bin\\KVT.ini");
+std::size_t World::WebRequests() const {
+    return web_->Requests().size();
+}
+
+void World::UseHttpRoad(bool http) const {
+    HostIni().WriteString("General", "WebServerActive", http ? "1" : "0");
+}
+
+void World::WriteIni() const {
+    const platform::IniFile ini = HostIni();
     ini.WriteString("General", "DBSuporte", Path("support.fdb"));
     ini.WriteString("General", "StoreDefault", "TESSALY");
-    ini.WriteString("General", "WebServerActive", httpRoad ? "1" : "0");
-    if (web_)
-        ini.WriteString("General", "URLBase", web_->URL());
+    ini.WriteString("General", "URLBase", web_->URL());
     ini.WriteString("Sefaz", "TrustedRoots", RootFile());
     ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
     for (const char* role : kRoles)

@@ -7,7 +7,6 @@
 #include "sandbox/mail/mail_server.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace emissor::sandbox {
@@ -15,7 +14,7 @@ namespace emissor::sandbox {
 struct WorldOptions {
     /// The host's folder. It is made when it is missing, and what the sandbox keeps there is made anew.
     std::string folder;
-    /// Whether the desk reaches its databases through the host's web server.
+    /// Whether the desk first reaches its databases through the host's web server.
     bool httpRoad = false;
 };
 
@@ -37,8 +36,13 @@ public:
     std::string SchemaFolder() const { return schemas_; }
     const Authority& TheAuthority() const { return *authority_; }
 
+    /// Sends the desk's next connections through the host's web server, or straight to the database files.
+    void UseHttpRoad(bool http) const;
+    /// How many requests the host's web server has answered.
+    std::size_t WebRequests() const;
+
 private:
-    void WriteIni(bool httpRoad) const;
+    void WriteIni() const;
 
     std::string folder_;
     std::string databasePassword_;
@@ -46,7 +50,7 @@ private:
     CertificateAuthority issuer_;
     std::unique_ptr<Authority> authority_;
     std::unique_ptr<MailServer> mail_;
-    std::optional<WebExtension> web_;
+    std::unique_ptr<WebExtension> web_;
 };
 
 } // namespace emissor::sandbox
