@@ -8,7 +8,8 @@ namespace emissor::sefaz {
 TWebServices::TWebServices(TNFeComponent& component)
     : StatusServico(component), Recepcao(component), RetRecepcao(component), Recibo(component), Consulta(component),
       EnvEvento(component, component.EventoNFe), Inutilizacao(component), ConsNFeDest(component),
-      DownloadNFe(component, component.Download.Download), DistribuicaoDFe(component) {}
+      DownloadNFe(component, component.Download.Download), DistribuicaoDFe(component), ConsultaCadastro(component),
+      EnvDPEC(component), ConsultaDPEC(component), AdministrarCSCNFCe(component), EnvioWebService(component) {}
 
 bool TWebServices::SendBatch(const std::string& batchId, bool synchronous) {
     Recepcao.BatchId = batchId;

@@ -3,10 +3,14 @@
 
 #include "sefaz/nfe/services/addressed.h"
 #include "sefaz/nfe/services/batch.h"
+#include "sefaz/nfe/services/csc.h"
 #include "sefaz/nfe/services/distribution.h"
 #include "sefaz/nfe/services/download.h"
+#include "sefaz/nfe/services/dpec.h"
 #include "sefaz/nfe/services/events.h"
+#include "sefaz/nfe/services/generic_call.h"
 #include "sefaz/nfe/services/receipt.h"
+#include "sefaz/nfe/services/register.h"
 #include "sefaz/nfe/services/situation.h"
 #include "sefaz/nfe/services/status.h"
 #include "sefaz/nfe/services/voiding.h"
@@ -25,6 +29,11 @@ public:
     TNFeConsNFeDest ConsNFeDest;
     TNFeDownloadNFe DownloadNFe;
     TDistribuicaoDFe DistribuicaoDFe;
+    TNFeConsultaCadastro ConsultaCadastro;
+    TNFeEnvDPEC EnvDPEC;
+    TNFeConsultaDPEC ConsultaDPEC;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TNFeEnvioWebService EnvioWebService;
 
     explicit TWebServices(TNFeComponent& component);
 
