@@ -136,6 +136,7 @@ void TFormPrincipal::ConnectHandlers() {
     };
 
     connect(BtConsultarMDFe, &QPushButton::clicked, this, Guard([this] { QueryIssuedMDFe(); }));
+    ConnectOfficeHandlers();
 }
 
 void TFormPrincipal::Open(const CallArguments& arguments) {

@@ -172,6 +172,11 @@ private:
     void LSelecaoTodosClick();
     void ShowTotals(const NFeListTotals& totals);
 
+    // The office work: lookup, settings, reports, rebuild, mail and export.
+    void ConnectOfficeHandlers();
+    void BtCadastroClick();
+    void AtualizarCadastros1Click();
+
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;
 };

@@ -1,0 +1,225 @@
+#include "desk/ui/form_consulta_cnpj.h"
+
+#include "desk/rules/establishment_type.h"
+#include "desk/ui/exception_handler.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace emissor::desk::ui {
+namespace {
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, bool readOnly = true) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QPushButton* NewPush(QWidget* parent, const char* name, const char* text) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string TextOf(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+} // namespace
+
+TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
+    setObjectName("TFormConsultaCNPJ");
+    setWindowTitle("Consulta de CPF ou CNPJ");
+    setWindowFlag(Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    ECNPJ = NewEdit(this, "ECNPJ", false);
+    ECNPJ->setMaxLength(18);
+    ECaptcha = NewEdit(this, "ECaptcha", false);
+    ECaptcha->setMaxLength(10);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFixedSize(240, 80);
+    Image1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Image1->setScaledContents(false);
+    LAtualizarCaptcha = new QLabel("<a href=\"#\">Atualizar Captcha</a>", this);
+    LAtualizarCaptcha->setObjectName("LAtualizarCaptcha");
+    LAtualizarCaptcha->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    RRemoverEspacosDuplos = new QCheckBox("Remover espaços duplos dos dados retornados", this);
+    RRemoverEspacosDuplos->setObjectName("RRemoverEspacosDuplos");
+    BtBuscar = NewPush(this, "BtBuscar", "Consultar");
+    BtGravar = NewPush(this, "BtGravar", "Gravar");
+    BtFechar = NewPush(this, "BtFechar", "Fechar");
+
+    auto* query = new QGroupBox(this);
+    auto* queryLayout = new QGridLayout(query);
+    auto* typeLabel = new QLabel("Digite o CPF ou CNPJ:", query);
+    typeLabel->setBuddy(ECNPJ);
+    auto* captchaLabel = new QLabel("Digite o Captcha:", query);
+    captchaLabel->setBuddy(ECaptcha);
+    queryLayout->addWidget(typeLabel, 0, 0);
+    queryLayout->addWidget(ECNPJ, 1, 0);
+    queryLayout->addWidget(captchaLabel, 2, 0);
+    queryLayout->addWidget(ECaptcha, 3, 0);
+    queryLayout->addWidget(RRemoverEspacosDuplos, 4, 0, 1, 2);
+    queryLayout->addWidget(Image1, 0, 1, 4, 1, Qt::AlignCenter);
+    queryLayout->addWidget(LAtualizarCaptcha, 4, 1, Qt::AlignRight);
+    queryLayout->setColumnStretch(0, 1);
+
+    auto* results = new QGroupBox(this);
+    auto* resultsLayout = new QGridLayout(results);
+    // Two fields a line where both are short, one where the text is long.
+    int line = 0;
+    int column = 0;
+    const auto field = [&](const char* caption, QLineEdit*& edit, const char* name, bool wide) {
+        edit = NewEdit(results, name);
+        auto* label = new QLabel(QString::fromUtf8(caption), results);
+        label->setBuddy(edit);
+        if (wide && column != 0)
+            ++line, column = 0;
+        resultsLayout->addWidget(label, line, column);
+        resultsLayout->addWidget(edit, line, column + 1, 1, wide ? 3 : 1);
+        column = wide || column != 0 ? 0 : 2;
+        if (column == 0)
+            ++line;
+    };
+    field("Tipo de Empresa:", ETipo, "ETipo", false);
+    field("Abertura:", EAbertura, "EAbertura", false);
+    field("Nome/Razão Social:", ERazaoSocial, "ERazaoSocial", true);
+    field("Fantasia:", EFantasia, "EFantasia", true);
+    field("Endereço:", EEndereco, "EEndereco", false);
+    field("Número:", ENumero, "ENumero", false);
+    field("Complemento:", EComplemento, "EComplemento", false);
+    field("Bairro:", EBairro, "EBairro", false);
+    field("Cidade:", ECidade, "ECidade", false);
+    field("UF:", EUF, "EUF", false);
+    field("CEP:", ECEP, "ECEP", false);
+    field("Situação:", ESituacao, "ESituacao", false);
+    field("CNAE1:", ECNAE1, "ECNAE1", true);
+    field("CNAE2:", ECNAE2, "ECNAE2", true);
+    resultsLayout->setColumnStretch(1, 3);
+    resultsLayout->setColumnStretch(3, 2);
+
+    GCPF = new QGroupBox("Exclusivo para CPF", this);
+    GCPF->setObjectName("GCPF");
+    auto* personLayout = new QFormLayout(GCPF);
+    EDigito = NewEdit(GCPF, "EDigito");
+    EComprovante = NewEdit(GCPF, "EComprovante");
+    EControle = NewEdit(GCPF, "EControle");
+    personLayout->addRow("Digito Verificador:", EDigito);
+    personLayout->addRow("Comprovante emitido às::", EComprovante);
+    personLayout->addRow(QString::fromUtf8("Código de controle do comprovante::"), EControle);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtBuscar);
+    buttons->addWidget(BtGravar);
+    buttons->addWidget(BtFechar);
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(query);
+    whole->addWidget(results);
+    whole->addWidget(GCPF);
+    whole->addLayout(buttons);
+    setMinimumWidth(720);
+
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, Guard([this] { Timer1Timer(); }));
+    connect(LAtualizarCaptcha, &QLabel::linkActivated, this, Guard([this](const QString&) { RefreshCaptcha(); }));
+    connect(BtBuscar, &QPushButton::clicked, this, Guard([this] { BtBuscarClick(); }));
+    connect(ECaptcha, &QLineEdit::returnPressed, this, Guard([this] { BtBuscarClick(); }));
+    connect(BtGravar, &QPushButton::clicked, this, Guard([this] { BtGravarClick(); }));
+    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ECaptcha, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int position = ECaptcha->cursorPosition();
+        ECaptcha->setText(text.toUpper());
+        ECaptcha->setCursorPosition(position);
+    });
+}
+
+void TFormConsultaCNPJ::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Timer1.start();
+}
+
+void TFormConsultaCNPJ::keyPressEvent(QKeyEvent* event) {
+    // Enter belongs to the captcha's edit, and Escape closes from anywhere.
+    if (event->key() == Qt::Key_Escape)
+        return reject();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
+bool TFormConsultaCNPJ::IsCNPJ() const {
+    // Kept as users know it: only a text of exactly 14 characters is a CNPJ; anything else is taken for a CPF.
+    return ECNPJ->text().size() == 14;
+}
+
+void TFormConsultaCNPJ::Timer1Timer() {
+    Timer1.stop();
+    RefreshCaptcha();
+    ECNPJ->setFocus();
+}
+
+void TFormConsultaCNPJ::RefreshCaptcha() {
+    if (IsCNPJ())
+        LoadLookupCaptcha(&CNPJ1, nullptr, *Image1);
+    else
+        LoadLookupCaptcha(nullptr, &CPF1, *Image1);
+    ECaptcha->clear();
+    ECaptcha->setFocus();
+}
+
+void TFormConsultaCNPJ::BtBuscarClick() {
+    if (IsCNPJ())
+        LookupCNPJ(CNPJ1, TextOf(ECNPJ), TextOf(ECaptcha), dados_, RRemoverEspacosDuplos->isChecked(), this);
+    else
+        LookupCPF(CPF1, TextOf(ECNPJ), TextOf(ECaptcha), dados_, this);
+    ShowResult();
+}
+
+void TFormConsultaCNPJ::ShowResult() {
+    const auto show = [](QLineEdit* edit, const std::string& text) {
+        edit->setText(QString::fromStdString(text));
+        edit->setCursorPosition(0);
+    };
+    show(ETipo, dados_.EmpresaTipo);
+    show(ERazaoSocial, dados_.RazaoSocial);
+    show(EAbertura, dados_.Abertura.Format("dd/mm/yyyy"));
+    show(EFantasia, dados_.Fantasia);
+    show(EEndereco, dados_.Endereco);
+    show(ENumero, dados_.Numero);
+    show(EComplemento, dados_.Complemento);
+    show(EBairro, dados_.Bairro);
+    show(ECidade, dados_.Cidade);
+    show(EUF, dados_.UF);
+    show(ECEP, dados_.CEP);
+    show(ESituacao, dados_.Situacao);
+    show(ECNAE1, dados_.CNAE1);
+    show(ECNAE2, dados_.CNAE2);
+    show(EDigito, dados_.DigitoVerificador);
+    show(EComprovante, dados_.Emissao);
+    show(EControle, dados_.CodCtrlControle);
+}
+
+void TFormConsultaCNPJ::BtGravarClick() {
+    if (!TargetDatabase)
+        throw EDatabaseError("Consulta sem banco de dados");
+    StoreEstablishmentType(*TargetDatabase, TextOf(ECNPJ), EstablishmentType(TextOf(ECNAE1), TextOf(ECNAE2)));
+    accept();
+}
+
+} // namespace emissor::desk::ui

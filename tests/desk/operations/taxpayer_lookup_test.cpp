@@ -1,0 +1,142 @@
+#include "desk/ui/desk.h"
+
+#include "desk/data/host_settings.h"
+#include "desk/data/query.h"
+#include "desk/ui/form_consulta_cnpj.h"
+#include "desk/ui/jpeg_picture.h"
+#include "sandbox/registry/registry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace emissor::desk::ui {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class TaxpayerLookup : public DeskTest {
+protected:
+    TaxpayerLookup() {
+        platform::WriteFileWhole(host.folder.Path("ca.pem"), authority.RootPem());
+        HostIni().WriteString("Sefaz", "TrustedRoots", host.folder.Path("ca.pem"));
+        host.SetIni("TaxpayerRegistry", registry.URL());
+        Open();
+        dialog = std::make_unique<TFormConsultaCNPJ>(form);
+        dialog->TargetDatabase = &form->AIBKVT;
+    }
+
+    /// Shows the captcha for the document, as the dialog's first tick does, and types what it shows.
+    void LookUp(const std::string& document, bool readCaptcha = true) {
+        dialog->ECNPJ->setText(QString::fromStdString(document));
+        dialog->Timer1Timer();
+        if (readCaptcha)
+            dialog->ECaptcha->setText(QString::fromStdString(registry.LastCaptcha()));
+        dialog->BtBuscar->click();
+    }
+
+    std::string Shown(QLineEdit* edit) const { return edit->text().toStdString(); }
+
+    sandbox::CertificateAuthority authority;
+    sandbox::TaxpayerRegistry registry{authority.IssueServer()};
+    std::unique_ptr<TFormConsultaCNPJ> dialog;
+};
+
+TEST_F(TaxpayerLookup, ShowsACompanyBehindItsCaptchaAndRecordsItsEstablishmentType) {
+    dialog->RRemoverEspacosDuplos->setChecked(true);
+    LookUp("27518394000120");
+    EXPECT_FALSE(dialog->Image1->pixmap().isNull());
+    EXPECT_EQ(dialog->Image1->pixmap().width(), 180);
+    EXPECT_THAT(user.Told(), testing::IsEmpty());
+    EXPECT_EQ(Shown(dialog->ERazaoSocial), "CICLO OESTE COMERCIO LTDA");
+    EXPECT_EQ(Shown(dialog->EAbertura), "14/03/2006");
+    EXPECT_EQ(Shown(dialog->ECEP), "59.600-195");
+    EXPECT_EQ(Shown(dialog->ETipo), "MATRIZ");
+
+    sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = null where codigo = 101");
+    dialog->BtGravar->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_THAT(host.Committed("select tipo_estabelecimento from clientes where codigo = 101"),
+                ElementsAre("VAREJISTA"));
+}
+
+TEST_F(TaxpayerLookup, KeepsDoubleBlanksUnlessAskedAndClassifiesBySecondaryActivities) {
+    LookUp("19384627000111");
+    EXPECT_EQ(Shown(dialog->EFantasia), "IRACEMA  MOTOS");
+    // The main activity says neither; a secondary one says wholesale.
+    dialog->BtGravar->click();
+    EXPECT_THAT(host.Committed("select tipo_estabelecimento from clientes where codigo = 103"),
+                ElementsAre("ATACADISTA"));
+}
+
+TEST_F(TaxpayerLookup, ShowsAPersonWithTodayAsOpeningDate) {
+    LookUp("31764092813");
+    EXPECT_EQ(Shown(dialog->ERazaoSocial), "MARIA DA CONCEICAO  ARAUJO");
+    EXPECT_EQ(Shown(dialog->EAbertura), core::TDateTime::Now().Format("dd/mm/yyyy"));
+    EXPECT_EQ(Shown(dialog->EDigito), "00");
+    EXPECT_EQ(Shown(dialog->EControle), "4A1B.77C0.93DE.0F12");
+    EXPECT_EQ(Shown(dialog->ETipo), "");
+    EXPECT_EQ(Shown(dialog->ECidade), "");
+}
+
+TEST_F(TaxpayerLookup, RefusesAnEmptyCaptchaAWrongOneAndAFormattedCNPJ) {
+    LookUp("27518394000120", false);
+    EXPECT_THAT(user.Told(), ElementsAre("É necessário digitar o captcha."));
+
+    dialog->ECaptcha->setText("WRONG");
+    dialog->BtBuscar->click();
+    EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("não correspondem à imagem")));
+    EXPECT_TRUE(dialog->isVisible() || dialog->result() != QDialog::Accepted);
+
+    // Eighteen characters are not fourteen: the text goes to the CPF lookup, which refuses it.
+    LookUp("27.518.394/0001-20");
+    EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("CPF inválido")));
+    EXPECT_EQ(registry.Answered(), 0);
+    EXPECT_EQ(Shown(dialog->ERazaoSocial), "");
+}
+
+TEST_F(TaxpayerLookup, AnUnknownCompanyIsToldAndNothingIsShown) {
+    LookUp("11222333000181");
+    EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("Não existe no Cadastro")));
+    // Without a lookup the activities are empty, and that is recorded as it is.
+    dialog->BtGravar->click();
+    EXPECT_THAT(host.Committed("select count(*) from clientes where tipo_estabelecimento = 'OUTRO'"), ElementsAre("0"));
+}
+
+TEST_F(TaxpayerLookup, TheDeskOpensTheDialogForTheOrderAndForEachCompanyWithoutType) {
+    Grid("Grade").GoTo(0);
+    Click("BtCadastro");
+    EXPECT_THAT(user.Told(), ElementsAre("<TFormConsultaCNPJ>"));
+
+    struct Note {
+        int number;
+        const char* document;
+        const char* type;
+    };
+    sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = null where codigo in (103, 106, 109)");
+    for (const Note& note : {Note{1, "19384627000111", ""}, Note{2, "31764092813", ""}, Note{3, "35820471000120", ""},
+                             Note{4, "27518394000120", "VAREJISTA"}, Note{5, "51730928000162", ""}})
+        ExecuteTogether(host.database, {InsertStatement("NFE", {{"NUMERO", note.number},
+                                                                {"DATA_EMISSAO", core::TDateTime::Now().DatePart()},
+                                                                {"EMITENTE", sandbox::kNormalEmitter.legalName},
+                                                                {"CNPJ", note.document},
+                                                                {"STATUS", "AUTORIZADA"},
+                                                                {"E_S", "S"}})});
+    Click("BtArquivosXML");
+    Trigger("BtArquivosXML", "Atualizar Cadastros");
+    // The person is skipped, and so is the company that has a type.
+    EXPECT_THAT(user.Told(), ElementsAre("<TFormConsultaCNPJ>", "<TFormConsultaCNPJ>", "<TFormConsultaCNPJ>"));
+}
+
+TEST(JpegPicture, RefusesWhatIsNotAWholePicture) {
+    const std::string picture = sandbox::CaptchaPicture("AC3XY", 7);
+    EXPECT_EQ(DecodeJpeg(picture).size(), QSize(180, 60));
+    for (const std::string& broken : {std::string(), std::string("not a picture"), picture.substr(0, 20),
+                                      std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, '\0')})
+        EXPECT_THROW(DecodeJpeg(broken), std::runtime_error) << broken.size();
+}
+
+} // namespace
+} // namespace emissor::desk::ui
