@@ -6,6 +6,7 @@
 #include "sandbox/database/databases.h"
 #include "sandbox/project_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -31,6 +32,21 @@ double Decimal(const std::string& text) {
     return value;
 }
 
+// The digits of every DANFE that went to the printer, one text per print job.
+std::vector<std::string> PrintedDigits(const World& world) {
+    std::vector<std::string> jobs;
+    for (const std::string& name : platform::ListFiles(world.Path("printed")))
+        if (name.ends_with(".pdf")) {
+            const auto text = platform::RunProgram({"pdftotext", world.Path("printed/") + name, "-"});
+            std::string digits;
+            for (const char character : text.output)
+                if (character >= '0' && character <= '9')
+                    digits += character;
+            jobs.push_back(digits);
+        }
+    return jobs;
+}
+
 std::string Failure(const platform::ProcessResult& result) {
     return result.errors.empty() ? result.output : result.errors;
 }
@@ -39,10 +55,15 @@ std::string Failure(const platform::ProcessResult& result) {
 
 std::vector<std::string> JudgeIssuedNotes(const World& world) {
     std::vector<std::string> failures;
+    const std::vector<std::string> printed = PrintedDigits(world);
     const auto rows = SelectFrom(world.DatabaseLocation(), "SELECT * FROM NFE ORDER BY NUMERO");
     for (const auto row : rows) {
         const std::string key = row.AsString("CHAVE");
         const std::string note = fmt::format("NF-e {} ({})", row.AsString("NUMERO"), key);
+        if (row.AsString("STATUS") != "AUTORIZADA")
+            failures.push_back(note + ": its status is " + row.AsString("STATUS"));
+        if (std::ranges::none_of(printed, [&](const std::string& job) { return job.find(key) != std::string::npos; }))
+            failures.push_back(note + ": no printed DANFE carries its key");
         const std::string file = world.Path("documents/") + key + "-nfe.xml";
         if (key.size() != 44 || !platform::FileExists(file)) {
             failures.push_back(note + ": no file " + file);
@@ -76,6 +97,15 @@ std::vector<std::string> JudgeIssuedNotes(const World& world) {
     }
     if (rows.IsEmpty())
         failures.push_back("The NFE table holds no note.");
+
+    // Each emitter's counter stands at the last number that it issued.
+    const auto counters =
+        SelectFrom(world.DatabaseLocation(), "SELECT E.RAZAO, E.NUMERO_NFE, MAX(N.NUMERO) FROM EMITENTE_NFE E "
+                                             "JOIN NFE N ON N.EMITENTE = E.RAZAO GROUP BY E.RAZAO, E.NUMERO_NFE");
+    for (const auto counter : counters)
+        if (counter.AsInteger(1) != counter.AsInteger(2))
+            failures.push_back(fmt::format("{} counts {} notes, and issued up to {}", counter.AsString(0),
+                                           counter.AsInteger(1), counter.AsInteger(2)));
     return failures;
 }
 

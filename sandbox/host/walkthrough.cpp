@@ -161,7 +161,7 @@ void Walkthrough::PlanChecks() {
             });
     }
     Add(
-        "judge every note by its signature, its schema and its row", [] { return true; },
+        "judge every note by its signature, its schema, its row and its DANFE", [] { return true; },
         [this] {
             const auto failures = JudgeIssuedNotes(world_);
             if (!failures.empty()) {
