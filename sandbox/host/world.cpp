@@ -81,6 +81,7 @@ World::World(const WorldOptions& options)
     mail_ = std::make_unique<MailServer>(issuer_.IssueServer(), Path("mail"));
     web_ = std::make_unique<WebExtension>(issuer_.IssueServer(), std::vector{DatabaseLocation(), Path("support.fdb")},
                                           DatabaseUser(), databasePassword_);
+    registry_ = std::make_unique<TaxpayerRegistry>(issuer_.IssueServer());
     WriteIni();
     UseHttpRoad(options.httpRoad);
 }
@@ -104,6 +105,7 @@ void World::WriteIni() const {
     ini.WriteString("General", "DBSuporte", Path("support.fdb"));
     ini.WriteString("General", "StoreDefault", "TESSALY");
     ini.WriteString("General", "URLBase", web_->URL());
+    ini.WriteString("General", "TaxpayerRegistry", registry_->URL());
     ini.WriteString("Sefaz", "TrustedRoots", RootFile());
     ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
     for (const char* role : kRoles)

@@ -1,10 +1,12 @@
 // Everything outside the plug-in that a working day needs, set up in the host's folder: the firm's certificates, its
-// databases and cached lists, the host's ini file, the authority, the mail server and the web road.
+// databases and cached lists, the host's ini file, the authority, the mail server, the taxpayer registry and the web
+// road.
 #pragma once
 
 #include "sandbox/authority/authority.h"
 #include "sandbox/database/web_extension.h"
 #include "sandbox/mail/mail_server.h"
+#include "sandbox/registry/registry.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<Authority> authority_;
     std::unique_ptr<MailServer> mail_;
     std::unique_ptr<WebExtension> web_;
+    std::unique_ptr<TaxpayerRegistry> registry_;
 };
 
 } // namespace emissor::sandbox
