@@ -241,6 +241,18 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     EXPECT_TRUE(Find("BtConsultarMDFe").isEnabled());
 }
 
+TEST_F(DeskThroughTheWebServer, TellsOfAServerThatIsGoneAndStaysUsable) {
+    Open();
+    host.server.reset();
+    Click("BtConsultar3");
+    const auto told = user.Told();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_THAT(told[0], testing::EndsWith("Para mais informações fale com o Administrador do Sistema"));
+    EXPECT_THAT(Column("Grade", "Pedido"), SizeIs(sandbox::orders::kCount));
+    Click("BtNFCe");
+    EXPECT_THAT(user.Told(), ElementsAre("Em construção"));
+}
+
 TEST_F(DeskTest, ClosingDisconnectsBeforeTellingTheHost) {
     Open();
     bool connectedWhenTold = true;
