@@ -83,7 +83,7 @@ int main(int count, char** values) {
         const Arguments arguments = Read(count, values);
         if (arguments.walkthrough)
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        const World world({.folder = arguments.folder, .httpRoad = arguments.httpRoad});
+        World world({.folder = arguments.folder, .httpRoad = arguments.httpRoad});
         QApplication application(count, values);
         const Plugin plugin(arguments.plugin);
         HostWindow window(plugin, {world.DatabaseLocation(), world.DatabaseUser(), world.DatabasePassword()});

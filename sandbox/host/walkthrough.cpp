@@ -1,5 +1,6 @@
 #include "sandbox/host/walkthrough.h"
 
+#include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/judges.h"
 #include "sandbox/project_files.h"
@@ -33,8 +34,7 @@ QString Number(int order) {
 
 } // namespace
 
-Walkthrough::Walkthrough(HostWindow& host, const World& world)
-    : host_(host), world_(world), user_(world.Path("screens")) {
+Walkthrough::Walkthrough(HostWindow& host, World& world) : host_(host), world_(world), user_(world.Path("screens")) {
     pump_.setInterval(20);
     QObject::connect(&pump_, &QTimer::timeout, [this] { Tick(); });
     Plan();
@@ -56,6 +56,9 @@ void Walkthrough::Plan() {
     PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
     PlanNote(kNormalEmitter.legalName, orders::kInterstateCompany);
     PlanNote(kNormalEmitter.legalName, orders::kInterstatePerson);
+    // A refusal is shown, leaves nothing behind, and the order goes out once it is put right.
+    PlanRefusal(kNormalEmitter.legalName, orders::kSmallInState);
+    PlanNote(kNormalEmitter.legalName, orders::kSmallInState);
     PlanClosing();
     // The Simples emitter, once the desk has been opened again, through the host's web server.
     Add(
@@ -105,7 +108,7 @@ void Walkthrough::PlanOpening(const std::string& again) {
         });
 }
 
-void Walkthrough::PlanNote(const char* emitter, int order) {
+void Walkthrough::PlanSending(const char* emitter, int order) {
     const std::string note = " for order " + std::to_string(order);
     Add(
         "choose the emitter" + note, [] { return User::Find("CRazao"); },
@@ -135,9 +138,46 @@ void Walkthrough::PlanNote(const char* emitter, int order) {
             User::Need<QCheckBox>("CDanfe").setChecked(true);
             User::Click(User::Need<QAbstractButton>("BtCriar"));
         });
+}
+
+void Walkthrough::PlanNote(const char* emitter, int order) {
+    PlanSending(emitter, order);
     Add(
-        "see the note authorised" + note, [] { return !User::Find("TFormNFe") && !User::OpenBox(); },
-        [this, emitter] { ++notes_[emitter]; });
+        "see the note authorised for order " + std::to_string(order),
+        [] { return !User::Find("TFormNFe") && !User::OpenBox(); }, [this, emitter] { ++notes_[emitter]; });
+}
+
+void Walkthrough::PlanRefusal(const char* emitter, int order) {
+    const std::string note = " for order " + std::to_string(order);
+    Add(
+        "have the authority refuse the next note", [] { return true; },
+        [this] {
+            recordedBefore_ = Recorded();
+            world_.TheAuthority().Inject(Service::Batch,
+                                         {Fault::Verdict, 233, "Rejeição: IE do destinatário não cadastrada"});
+        });
+    PlanSending(emitter, order);
+    Add(
+        "read why the authority refused the note" + note,
+        [] { return User::OpenBox() && User::OpenBox()->text().contains("IE do destinatário não cadastrada"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Rejeição");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "close the issue dialog, with nothing recorded" + note,
+        [] { return User::Find("TFormNFe") && !User::OpenBox(); },
+        [this] {
+            if (Recorded() != recordedBefore_)
+                throw std::runtime_error("The refused note was recorded.");
+            User::Click(User::Need<QAbstractButton>("BtFechar"));
+        });
+}
+
+std::string Walkthrough::Recorded() const {
+    return SelectFrom(world_.DatabaseLocation(), "SELECT COUNT(*), MAX(NUMERO) FROM NFE").RowAt(0).AsString(0) + " " +
+           SelectFrom(world_.DatabaseLocation(), "SELECT SUM(NUMERO_NFE) FROM EMITENTE_NFE").RowAt(0).AsString(0);
 }
 
 void Walkthrough::PlanChecks() {

@@ -16,7 +16,7 @@ namespace emissor::sandbox {
 
 class Walkthrough {
 public:
-    Walkthrough(HostWindow& host, const World& world);
+    Walkthrough(HostWindow& host, World& world);
 
     /// Ends the application's loop with 0 after the last step, or with 1 at the first step that fails.
     void Start();
@@ -33,15 +33,20 @@ private:
 
     void Plan();
     void PlanOpening(const std::string& again);
+    /// Up to "Enviar".
+    void PlanSending(const char* emitter, int order);
     void PlanNote(const char* emitter, int order);
+    void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);
+    /// The notes in the NFE table and the emitters' counters, as another connection sees them.
+    std::string Recorded() const;
 
     HostWindow& host_;
-    const World& world_;
+    World& world_;
     User user_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
@@ -49,6 +54,7 @@ private:
     QElapsedTimer waited_;
     /// By emitter.
     std::map<std::string, int> notes_;
+    std::string recordedBefore_;
 };
 
 } // namespace emissor::sandbox

@@ -36,7 +36,7 @@ public:
     /// The firm's root certificate, which the walkthrough's judges trust.
     std::string RootFile() const { return Path("ca.pem"); }
     std::string SchemaFolder() const { return schemas_; }
-    const Authority& TheAuthority() const { return *authority_; }
+    Authority& TheAuthority() { return *authority_; }
 
     /// Sends the desk's next connections through the host's web server, or straight to the database files.
     void UseHttpRoad(bool http) const;
