@@ -79,9 +79,10 @@ TEST_F(Voiding, RefusesWhatCannotBeSent) {
 TEST_F(Voiding, TheRangesModelStaysConfigured) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     settings.Geral.SetVersaoDF(core::ve310);
-    settings.WebServices.SetUF("RS");
+    settings.WebServices.SetUF("AM");
     Void(30, 31, "Numeracao pulada por falha do sistema", 65);
     EXPECT_EQ(settings.Geral.ModeloDF(), core::moNFCe);
+    EXPECT_THAT(authority.Requests(Service::Voiding).front().target, HasSubstr("nfce"));
     EXPECT_TRUE(test::PassesSchema(authority.Requests(Service::Voiding).front().message, "inutNFe_v3.10.xsd"));
     EXPECT_TRUE(test::PassesSchema(service.ProcInutNFeXml, "procInutNFe_v3.10.xsd"));
 }

@@ -29,6 +29,12 @@ std::string TNFeInutilizacao::VoidPath() const {
     return Configuracoes.Arquivos.InuFolder();
 }
 
+void TNFeInutilizacao::SelectURL() {
+    // The range's model chooses the authoriser as well as the message's version, and stays configured.
+    Configuracoes.Geral.SetModeloDF(modelo == 65 ? core::moNFCe : core::moNFe);
+    TWebServicesBase::SelectURL();
+}
+
 void TNFeInutilizacao::SelectServiceAndAction() {
     constexpr int kBahia = 29;
     if (Configuracoes.Geral.VersaoDF() == core::ve310 && Configuracoes.WebServices.UFCodigo() == kBahia)
@@ -48,8 +54,6 @@ void TNFeInutilizacao::BuildRequest() {
     request.nNFIni = nNFIni;
     request.nNFFin = nNFFin;
     request.xJust = xJust;
-    // The address was chosen under the model configured before; the message follows the range's.
-    Configuracoes.Geral.SetModeloDF(modelo == 65 ? core::moNFCe : core::moNFe);
     request.Versao = MessageVersion();
     request.BuildXml();
     SignRequest(request.Gerador.ArquivoFormatoXML);

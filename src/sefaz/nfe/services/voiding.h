@@ -40,6 +40,7 @@ public:
     std::string VoidPath() const;
 
 private:
+    void SelectURL() override;
     void SelectServiceAndAction() override;
     void BuildRequest() override;
     void SaveRequest() override;
