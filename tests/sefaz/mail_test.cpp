@@ -105,6 +105,35 @@ TEST_F(Mail, OfAnEventGoesInAThreadWhileAWaitingCallerKeepsTheWindowsAlive) {
     EXPECT_EQ(statuses, kMailingThenIdle);
 }
 
+TEST_F(Mail, InAThreadOverImplicitTlsReachesTheCopiesUnderAnAccentedSubject) {
+    const MailServer implicit(authority.IssueServer(), folder.Path("implicit"), MailServer::Security::ImplicitTls);
+    mail.port = std::to_string(implicit.Port());
+    mail.password = implicit.Password();
+    mail.SSL = true;
+    mail.TLS = false;
+    mail.fromName = "Confecções Sul";
+    mail.copies = {"contador@escritorio.test", "arquivo@firma.test"};
+    mail.message = std::vector<std::string>{"Segue a nota fiscal eletrônica.", "Atenciosamente"};
+    mail.useThread = mail.wait = true;
+    const std::string stored = StoreAuthorisedNote();
+    component->NotasFiscais.AddFromXmlFile(folder.Path("stored.xml"));
+    component->NotasFiscais.ItemAt(0).SendByEmail(mail);
+
+    ASSERT_EQ(implicit.Messages().size(), 1u);
+    const auto received = implicit.Messages().front();
+    EXPECT_TRUE(implicit.SawLogin());
+    EXPECT_EQ(received.Header("Subject"), "NF-e Emitida por Confecções Sul");
+    EXPECT_EQ(received.Header("From"), "Confecções Sul <nfe@firma.test>");
+    EXPECT_EQ(received.Header("Delivered-To"), "cliente@loja.test, contador@escritorio.test, arquivo@firma.test");
+    EXPECT_EQ(received.Header("To"), "cliente@loja.test");
+    EXPECT_EQ(received.Header("Disposition-Notification-To"), "nfe@firma.test");
+    EXPECT_EQ(received.body, "Segue a nota fiscal eletrônica.\nAtenciosamente\n");
+    ASSERT_EQ(received.attachments.size(), 1u);
+    EXPECT_EQ(received.attachments.front().second, stored);
+    EXPECT_TRUE(Verifies(received.attachments.front().second));
+    EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(Mail, RaisesAFailureAtOnceOrShowsItOnTheUserInterfaceThread) {
     mail.to = "unknown@loja.test";
     EXPECT_THAT(test::Raised([&] { component->SendMail(mail); }), StartsWith("SMTP ERROR: MailTo: 5.1.1"));
