@@ -115,6 +115,8 @@ TEST_F(ComponentSetup, TheProgressWindowShowsEachStepAndGoesWhenTheComponentIsId
     for (const auto& [status, text] : steps) {
         deskComponent.ChangeStatus(status);
         EXPECT_EQ(shown(), text);
+        if (status == sefaz::nsRecepcao)
+            Picture(*ui::ProgressWindow(window.get(), false));
     }
     const ui::TFormStatus* status = ui::ProgressWindow(window.get(), false);
     EXPECT_EQ(status->size(), QSize(481, 45));

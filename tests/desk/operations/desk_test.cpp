@@ -5,6 +5,7 @@
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
+#include "platform/paths.h"
 #include "printing/output/print_job.h"
 #include "sandbox/project_files.h"
 
@@ -64,7 +65,13 @@ void ModalScript::Poll() {
     });
 }
 
-DeskTest::DeskTest() {
+void Picture(QWidget& window) {
+    if (const char* folder = std::getenv("EMISSOR_SCREENS"))
+        window.grab().save(
+            QString::fromStdString(platform::JoinPath(folder, window.objectName().toStdString() + ".png")));
+}
+
+DeskTest::DeskTest(Road road) : host(road) {
     static int argumentCount = 1;
     static char name[] = "desk_operations_tests";
     static char* arguments[] = {name, nullptr};

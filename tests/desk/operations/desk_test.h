@@ -45,9 +45,12 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+/// Saves a picture of the window when EMISSOR_SCREENS names a folder, for a person to look at.
+void Picture(QWidget& window);
+
 class DeskTest : public test::AuthorityTest {
 protected:
-    DeskTest();
+    explicit DeskTest(Road road = Road::Direct);
     ~DeskTest() override;
 
     /// The stored document of a note, as the authority's save folder keeps it.
@@ -57,7 +60,7 @@ protected:
     std::string Committed(const std::string& sql) const;
 
     std::unique_ptr<QApplication> application;
-    Host host{Road::Direct};
+    Host host;
     std::string supportFile = host.folder.Path("suporte.fdb");
     TQorIBDatabase support;
     sandbox::Identity atlantico = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj);

@@ -171,6 +171,8 @@ TEST_F(IssueDialog, TaxDataChangedForOneNoteReachTheNoteAndNotTheDatabase) {
     OnForm([](ui::TFormNFe& form) { form.BtAlterar->click(); });
     script.Then([](QWidget& window) {
         auto& taxes = dynamic_cast<ui::TFormDados&>(window);
+        Picture(taxes);
+        EXPECT_LE(taxes.frameGeometry().width(), 1024);
         EXPECT_EQ(taxes.CCFOP->itemText(0).toStdString(), ui::TFormDados::kKeep);
         EXPECT_TRUE(taxes.CCFOP->itemText(1).startsWith("5"));
         taxes.CCSTICMS->setCurrentIndex(taxes.CCSTICMS->findText("90", Qt::MatchStartsWith));

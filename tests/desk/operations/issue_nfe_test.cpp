@@ -1,11 +1,11 @@
 // From an order to an authorised, printed and recorded note, through the real dialog.
+#include "desk/data/host_settings.h"
 #include "desk/data/orders.h"
 #include "desk/operations/desk_test.h"
 #include "desk/operations/issue_nfe.h"
 #include "desk/ui/form_nfe.h"
 #include "desk/ui/process_state.h"
 #include "desk/ui/service_call.h"
-#include "platform/paths.h"
 #include "support/judges.h"
 
 #include <QApplication>
@@ -75,6 +75,8 @@ ui::TFormNFe& Form(QWidget& window) {
 
 class IssueNFeTest : public DeskTest {
 protected:
+    using DeskTest::DeskTest;
+
     DataSet Orders(int order) { return QueryOrders(host.database, {.order = order}); }
 
     bool Issue(const DataSet& orders, const char* legalName = sandbox::kNormalEmitter.legalName) {
@@ -175,11 +177,43 @@ TEST_F(IssueNFeTest, OrdersBecomeAuthorisedPrintedAndRecordedNotes) {
         fmt::format("{} {}", sandbox::kNormalEmitter.lastNFeNumber + 6, sandbox::kSimplesEmitter.lastNFeNumber + 2));
 }
 
-/// Saves a picture of the window when EMISSOR_SCREENS names a folder, for a person to look at.
-void Picture(QWidget& window) {
-    if (const char* folder = std::getenv("EMISSOR_SCREENS"))
-        window.grab().save(
-            QString::fromStdString(platform::JoinPath(folder, window.objectName().toStdString() + ".png")));
+TEST_F(IssueNFeTest, WithoutDirectPrintingTheAuthorisedNoteIsPreviewed) {
+    SendWithTruck(false);
+    std::string previewed;
+    script.Then([&](QWidget& window) {
+        previewed = window.objectName().toStdString();
+        window.close();
+    });
+    ASSERT_TRUE(Issue(Orders(orders::kSmallInState)));
+    EXPECT_EQ(previewed, "ReportPreview");
+    EXPECT_THAT(platform::ListFiles(printFolder), ElementsAre());
+    EXPECT_EQ(Committed("select count(*) from nfe"), "1");
+    EXPECT_EQ(HostIni().ReadString("General", "DefDANFE"), "0");
+}
+
+class IssueOverHttp : public IssueNFeTest {
+protected:
+    IssueOverHttp() : IssueNFeTest(Road::Http) {}
+};
+
+TEST_F(IssueOverHttp, TheWeightWaitsToBeAskedForAndTheNoteIsRecordedByTheWebServer) {
+    std::vector<std::string> weights;
+    script.Then([&](QWidget& window) {
+        ui::TFormNFe& form = Form(window);
+        weights.push_back(form.EPesoBruto->text().toStdString());
+        form.BtPeso->click();
+        weights.push_back(form.EPesoBruto->text().toStdString() + " " + form.EPesoLiquido->text().toStdString());
+        Type(form.EQuantidade, "1");
+        form.CDanfe->setChecked(true);
+        form.BtCriar->click();
+    });
+    ASSERT_TRUE(Issue(Orders(orders::kSmallInState)));
+    EXPECT_THAT(weights, ElementsAre("0,0000", "3,2000 3,2000"));
+    EXPECT_THAT(script.unexpected, ElementsAre());
+    const std::string key = AuthorisedKey();
+    ExpectRecordAgrees(RecordedNote(key), StoredNote(key));
+    EXPECT_EQ(Committed("select numero_nfe from pedidos_mestre where pedido = 1010"),
+              std::to_string(sandbox::kNormalEmitter.lastNFeNumber + 1));
 }
 
 TEST_F(IssueNFeTest, TheDialogProposesTheOrdersNoteAndFitsASmallScreen) {
