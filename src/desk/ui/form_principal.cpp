@@ -89,9 +89,9 @@ QWidget* TFormPrincipal::BuildTopStrip() {
     CCDs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CCDs->CDDataSet = &CDs;
     CCDs->QorIBDatabase = &AIBKVT;
-    auto* emitters = new QLabel("Emitentes:", strip);
+    auto* emitters = new QLabel("E&mitentes:", strip);
     emitters->setBuddy(CRazao);
-    auto* centres = new QLabel("CD:", strip);
+    auto* centres = new QLabel("&CD:", strip);
     centres->setBuddy(CCDs);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -88,15 +88,15 @@ QWidget* TFormPrincipal::BuildPageEmissao() {
     EPedido->setMaximumWidth(120);
     BtConsultar3 = NewButton(choice, "BtConsultar3", "Consultar");
     auto* choices = new QHBoxLayout(choice);
-    choices->addWidget(Caption("De:", DPedidos1));
+    choices->addWidget(Caption("&De:", DPedidos1));
     choices->addWidget(DPedidos1);
-    choices->addWidget(Caption("Até:", DPedidos2));
+    choices->addWidget(Caption("A&té:", DPedidos2));
     choices->addWidget(DPedidos2);
     choices->addSpacing(8);
-    choices->addWidget(Caption("Vendedor:", CVendedor));
+    choices->addWidget(Caption("&Vendedor:", CVendedor));
     choices->addWidget(CVendedor, 1);
     choices->addSpacing(8);
-    choices->addWidget(Caption("Nº Pedido:", EPedido));
+    choices->addWidget(Caption("Nº &Pedido:", EPedido));
     choices->addWidget(EPedido);
     choices->addWidget(BtConsultar3);
 

@@ -54,8 +54,10 @@ const std::vector<GridColumn> kNoteColumns = {
     {"RECIBO", "Recibo"},
 };
 
-QLabel* Caption(const char* text) {
-    return new QLabel(QString::fromUtf8(text));
+QLabel* Caption(const char* text, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(QString::fromUtf8(text));
+    label->setBuddy(buddy);
+    return label;
 }
 
 QLabel* NewLink(QWidget* parent, const char* name, const char* text) {
@@ -122,22 +124,22 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
 
     auto* optionsLayout = new QGridLayout(options);
     auto* first = new QHBoxLayout;
-    first->addWidget(Caption("De:"));
+    first->addWidget(Caption("&De:", DConsultaNFe1));
     first->addWidget(DConsultaNFe1);
-    first->addWidget(Caption("Até:"));
+    first->addWidget(Caption("A&té:", DConsultaNFe2));
     first->addWidget(DConsultaNFe2);
     first->addSpacing(12);
     for (QCheckBox* box : {CAutorizadas, CRejeitadas, CCanceladas, COutro, CEntradas, CSaidas, CSelecao})
         first->addWidget(box);
     first->addStretch();
     auto* second = new QHBoxLayout;
-    second->addWidget(Caption("F/J:"));
+    second->addWidget(Caption("&F/J:", CPessoa));
     second->addWidget(CPessoa);
-    second->addWidget(Caption("Dest:"));
+    second->addWidget(Caption("D&est:", CDestino));
     second->addWidget(CDestino);
-    second->addWidget(Caption("Tipo:"));
+    second->addWidget(Caption("T&ipo:", CTipo));
     second->addWidget(CTipo);
-    second->addWidget(Caption("Est:"));
+    second->addWidget(Caption("E&st:", CEstabelecimento));
     second->addWidget(CEstabelecimento);
     second->addStretch();
     for (QWidget* button : std::initializer_list<QWidget*>{BtArquivosXML, BtEventos, BtOperacaoNFe, BtEmitirMDFe})
@@ -190,7 +192,6 @@ QWidget* TFormPrincipal::BuildPageNFeEmitidas() {
     LSelecaoIndividual = NewLink(totals, "LSelecaoIndividual", "Individual - F5");
     LSelecaoTodos = NewLink(totals, "LSelecaoTodos", "Todos - F6");
     auto* marking = new QHBoxLayout;
-    marking->addWidget(new QLabel("Seleção:"));
     marking->addWidget(LSelecaoIndividual);
     marking->addWidget(LSelecaoTodos);
     marking->addStretch();

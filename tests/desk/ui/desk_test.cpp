@@ -234,7 +234,12 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
         EXPECT_FALSE(Find(later).isEnabled()) << later;
     EXPECT_TRUE(Find("BtProdutos").isEnabled());
 
-    // The menus open from the keyboard too.
+    // The captions lead to their fields, and the menus open from the keyboard too.
+    QApplication::setActiveWindow(hostWindow.get());
+    QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(Find("EPedido").hasFocus());
+    QTest::keyClick(form, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(Find("CVendedor").hasFocus());
     QTest::keyClick(&Find("BtNfe"), Qt::Key_Down, Qt::AltModifier);
     QTest::keyClick(&Find("BtNFCe"), Qt::Key_F4);
     EXPECT_THAT(user.Told(), ElementsAre("[Pelo Pedido|Avulsa]", "[Pelo Pedido|Avulsa]"));
