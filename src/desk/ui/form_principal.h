@@ -176,6 +176,7 @@ private:
     void ConnectOfficeHandlers();
     void BtCadastroClick();
     void AtualizarCadastros1Click();
+    void BtNotaClick();
 
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;

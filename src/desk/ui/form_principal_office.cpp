@@ -1,5 +1,6 @@
 // The desk's office work: the taxpayer lookup, the firm's settings, the reports of the issued notes, their rebuild
 // from the stored files, and their mail and export. Each handler hands its work to its operation.
+#include "desk/operations/emitter_settings.h"
 #include "desk/operations/taxpayer_lookup.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/form_principal.h"
@@ -34,10 +35,20 @@ void TFormPrincipal::ConnectOfficeHandlers() {
     BtCadastro->setEnabled(true);
     connect(BtCadastro, &QPushButton::clicked, this, Guard([this] { BtCadastroClick(); }));
     WireEntry(BtArquivosXML, "Atualizar Cadastros", this, [this] { AtualizarCadastros1Click(); });
+    BtNota->setEnabled(true);
+    connect(BtNota, &QPushButton::clicked, this, Guard([this] { BtNotaClick(); }));
 }
 
 void TFormPrincipal::BtCadastroClick() {
     LookUpOrderCustomer(AIBKVT, Grade->Rows(), this);
+}
+
+void TFormPrincipal::BtNotaClick() {
+    EditEmitterNFeSettings({.database = AIBKVT,
+                            .component = NFeConsulta,
+                            .printer = DANFEConsulta,
+                            .legalName = [this] { return EmitterName(); },
+                            .parent = this});
 }
 
 void TFormPrincipal::AtualizarCadastros1Click() {

@@ -1,0 +1,93 @@
+#include "desk/operations/emitter_settings.h"
+
+#include "desk/data/emitters.h"
+#include "desk/data/query.h"
+#include "desk/ui/certificate_choice.h"
+#include "desk/ui/form_config_nfe.h"
+#include "desk/ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace emissor::desk {
+namespace {
+
+using ui::SelectedText;
+using ui::SelectText;
+
+void SetText(QLineEdit* edit, const std::string& text) {
+    edit->setText(QString::fromStdString(text));
+}
+
+std::string TextOf(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+std::string YesNo(const QCheckBox* box) {
+    return box->isChecked() ? "SIM" : "NÃO";
+}
+
+void Fill(ui::TFormConfigNFe& dialog, const Row& emitter) {
+    SetText(dialog.edtCaminho, emitter.AsString("CERTIFICADO_CAMINHO"));
+    SetText(dialog.edtSenha, emitter.AsString("CERTIFICADO_SENHA"));
+    SelectText(*dialog.cbDanfe, emitter.AsString("DANFE_PAGINA"));
+    SelectText(*dialog.cbFormaEmissao, emitter.AsString("FORMA_EMISSAO"));
+    SetText(dialog.edtLogoMarca, emitter.AsString("LOGOMARCA"));
+    dialog.ckSalvar->setChecked(emitter.AsString("SALVAR_RESPOSTA") == "SIM");
+    SetText(dialog.edtPathLogs, emitter.AsString("CAMINHO_RESPOSTA"));
+    SelectText(*dialog.cbUF, emitter.AsString("WEBSERVICE_UF"));
+    SelectText(*dialog.cbAmbiente, emitter.AsString("WEBSERVICE_AMBIENTE"));
+    dialog.ckVisualizar->setChecked(emitter.AsString("VISUALIZAR_MSG") == "SIM");
+    dialog.CCat->setCurrentIndex(emitter.AsString("CAT") == "SIM" ? 0 : 1);
+    dialog.gbProxy->hide();
+}
+
+Statement UpdateOf(const ui::TFormConfigNFe& dialog, const std::string& legalName) {
+    return {"UPDATE EMITENTE_NFE SET\n"
+            "CERTIFICADO_CAMINHO=:xCERTIFICADO_CAMINHO,\n"
+            "CERTIFICADO_SENHA=:xCERTIFICADO_SENHA,\n"
+            "DANFE_PAGINA=:xDANFE_PAGINA,\n"
+            "FORMA_EMISSAO=:xFORMA_EMISSAO,\n"
+            "LOGOMARCA=:xLOGOMARCA,\n"
+            "SALVAR_RESPOSTA=:xSALVAR_RESPOSTA,\n"
+            "CAMINHO_RESPOSTA=:xCAMINHO_RESPOSTA,\n"
+            "WEBSERVICE_UF=:xWEBSERVICE_UF,\n"
+            "WEBSERVICE_AMBIENTE=:xWEBSERVICE_AMBIENTE,\n"
+            "VISUALIZAR_MSG=:xVISUALIZAR_MSG,\n"
+            "CAT=:xCAT\n"
+            "WHERE RAZAO =:xRAZAO",
+            {{"xCERTIFICADO_CAMINHO", TextOf(dialog.edtCaminho)},
+             {"xCERTIFICADO_SENHA", TextOf(dialog.edtSenha)},
+             {"xDANFE_PAGINA", SelectedText(*dialog.cbDanfe)},
+             {"xFORMA_EMISSAO", SelectedText(*dialog.cbFormaEmissao)},
+             {"xLOGOMARCA", TextOf(dialog.edtLogoMarca)},
+             {"xSALVAR_RESPOSTA", YesNo(dialog.ckSalvar)},
+             {"xCAMINHO_RESPOSTA", TextOf(dialog.edtPathLogs)},
+             {"xWEBSERVICE_UF", SelectedText(*dialog.cbUF)},
+             {"xWEBSERVICE_AMBIENTE", SelectedText(*dialog.cbAmbiente)},
+             {"xVISUALIZAR_MSG", YesNo(dialog.ckVisualizar)},
+             {"xCAT", dialog.CCat->currentIndex() == 1 ? "NÃO" : "SIM"},
+             {"xRAZAO", legalName}}};
+}
+
+} // namespace
+
+void EditEmitterNFeSettings(const EmitterSettingsParameters& parameters) {
+    parameters.printer.SetNFeComponent(&parameters.component);
+    parameters.component.SetDANFE(&parameters.printer);
+
+    sefaz::TCertificadosConf& certificates = parameters.component.Configuracoes.Certificados;
+    certificates.OnChooseCertificate = ui::CertificateChooserFor(parameters.parent);
+    ui::ShowInformation(parameters.parent, "Número de Série do certificado: " + certificates.ChooseCertificate());
+
+    const DataSet emitter = QueryEmitter(parameters.database, parameters.legalName());
+    ui::TFormConfigNFe dialog(parameters.parent);
+    Fill(dialog, emitter.Current());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ExecuteTogether(parameters.database, {UpdateOf(dialog, parameters.legalName())});
+}
+
+} // namespace emissor::desk

@@ -1,0 +1,128 @@
+// "Configurações": the certificate's serial number, then the firm's row in the settings dialog and back.
+#include "desk/operations/desk_test.h"
+#include "desk/operations/emitter_settings.h"
+#include "desk/ui/certificate_choice.h"
+#include "desk/ui/form_config_nfe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace emissor::desk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class EmitterSettings : public DeskTest {
+protected:
+    EmitterSettings() { deskComponent.Configuracoes.Certificados.Senha = kPassword; }
+
+    void Edit() {
+        EditEmitterNFeSettings({.database = host.database,
+                                .component = deskComponent,
+                                .printer = printer,
+                                .legalName = [] { return std::string(sandbox::kNormalEmitter.legalName); },
+                                .parent = window.get()});
+    }
+
+    /// Picks the certificate of that serial number in the store's list.
+    void PickCertificate(const std::string& serial) {
+        script.Then([serial](QWidget& window) {
+            auto& list = dynamic_cast<ui::TFormCertificados&>(window);
+            const auto rows = list.ListaCertificados->findItems(QString::fromStdString(serial), Qt::MatchExactly, 3);
+            ASSERT_EQ(rows.size(), 1);
+            list.ListaCertificados->setCurrentItem(rows.front());
+            list.BtOk->click();
+        });
+    }
+
+    void InTheDialog(std::function<void(ui::TFormConfigNFe&)> step) {
+        script.Then([step = std::move(step)](QWidget& window) { step(dynamic_cast<ui::TFormConfigNFe&>(window)); });
+    }
+
+    std::string Column(const std::string& column) const {
+        return Committed("select " + column + " from emitente_nfe where razao = '" + sandbox::kNormalEmitter.legalName +
+                         "'");
+    }
+};
+
+TEST_F(EmitterSettings, SavesTheDialogButKeepsTheProxyAndANumberRaisedMeanwhile) {
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set proxy_host = 'proxy.atlantico', proxy_porta = '',"
+                                  " logomarca = 'C:\\KVT\\logo.jpg', cat = 'SIM'");
+    PickCertificate(atlantico.SerialNumber());
+    script.Press("OK");
+    InTheDialog([this](ui::TFormConfigNFe& dialog) {
+        EXPECT_EQ(dialog.edtSenha->text().toStdString(), kPassword);
+        EXPECT_EQ(dialog.edtSenha->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog.edtLogoMarca->text().toStdString(), "C:\\KVT\\logo.jpg");
+        EXPECT_EQ(dialog.cbAmbiente->currentText().toStdString(), "Teste");
+        EXPECT_EQ(dialog.cbUF->currentText().toStdString(), "RN");
+        EXPECT_EQ(dialog.CCat->currentText().toStdString(), "SIM");
+        EXPECT_FALSE(dialog.gbProxy->isVisibleTo(&dialog));
+
+        // Another desk issues a note while this one is open.
+        sandbox::ExecuteOn(host.file, "update emitente_nfe set numero_nfe = 4999");
+        ui::SelectText(*dialog.cbAmbiente, "Producao");
+        ui::SelectText(*dialog.cbUF, "CE");
+        dialog.CCat->setCurrentIndex(1);
+        dialog.ckSalvar->setChecked(false);
+        dialog.edtPathLogs->setText("C:\\KVT\\Respostas");
+        dialog.BtSalvar->click();
+    });
+    Edit();
+
+    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: " + atlantico.SerialNumber()));
+    EXPECT_THAT(script.unexpected, testing::IsEmpty());
+    EXPECT_EQ(Column("numero_nfe"), "4999");
+    EXPECT_EQ(Column("proxy_host || '|' || coalesce(proxy_porta, 'null')"), "proxy.atlantico|");
+    EXPECT_EQ(Column("webservice_ambiente || webservice_uf || cat || salvar_resposta"), "ProducaoCENÃONÃO");
+    EXPECT_EQ(Column("caminho_resposta"), "C:\\KVT\\Respostas");
+    EXPECT_EQ(Column("certificado_senha"), kPassword);
+}
+
+TEST_F(EmitterSettings, UnknownWordsLeaveListsUnselectedAndFecharWritesNothing) {
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set cat = null, webservice_ambiente = 'Homologacao'");
+    script.Then([](QWidget& window) { window.close(); }); // the certificate choice, cancelled
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) {
+        EXPECT_EQ(dialog.CCat->currentText().toStdString(), "NÃO");
+        EXPECT_EQ(dialog.cbAmbiente->currentIndex(), -1);
+        dialog.edtCaminho->setText("outro.pfx");
+        dialog.BtFechar->click();
+    });
+    Edit();
+    // A cancelled choice keeps the certificate chosen before, which is none yet.
+    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: "));
+    EXPECT_EQ(Column("coalesce(cat, 'null') || '|' || webservice_ambiente || '|' || certificado_caminho"),
+              "null|Homologacao|" + Column("certificado_caminho"));
+
+    script.Then([](QWidget& window) { window.close(); });
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtSalvar->click(); });
+    Edit();
+    EXPECT_EQ(Column("cat || '|' || webservice_ambiente || '|'"), "NÃO||");
+}
+
+TEST_F(EmitterSettings, AFirmWithoutARowOpensAnEmptyDialogAndSavesNoRow) {
+    const std::string before = Committed("select list(cat || webservice_ambiente) from emitente_nfe");
+    script.Then([](QWidget& window) { window.close(); });
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) {
+        EXPECT_EQ(dialog.edtCaminho->text().toStdString(), "");
+        EXPECT_EQ(dialog.cbUF->currentIndex(), -1);
+        dialog.BtSalvar->click();
+    });
+    EditEmitterNFeSettings({.database = host.database,
+                            .component = deskComponent,
+                            .printer = printer,
+                            .legalName = [] { return std::string("FIRMA QUE NÃO EXISTE"); },
+                            .parent = window.get()});
+    EXPECT_EQ(Committed("select list(cat || webservice_ambiente) from emitente_nfe"), before);
+}
+
+} // namespace
+} // namespace emissor::desk
