@@ -52,7 +52,8 @@ TEST_F(Events, ACancellationIsRegisteredStoredAndSeenByTheSituationQuery) {
     EXPECT_TRUE(test::PassesSchema(authority.Requests(Service::Event).back().message, "envEventoCancNFe_v1.00.xsd"));
     EXPECT_TRUE(test::PassesSchema(stored, "procEventoCancNFe_v1.00.xsd"));
     EXPECT_TRUE(Verifies(stored, "infEvento"));
-    EXPECT_EQ(platform::ListFiles(settings.Arquivos.CanFolder()).size(), 3u);
+    EXPECT_THAT(platform::ListFiles(settings.Arquivos.CanFolder()),
+                testing::UnorderedElementsAre("12-ped-eve.xml", "12-eve.xml", testing::EndsWith("-procEventoNFe.xml")));
 
     const std::string storedNote = ReadFile(FileOf(note));
     EXPECT_TRUE(component.QuerySituation());

@@ -33,7 +33,8 @@ private:
     bool ParseResponse() override;
     void SaveResponse() override;
     std::string BuildLogText() override;
-    std::string FilePrefix() override { return std::to_string(EventoNFe.idLote); }
+    /// This call's batch number, which the request's file needs before the batch takes it.
+    std::string FilePrefix() override { return std::to_string(idLote); }
 
     /// Whether the batch goes to the state's authoriser, rather than to the national environment.
     bool GoesToTheState() const;
