@@ -61,6 +61,8 @@ TEST_F(Events, ACancellationIsRegisteredStoredAndSeenByTheSituationQuery) {
     EXPECT_EQ(query.cStat, 101);
     EXPECT_EQ(query.ProtocolNumber, result.nProt);
     EXPECT_EQ(query.procEventoNFe.Count(), 1);
+    EXPECT_THAT(query.EventsReport, HasSubstr("Quantidade total de eventos: 1\r\n\r\nNúmero de sequência: 1\r\n"
+                                              "Código do evento: 110111\r\nDescrição do evento: Cancelamento"));
     EXPECT_FALSE(note.Confirmed);
     EXPECT_EQ(note.NFe.procNFe.nProt, result.nProt);
     EXPECT_EQ(ReadFile(FileOf(note)), storedNote);
