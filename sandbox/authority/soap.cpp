@@ -1,5 +1,7 @@
 #include "sandbox/authority/soap.h"
 
+#include "platform/text.h"
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ struct SoapRequest::Door {
     std::string_view wsdl;   ///< empty when any name will do
     std::string_view method; ///< its result element is this and "Result"
     std::string (*answer)(const Call&);
+    /// Where the one authoriser of manifests serves it; empty where each state has its own address.
+    std::string_view path = {};
 };
 
 namespace {
@@ -35,12 +39,18 @@ constexpr SoapRequest::Door kDoors[] = {
     {Service::Download, "downloadNFe", "NfeDownloadNF", "nfeDownloadNF", AnswerDownload},
     {Service::Distribution, "distDFeInt", "NFeDistribuicaoDFe", "nfeDistDFeInteresse", AnswerDistribution},
     {Service::Csc, "admCscNFCe", "", "", AnswerCsc},
-    {Service::MdfeStatus, "consStatServMDFe", "MDFeStatusServico", "mdfeStatusServicoMDF", AnswerStatus},
-    {Service::MdfeBatch, "enviMDFe", "MDFeRecepcao", "mdfeRecepcaoLote", AnswerBatch},
-    {Service::MdfeReceipt, "consReciMDFe", "MDFeRetRecepcao", "mdfeRetRecepcao", AnswerReceipt},
-    {Service::MdfeSituation, "consSitMDFe", "MDFeConsulta", "mdfeConsultaMDF", AnswerSituation},
-    {Service::MdfeEvent, "eventoMDFe", "MDFeRecepcaoEvento", "mdfeRecepcaoEvento", AnswerManifestEvent},
-    {Service::MdfeNotClosed, "consMDFeNaoEnc", "MDFeConsNaoEnc", "mdfeConsNaoEnc", AnswerNotClosed},
+    {Service::MdfeStatus, "consStatServMDFe", "MDFeStatusServico", "mdfeStatusServicoMDF", AnswerStatus,
+     "/ws/MDFeStatusServico/MDFeStatusServico.asmx"},
+    {Service::MdfeBatch, "enviMDFe", "MDFeRecepcao", "mdfeRecepcaoLote", AnswerBatch,
+     "/ws/MDFerecepcao/MDFeRecepcao.asmx"},
+    {Service::MdfeReceipt, "consReciMDFe", "MDFeRetRecepcao", "mdfeRetRecepcao", AnswerReceipt,
+     "/ws/MDFeRetRecepcao/MDFeRetRecepcao.asmx"},
+    {Service::MdfeSituation, "consSitMDFe", "MDFeConsulta", "mdfeConsultaMDF", AnswerSituation,
+     "/ws/MDFeConsulta/MDFeConsulta.asmx"},
+    {Service::MdfeEvent, "eventoMDFe", "MDFeRecepcaoEvento", "mdfeRecepcaoEvento", AnswerManifestEvent,
+     "/ws/MDFeRecepcaoEvento/MDFeRecepcaoEvento.asmx"},
+    {Service::MdfeNotClosed, "consMDFeNaoEnc", "MDFeConsNaoEnc", "mdfeConsNaoEnc", AnswerNotClosed,
+     "/ws/MDFeConsNaoEnc/MDFeConsNaoEnc.asmx"},
 };
 
 const std::string kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
@@ -76,6 +86,8 @@ SoapRequest::SoapRequest(const HttpRequest& http) : envelope_(http.body), messag
                                   : serviceNamespace_ == wsdl + std::string(door.wsdl));
     });
     Require(door_ != std::end(kDoors), "No service takes this message.");
+    // The authoriser's web server, like any on its platform, takes a path without regard to case.
+    Require(door_->path.empty() || platform::EqualsNoCase(http.path, door_->path), "No service at this address.");
     const bool soap11 = door_->service == Service::DpecSend || door_->service == Service::DpecQuery;
     Require(envelope_.Namespace() == (soap11 ? kSoap11 : kSoap12), "Wrong SOAP version.");
     Require(http.Header("content-type").starts_with(soap11 ? "text/xml" : "application/soap+xml"),

@@ -10,6 +10,8 @@
 
 #include <fmt/core.h>
 
+#include <optional>
+
 namespace emissor::sandbox {
 namespace {
 
@@ -33,6 +35,14 @@ protected:
     }
 
     Xml Ask(const std::string& wsdl, const std::string& text) {
+        const auto response = Post(wsdl, text);
+        EXPECT_EQ(response.status, 200) << response.body;
+        return Xml(authority.Requests().back().answer);
+    }
+
+    /// The notes' services answer at any address; the manifests' authoriser at each service's own, by default.
+    platform::HttpResponse Post(const std::string& wsdl, const std::string& text,
+                                std::optional<std::string> path = std::nullopt) {
         const Xml message(text);
         const bool dpec = wsdl.starts_with("SCE");
         const std::string prefix = dpec ? "sce" : wsdl.starts_with("MDFe") ? "mdfe" : "nfe";
@@ -43,12 +53,11 @@ protected:
                   Group("s:Header", Group(prefix + "CabecMsg xmlns=" + service,
                                           Field("cUF", 31) + Field("versaoDados", message.Attribute("", "versao")))) +
                       Group("s:Body", Group(prefix + "DadosMsg xmlns=" + service, text)));
-        const auto response =
-            platform::HttpClient(connection)
-                .Post("https://" + authority.Host() + "/", envelope,
-                      {{"Content-Type", dpec ? "text/xml" : "application/soap+xml"}, {"SOAPAction", service}});
-        EXPECT_EQ(response.status, 200) << response.body;
-        return Xml(authority.Requests().back().answer);
+        if (!path)
+            path = prefix == "mdfe" ? fmt::format("/ws/{0}/{0}.asmx", wsdl) : "/";
+        return platform::HttpClient(connection)
+            .Post("https://" + authority.Host() + *path, envelope,
+                  {{"Content-Type", dpec ? "text/xml" : "application/soap+xml"}, {"SOAPAction", service}});
     }
 
     /// A signed note that this authority has not seen.
@@ -175,6 +184,17 @@ TEST_F(SandboxAuthority, ItsAnswersPassTheOfficialSchemas) {
         EXPECT_TRUE(test::PassesSchema(request.answer, schema));
     }
     EXPECT_EQ(authority.Document(key)->events.size(), 1u);
+}
+
+TEST_F(SandboxAuthority, AnswersAManifestServiceOnlyAtItsOwnAddress) {
+    const std::string status = Message("consStatServMDFe", "1.00", Field("tpAmb", 2) + Field("xServ", "STATUS"));
+    // Its web server takes a path without regard to case, as the sending's lower-case folder shows.
+    EXPECT_EQ(Post("MDFeStatusServico", status, "/ws/mdfestatusservico/MDFeStatusServico.asmx").status, 200);
+    for (const std::string path : {"/", "/ws/MDFeConsulta/MDFeConsulta.asmx"}) {
+        const auto refused = Post("MDFeStatusServico", status, path);
+        EXPECT_EQ(refused.status, 500) << path;
+        EXPECT_TRUE(platform::Contains(refused.body, "No service at this address.")) << refused.body;
+    }
 }
 
 TEST_F(SandboxAuthority, TheShortSchemasHoldTheEnvelopeAndTheTextLimits) {
