@@ -137,6 +137,7 @@ void TFormPrincipal::ConnectHandlers() {
 
     connect(BtConsultarMDFe, &QPushButton::clicked, this, Guard([this] { QueryIssuedMDFe(); }));
     ConnectOfficeHandlers();
+    ConnectOperationHandlers();
 }
 
 void TFormPrincipal::Open(const CallArguments& arguments) {

@@ -4,6 +4,7 @@
 
 #include "desk/data/database.h"
 #include "desk/rules/list_totals.h"
+#include "desk/ui/open_dialog.h"
 #include "printing/danfe/danfe_report_printer.h"
 #include "sefaz/nfe/component.h"
 
@@ -22,6 +23,10 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+
+namespace emissor::desk {
+struct NFeDesk;
+}
 
 namespace emissor::desk::ui {
 
@@ -71,6 +76,8 @@ public:
 
     sefaz::TNFeComponent NFeConsulta;
     printing::TDANFEReportPrinter DANFEConsulta;
+    /// Keeps what the last operation that chose a file set in it.
+    TOpenDialog OpenDialog1;
 
     // The top strip.
     QComboBox* CRazao;
@@ -180,6 +187,19 @@ private:
 
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;
+
+    // The operations on single notes.
+    void ConnectOperationHandlers();
+    NFeDesk NFeOperations();
+    void BtStatusServicoClick();
+    void ConsultarpeloXML1Click();
+    void Consultar2Click();
+    void Consultar3Click();
+    void CancelarpeloXML1Click();
+    void CancelarNFe1Click();
+    void InutilizarFaixa1Click();
+    void ImprimirpeloXML1Click();
+    void Imprimir1Click();
 };
 
 } // namespace emissor::desk::ui

@@ -230,7 +230,7 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     Click("BtConsultar3");
     EXPECT_TRUE(Find("BtNfe").isEnabled());
     // Until their operations exist, these are there to be seen but not used.
-    for (const char* later : {"BtStatusServico", "BtEmitirMDFe"})
+    for (const char* later : {"BtEmitirMDFe"})
         EXPECT_FALSE(Find(later).isEnabled()) << later;
     EXPECT_TRUE(Find("BtProdutos").isEnabled());
 

@@ -1,0 +1,102 @@
+#include "desk/operations/cancel_nfe.h"
+
+#include "desk/data/query.h"
+#include "desk/rules/text.h"
+#include "desk/ui/messages.h"
+
+#include <fmt/format.h>
+
+namespace emissor::desk {
+namespace {
+
+bool AskJustification(const NFeDesk& desk, std::string& justification) {
+    return ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification);
+}
+
+/// The loaded note is the one being cancelled.
+void SendCancellation(const NFeDesk& desk, std::int64_t batch, const std::string& key, const std::string& protocol,
+                      const std::string& justification) {
+    sefaz::TNFeComponent& component = desk.component;
+    const core::TNFe& note = component.NotasFiscais.ItemAt(0).NFe;
+    component.EventoNFe.Evento.clear();
+    sefaz::TInfEvento& event = component.EventoNFe.Evento.NewItem().InfEvento;
+    event.chNFe = key;
+    event.detEvento.nProt = protocol;
+    event.CNPJ = note.Emit.CNPJCPF;
+    event.cOrgao = note.Ide.cUF;
+    event.dhEvento = component.World().clock();
+    event.tpEvento = core::teCancelamento;
+    event.detEvento.xJust = justification;
+    DuringCall(desk.parent, [&] { component.SendEvents(batch); });
+
+    const sefaz::TRetInfEvento& answer = FirstEventAnswer(component);
+    const std::string message = EventAnswerMessage(answer);
+    if (answer.cStat == 135 || answer.cStat == 155) {
+        try {
+            RecordNFeCancellation(desk.database, {.reason = answer.xMotivo,
+                                                  .protocol = answer.nProt,
+                                                  .number = note.Ide.nNF,
+                                                  .registered = answer.dhRegEvento,
+                                                  .recipient = note.Dest.CNPJCPF,
+                                                  .key = answer.chNFe});
+        } catch (const std::exception& error) {
+            // The authority holds the cancellation whatever happens here; the user must know the database does not.
+            ui::ShowError(desk.parent,
+                          fmt::format("A NF-e {} foi cancelada na SEFAZ, chave {}, protocolo {}, mas o cancelamento "
+                                      "não foi registrado no banco de dados:\n{}",
+                                      note.Ide.nNF, answer.chNFe, answer.nProt, error.what()));
+        }
+    }
+    ui::ShowInformation(desk.parent, message);
+}
+
+} // namespace
+
+void CancelNFeFromFile(const NFeDesk& desk) {
+    LinkPrinter(desk);
+    const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
+    std::string file;
+    if (!ChooseNoteFile(desk, file))
+        return;
+    LoadNoteFile(desk.component, file);
+    std::string justification;
+    if (!AskJustification(desk, justification))
+        return;
+    const sefaz::NotaFiscal& note = desk.component.NotasFiscais.ItemAt(0);
+    SendCancellation(desk, batch, DigitsOnly(note.NFe.infNFe.ID), note.NFe.procNFe.nProt, justification);
+}
+
+void CancelSelectedNFe(const NFeDesk& desk, const DataSet& notes) {
+    LinkPrinter(desk);
+    const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
+    const auto row = SelectedNote(notes, desk.parent);
+    if (!row || !ui::AskConfirmation(desk.parent, "Deseja realmente cancelar essa NFe?"))
+        return;
+    const std::string key = row->AsString("CHAVE");
+    if (!StoredNoteExists(desk.component, key))
+        return ui::ShowInformation(desk.parent, "Arquivo não encontrado");
+    std::string justification;
+    if (!AskJustification(desk, justification))
+        return;
+    LoadNoteFile(desk.component, StoredNoteFile(desk.component, key));
+    SendCancellation(desk, batch, key, row->AsString("PROTOCOLO"), justification);
+}
+
+void RecordNFeCancellation(const TQorIBDatabase& database, const NFeCancellation& cancellation) {
+    const std::vector<Statement> statements = {
+        {"update nfe set mensagem =:xmensagem, protocolo =:xprotocolo, recibo =:xrecibo, status =:xstatus "
+         "where chave =:xchave",
+         {{"xmensagem", cancellation.reason},
+          {"xprotocolo", cancellation.protocol},
+          {"xrecibo", cancellation.registered.Format("dd/mm/yyyy hh:nn:ss")},
+          {"xstatus", "CANCELADA"},
+          {"xchave", cancellation.key}}},
+        {"update pedidos_mestre set numero_nfe = 0 "
+         "where numero_nfe =:xnumero_nfe and id =:xid and baixado =:xbaixado",
+         {{"xnumero_nfe", std::int64_t{cancellation.number}}, {"xid", cancellation.recipient}, {"xbaixado", "NÃO"}}},
+    };
+    TQorIBDatabase second(database.Settings());
+    ExecuteTogether(second, statements);
+}
+
+} // namespace emissor::desk

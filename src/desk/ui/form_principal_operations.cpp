@@ -1,0 +1,90 @@
+// The desk window's handlers of the operations on single notes: each asks, calls the authority, records and shows
+// through desk/operations.
+#include "desk/operations/cancel_nfe.h"
+#include "desk/operations/print_nfe.h"
+#include "desk/operations/query_nfe.h"
+#include "desk/operations/service_status.h"
+#include "desk/operations/void_range.h"
+#include "desk/ui/exception_handler.h"
+#include "desk/ui/form_principal.h"
+#include "desk/ui/grid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace emissor::desk::ui {
+namespace {
+
+/// Enables the entry of that text in the button's menu, and connects it.
+template <typename Handler>
+void Wire(const QToolButton* button, const char* entry, QObject* receiver, Handler handler) {
+    for (QAction* action : button->menu()->actions())
+        if (action->objectName() == QString::fromUtf8(entry)) {
+            action->setEnabled(true);
+            QObject::connect(action, &QAction::triggered, receiver, Guard(std::move(handler)));
+            return;
+        }
+}
+
+} // namespace
+
+void TFormPrincipal::ConnectOperationHandlers() {
+    BtStatusServico->setEnabled(true);
+    connect(BtStatusServico, &QPushButton::clicked, this, Guard([this] { BtStatusServicoClick(); }));
+    Wire(BtOperacaoNFe, "Consultar pelo XML", this, [this] { ConsultarpeloXML1Click(); });
+    Wire(BtOperacaoNFe, "Consultar pela Chave", this, [this] { Consultar2Click(); });
+    Wire(BtOperacaoNFe, "Consultar", this, [this] { Consultar3Click(); });
+    Wire(BtOperacaoNFe, "Cancelar pelo XML", this, [this] { CancelarpeloXML1Click(); });
+    Wire(BtOperacaoNFe, "Cancelar", this, [this] { CancelarNFe1Click(); });
+    Wire(BtOperacaoNFe, "Inutilizar Faixa", this, [this] { InutilizarFaixa1Click(); });
+    Wire(BtOperacaoNFe, "Imprimir pelo XML", this, [this] { ImprimirpeloXML1Click(); });
+    Wire(BtOperacaoNFe, "Imprimir", this, [this] { Imprimir1Click(); });
+}
+
+NFeDesk TFormPrincipal::NFeOperations() {
+    return {.database = AIBKVT,
+            .component = NFeConsulta,
+            .printer = DANFEConsulta,
+            .openDialog = OpenDialog1,
+            .parent = this};
+}
+
+void TFormPrincipal::BtStatusServicoClick() {
+    ShowNFeServiceStatus(NFeOperations());
+}
+
+void TFormPrincipal::ConsultarpeloXML1Click() {
+    QueryNFeFromFile(NFeOperations());
+}
+
+void TFormPrincipal::Consultar2Click() {
+    QueryNFeByKey(NFeOperations());
+}
+
+void TFormPrincipal::Consultar3Click() {
+    QuerySelectedNFe(NFeOperations(), Grade2->Rows());
+}
+
+void TFormPrincipal::CancelarpeloXML1Click() {
+    CancelNFeFromFile(NFeOperations());
+}
+
+void TFormPrincipal::CancelarNFe1Click() {
+    CancelSelectedNFe(NFeOperations(), Grade2->Rows());
+}
+
+void TFormPrincipal::InutilizarFaixa1Click() {
+    VoidNFeRange(NFeOperations(), Emitter());
+}
+
+void TFormPrincipal::ImprimirpeloXML1Click() {
+    PrintNFeFromFile(NFeOperations());
+}
+
+void TFormPrincipal::Imprimir1Click() {
+    PrintSelectedNFe(NFeOperations(), Grade2->Rows());
+}
+
+} // namespace emissor::desk::ui

@@ -1,0 +1,249 @@
+// Status, situation queries, cancellations, voiding and printing of single notes, against the sandbox authority and
+// the host's database.
+#include "desk/operations/cancel_nfe.h"
+#include "desk/operations/nfe_operations.h"
+#include "desk/operations/print_nfe.h"
+#include "desk/operations/query_nfe.h"
+#include "desk/operations/service_status.h"
+#include "desk/operations/void_range.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/pdf.h"
+
+#include <fmt/format.h>
+
+namespace emissor::desk {
+namespace {
+
+using sandbox::Fault;
+using sandbox::Service;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+namespace orders = sandbox::orders;
+
+// The host's fixture serves the data layer's tests on both roads; these need only one.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OnBothRoads);
+
+constexpr char kJustification[] = "PEDIDO CANCELADO PELO CLIENTE";
+
+class NFeOperations : public NFeOperationsTest {
+protected:
+    std::string OrderNumber(int order) const {
+        return Committed(fmt::format("select numero_nfe from pedidos_mestre where pedido = {}", order));
+    }
+    std::string Status(const std::string& key) const {
+        return Committed("select status from nfe where chave = '" + key + "'");
+    }
+    std::vector<std::string> Printed() const { return platform::ListFiles(printFolder); }
+};
+
+TEST_F(NFeOperations, TheServiceStatusShowsNineLinesAndADeadAuthorityRaises) {
+    script.Press("OK");
+    ShowNFeServiceStatus(Desk());
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(1));
+    const auto shown = platform::Split(told[0], '\n');
+    ASSERT_THAT(shown, SizeIs(9));
+    EXPECT_EQ(shown[0], "tpAmb: 2");
+    EXPECT_EQ(shown[2], "cStat: 107");
+    EXPECT_EQ(shown[4], "cUF: 24");
+    EXPECT_THAT(shown[5], testing::MatchesRegex("dhRecbto: ../../.... ..:..:.."));
+    EXPECT_THAT(shown[8], testing::StartsWith("xObs: "));
+
+    authority.Inject(Service::Status, {.kind = Fault::Drop});
+    EXPECT_THAT(test::Raised([&] { ShowNFeServiceStatus(Desk()); }), testing::Not(IsEmpty()));
+    EXPECT_THAT(Told(), IsEmpty());
+}
+
+TEST_F(NFeOperations, EachQueryShowsTheAuthoritysWordAndRecordsNothing) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const std::string recorded = Committed("select mensagem || protocolo || status from nfe");
+    Notes();
+
+    script.Press("OK");
+    QuerySelectedNFe(Desk(), notes);
+    Type(key);
+    script.Press("OK");
+    QueryNFeByKey(Desk());
+    ChooseFile(saveFolder + key + "-nfe.xml");
+    script.Press("OK");
+    QueryNFeFromFile(Desk());
+    EXPECT_THAT(Told(), ElementsAre(HasSubstr("Autorizado o uso"), "WebServices Consultar/Chave da NF-e:",
+                                    HasSubstr("Autorizado o uso"), HasSubstr("Autorizado o uso")));
+    EXPECT_EQ(openDialog.Title, "Selecione a NFE");
+    EXPECT_EQ(openDialog.InitialDir, saveFolder);
+
+    // A key that the authority does not know is its answer too.
+    Type(std::string(key).replace(30, 4, "9999"));
+    script.Press("OK");
+    QueryNFeByKey(Desk());
+    EXPECT_THAT(Told(), ElementsAre(testing::_, testing::Not(HasSubstr("Autorizado"))));
+    // Cancelling the boxes, or an empty list, asks nothing of the authority.
+    const auto asked = authority.Requests(Service::Situation).size();
+    Cancel();
+    QueryNFeByKey(Desk());
+    ChooseFile("");
+    QueryNFeFromFile(Desk());
+    script.Press("OK");
+    QuerySelectedNFe(Desk(), DataSet());
+    EXPECT_THAT(Told(), ElementsAre("Nenhuma NF-e selecionada"));
+    EXPECT_EQ(authority.Requests(Service::Situation).size(), asked);
+    EXPECT_EQ(Committed("select mensagem || protocolo || status from nfe"), recorded);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeOperations, ACancelledNoteIsRecordedAndItsOrderIsFreeAgain) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const std::string number = OrderNumber(orders::kInStateCompany);
+    ASSERT_NE(number, "0");
+    Notes();
+
+    script.Press("Sim");
+    Type(kJustification);
+    script.Press("OK");
+    CancelSelectedNFe(Desk(), notes);
+
+    const auto document = authority.Document(key);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->state, sandbox::DocumentRecord::Cancelled);
+    const sandbox::EventRecord& event = document->events.at(0);
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(3));
+    EXPECT_EQ(told[0], "Deseja realmente cancelar essa NFe?");
+    EXPECT_THAT(told[2], HasSubstr("Chave: " + key + "\nTipo de Evento: 110111\n"));
+    EXPECT_THAT(told[2], HasSubstr("Protocolo: " + event.protocolNumber));
+
+    const DataSet recorded = RecordedNote(key);
+    const Row row = recorded.Current();
+    EXPECT_EQ(row.AsString("STATUS"), "CANCELADA");
+    EXPECT_EQ(row.AsString("PROTOCOLO"), event.protocolNumber);
+    EXPECT_THAT(row.AsString("RECIBO"), testing::MatchesRegex("../../.... ..:..:.."));
+    EXPECT_EQ(OrderNumber(orders::kInStateCompany), "0");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const std::string number = OrderNumber(orders::kInStateCompany);
+    Notes();
+
+    script.Press("Não");
+    CancelSelectedNFe(Desk(), notes);
+    // Fourteen letters are too few for the authority's schema; nothing leaves the desk.
+    script.Press("Sim");
+    Type("CLIENTE DESIST");
+    EXPECT_THAT(test::Raised([&] { CancelSelectedNFe(Desk(), notes); }), HasSubstr("xJust"));
+    // The authority's refusal is shown as it came.
+    authority.Inject(Service::Event,
+                     {.kind = Fault::Verdict, .cStat = 573, .xMotivo = "Rejeicao: Duplicidade de evento"});
+    script.Press("Sim");
+    Type(kJustification);
+    script.Press("OK");
+    CancelSelectedNFe(Desk(), notes);
+    EXPECT_THAT(Told(), ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
+                                    "WebServices Cancelamento/Justificativa", "Deseja realmente cancelar essa NFe?",
+                                    "WebServices Cancelamento/Justificativa", HasSubstr("Duplicidade de evento")));
+
+    EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
+    EXPECT_EQ(Status(key), "AUTORIZADA");
+    EXPECT_EQ(OrderNumber(orders::kInStateCompany), number);
+}
+
+TEST_F(NFeOperations, ACancellationFromTheFileKeepsASettledOrdersNumber) {
+    const std::string key = Issue(orders::kInStatePerson);
+    const std::string number = OrderNumber(orders::kInStatePerson);
+    sandbox::ExecuteOn(
+        host.file, fmt::format("update pedidos_mestre set baixado = 'SIM' where pedido = {}", orders::kInStatePerson));
+    ChooseFile(saveFolder + key + "-nfe.xml");
+    Type(kJustification);
+    script.Press("OK");
+    CancelNFeFromFile(Desk());
+
+    EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Cancelled);
+    EXPECT_EQ(Status(key), "CANCELADA");
+    EXPECT_EQ(OrderNumber(orders::kInStatePerson), number);
+}
+
+TEST_F(NFeOperations, ACancellationThatCannotBeRecordedIsToldWithItsKey) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    TQorIBDatabase lost(host.database.Settings());
+    lost.DatabaseName = host.folder.Path("perdido.fdb");
+    const NFeDesk desk{lost, deskComponent, printer, openDialog, window.get()};
+    script.Press("Sim");
+    Type(kJustification);
+    script.Press("OK");
+    script.Press("OK");
+    CancelSelectedNFe(desk, notes);
+
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(4));
+    EXPECT_THAT(told[2], HasSubstr("foi cancelada na SEFAZ, chave " + key));
+    EXPECT_THAT(told[2], HasSubstr("não foi registrado"));
+    EXPECT_THAT(told[3], HasSubstr("Tipo de Evento: 110111"));
+    EXPECT_EQ(Status(key), "AUTORIZADA");
+}
+
+TEST_F(NFeOperations, ARangeIsVoidedForTheSelectedFirmAndRecordedNowhere) {
+    const std::string tables = Committed("select count(*) from nfe") + Committed("select numero_nfe from emitente_nfe");
+    for (const char* typed : {"15", "55", "1", "4880", "4885", "NUMERACAO PULADA POR FALHA NO SISTEMA"})
+        Type(typed);
+    script.Press("OK");
+    VoidNFeRange(Desk(), Atlantico());
+
+    ASSERT_THAT(authority.VoidedRanges(), SizeIs(1));
+    const sandbox::VoidedRange range = authority.VoidedRanges().front();
+    EXPECT_EQ(range.cnpj, sandbox::kNormalEmitter.cnpj);
+    EXPECT_EQ(range.first, 4880);
+    EXPECT_EQ(range.last, 4885);
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(7));
+    EXPECT_EQ(told[0], "WebServices Inutilização /Ano");
+    EXPECT_EQ(told[4], "WebServices Inutilização /Número Final");
+    EXPECT_THAT(told[6], HasSubstr("Inutiliza"));
+    EXPECT_EQ(Committed("select count(*) from nfe") + Committed("select numero_nfe from emitente_nfe"), tables);
+
+    // A number that is no number stops before the authority hears of it, and so does a cancelled box.
+    for (const char* typed : {"15", "55", "um", "1", "2", "NUMERACAO PULADA POR FALHA NO SISTEMA"})
+        Type(typed);
+    EXPECT_THAT(test::Raised<std::invalid_argument>([&] { VoidNFeRange(Desk(), Atlantico()); }),
+                "'um' não é um valor inteiro válido");
+    Type("15");
+    Cancel();
+    VoidNFeRange(Desk(), Atlantico());
+    EXPECT_THAT(authority.Requests(Service::Voiding), SizeIs(1));
+}
+
+TEST_F(NFeOperations, PrintsTheSelectedNoteOrAChosenFileAndEmptiesTheNotes) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const auto before = Printed().size();
+    Notes();
+    printer.ProtocoloNFe = "123 de outra nota";
+    PrintSelectedNFe(Desk(), notes);
+    ASSERT_EQ(Printed().size(), before + 1);
+    const test::Pdf printed(printFolder + "/" + Printed().back());
+    EXPECT_THAT(printed.Text(1), HasSubstr(authority.Document(key)->protocolNumber));
+    EXPECT_THAT(printed.Text(1), testing::Not(HasSubstr("outra nota")));
+    EXPECT_EQ(printer.FastFile, host.folder.Path("Report\\DANFE.fr3"));
+    EXPECT_TRUE(deskComponent.NotasFiscais.empty());
+
+    ChooseFile(saveFolder + key + "-nfe.xml");
+    PrintNFeFromFile(Desk());
+    EXPECT_EQ(Printed().size(), before + 2);
+
+    // A cancelled dialog still empties the notes; a missing file is told.
+    deskComponent.NotasFiscais.NewItem();
+    ChooseFile("");
+    PrintNFeFromFile(Desk());
+    EXPECT_TRUE(deskComponent.NotasFiscais.empty());
+    platform::RenameFile(saveFolder + key + "-nfe.xml", saveFolder + key + "-nfe.bak");
+    script.Press("OK");
+    PrintSelectedNFe(Desk(), notes);
+    EXPECT_THAT(Told(), ElementsAre("Arquivo não encontrado"));
+    EXPECT_EQ(Printed().size(), before + 2);
+}
+
+} // namespace
+} // namespace emissor::desk
