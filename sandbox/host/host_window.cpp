@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace emissor::sandbox {
 namespace {
 
@@ -17,6 +19,7 @@ class AreaOfModules : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> resized;
+    std::function<void()> shownOrHidden;
 
 protected:
     // Showing a child sizes it to its own liking, so the area sizes it afterwards.
@@ -27,8 +30,12 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->parent() == this)
+        if (watched->parent() != this)
+            return false;
+        if (event->type() == QEvent::Show)
             Fill(qobject_cast<QWidget*>(watched));
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && shownOrHidden)
+            shownOrHidden();
         return false;
     }
 
@@ -61,6 +68,7 @@ HostWindow::HostWindow(const Plugin& plugin, DatabaseLogin login) : plugin_(plug
         if (!open_.empty())
             plugin_.NewPosition();
     };
+    area->shownOrHidden = [this] { ShowState(); };
     area_ = area;
     setCentralWidget(area_);
     // The plug-in finds its parent by this handle.
@@ -81,6 +89,9 @@ void HostWindow::OpenModule() {
     plugin_.CallProc(platform::Utf8ToWindows1252(plugin_.Description()).c_str(), area_->winId(), ++lastInstance_, 0,
                      platform::Utf8ToWindows1252(login_.location).c_str(), login_.user.c_str(),
                      platform::Utf8ToWindows1252(login_.password).c_str(), "");
+    ShowState();
+    if (afterModuleCall)
+        afterModuleCall();
 }
 
 void HostWindow::LibraryOpened(std::int32_t instance) {
@@ -97,11 +108,18 @@ void HostWindow::LibraryClosed(std::int32_t instance) {
     }
 }
 
+bool HostWindow::ShowsModule() const {
+    const auto children = area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::ranges::any_of(children, [](const QWidget* child) { return child->isVisible(); });
+}
+
 void HostWindow::ShowState() {
-    // While the module is open, its entry would open it twice.
-    entry_->setEnabled(open_.empty());
+    // While the module is on screen, its entry would open it twice. One that failed to open told the host that it was
+    // open all the same, and stays out of sight: then the user may try again.
+    const bool showing = !open_.empty() && ShowsModule();
+    entry_->setEnabled(!showing);
     if (auto* label = statusBar()->findChild<QLabel*>())
-        label->setText(open_.empty() ? "Nenhum módulo aberto" : "Módulo aberto: " + entry_->text());
+        label->setText(showing ? "Módulo aberto: " + entry_->text() : "Nenhum módulo aberto");
 }
 
 } // namespace emissor::sandbox

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 
 namespace emissor::sandbox {
@@ -24,9 +25,13 @@ public:
 
     /// As the plug-in's menu entry does.
     void OpenModule();
+    /// Called after each call of the plug-in, which may have put signal handlers of its libraries in place.
+    std::function<void()> afterModuleCall;
     /// The instances that the plug-in has told open and not yet closed.
     const std::set<std::int32_t>& OpenInstances() const { return open_; }
     QWidget* ModuleArea() const { return area_; }
+    /// The identifier of the last instance that the host opened.
+    std::int32_t LastInstance() const { return lastInstance_; }
 
     /// What the host's exported functions hear.
     static void LibraryOpened(std::int32_t instance);
@@ -34,6 +39,7 @@ public:
 
 private:
     void ShowState();
+    bool ShowsModule() const;
 
     const Plugin& plugin_;
     DatabaseLogin login_;

@@ -56,7 +56,7 @@ Arguments Read(int count, char** values) {
 int quitPipe[2] = {-1, -1};
 
 // An interrupted sandbox still stops its servers and their children, so the signal only asks the loop to end. The
-// database engine puts handlers of its own in place when it first opens a file, so these are put back afterwards.
+// database engine puts handlers of its own in place when it opens a file, so these are put back afterwards.
 void QuitOnSignals(QApplication& application) {
     if (quitPipe[0] < 0) {
         if (pipe(quitPipe) != 0)
@@ -89,6 +89,7 @@ int main(int count, char** values) {
         HostWindow window(plugin, {world.DatabaseLocation(), world.DatabaseUser(), world.DatabasePassword()});
         window.show();
         QuitOnSignals(application);
+        window.afterModuleCall = [&application] { QuitOnSignals(application); };
         if (!HasOfficialSchemas())
             std::printf("EMISSOR_SCHEMAS names no folder of official schemas, so the authority judges by short "
                         "schemas of the sandbox's own.\n");

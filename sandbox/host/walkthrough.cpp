@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace emissor::sandbox {
 namespace {
@@ -50,7 +51,25 @@ void Walkthrough::Add(std::string name, std::function<bool()> ready, std::functi
 }
 
 void Walkthrough::Plan() {
-    PlanOpening("");
+    // The day begins without the host's list of distribution centres, which the desk cannot do without.
+    const std::string centres = world_.Path("TempData/seg07.data");
+    Add(
+        "take the host's list of distribution centres away", [] { return true; },
+        [centres] { std::filesystem::rename(centres, centres + ".fora"); });
+    Add(
+        "open the desk from the host's menu", [this] { return !Desk(); }, [this] { OpenFromMenu(); });
+    Add(
+        "read that the list is missing",
+        [] { return User::OpenBox() && User::OpenBox()->text().contains("seg07.data"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Lista");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "put the list back", [] { return !User::OpenBox(); },
+        [centres] { std::filesystem::rename(centres + ".fora", centres); });
+    PlanOpening(" again");
     // The normal emitter reaches the database directly.
     PlanNote(kNormalEmitter.legalName, orders::kInStateCompany);
     PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
@@ -64,7 +83,7 @@ void Walkthrough::Plan() {
     Add(
         "send the desk's connections through the host's web server", [] { return true; },
         [this] { world_.UseHttpRoad(true); });
-    PlanOpening(" again");
+    PlanOpening(" once more");
     PlanNote(kSimplesEmitter.legalName, orders::kSimplesInState);
     PlanNote(kSimplesEmitter.legalName, orders::kSimplesInterstate);
     Add(
@@ -89,17 +108,19 @@ void Walkthrough::Plan() {
         });
 }
 
+void Walkthrough::OpenFromMenu() {
+    auto* entry = host_.findChild<QAction*>("ModuleEntry");
+    if (!entry || !entry->isEnabled())
+        throw EMissingWidget("The host's menu has no enabled entry for the plug-in.");
+    QTimer::singleShot(0, entry, &QAction::trigger);
+}
+
 void Walkthrough::PlanOpening(const std::string& again) {
     Add(
-        "open the desk from the host's menu" + again, [this] { return !Desk() && host_.OpenInstances().empty(); },
-        [this] {
-            auto* entry = host_.findChild<QAction*>("ModuleEntry");
-            if (!entry || !entry->isEnabled())
-                throw EMissingWidget("The host's menu has no enabled entry for the plug-in.");
-            QTimer::singleShot(0, entry, &QAction::trigger);
-        });
+        "open the desk from the host's menu" + again, [] { return !Desk(); }, [this] { OpenFromMenu(); });
     Add(
-        "see the desk inside the host's window" + again, [this] { return Desk() && !host_.OpenInstances().empty(); },
+        "see the desk inside the host's window" + again,
+        [this] { return Desk() && host_.OpenInstances().contains(host_.LastInstance()); },
         [this] {
             if (Desk()->parentWidget() != host_.ModuleArea())
                 throw EMissingWidget("The desk does not live in the host's window.");
@@ -217,7 +238,8 @@ void Walkthrough::PlanClosing() {
     Add(
         "close the desk", [] { return true; }, [] { Desk()->close(); });
     Add(
-        "see the host told that the desk closed", [this] { return host_.OpenInstances().empty() && !Desk(); }, [] {});
+        "see the host told that the desk closed",
+        [this] { return !host_.OpenInstances().contains(host_.LastInstance()) && !Desk(); }, [] {});
 }
 
 void Walkthrough::Tick() {

@@ -32,6 +32,7 @@ private:
     };
 
     void Plan();
+    void OpenFromMenu();
     void PlanOpening(const std::string& again);
     /// Up to "Enviar".
     void PlanSending(const char* emitter, int order);
