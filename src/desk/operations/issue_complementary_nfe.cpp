@@ -6,7 +6,6 @@
 #include "desk/rules/complementary_note.h"
 #include "desk/rules/text.h"
 #include "desk/ui/messages.h"
-#include "desk/ui/service_call.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -62,23 +61,11 @@ void IssueComplementaryNFe(const ComplementaryNFeParameters& p) {
     made.choices.emitterCAT = EmitenteCAT();
 
     const OrderNote note{made.order, made.items, p.emitters, p.legalName, made.choices};
-    bool sent = false;
-    try {
-        const ui::ServiceCallScope call(p.parent ? p.parent->window() : nullptr);
-        sent = BuildNFeFromOrder(component, note, p.parent);
-    } catch (...) {
-        component.NotasFiscais.clear();
-        throw;
-    }
-    if (!sent) {
-        component.NotasFiscais.clear();
-        return ui::ShowError(p.parent, "Erro no envio da NF-e");
-    }
-    FinishAuthorisedNFe(component, {p.mainDatabase, p.legalName, std::nullopt}, p.parent);
-    component.NotasFiscais.clear();
-    ui::ShowInformation(
-        p.parent, "LEMBRETE: Se essa nf-e somada a outras fazem parte de um \rcarregamento que deverá ser entregue "
-                  "pela Empresa. Emita o MDF-e");
+    QWidget* desk = p.parent ? p.parent->window() : nullptr;
+    if (IssueOrderNFe(component, note, {p.mainDatabase, p.legalName, std::nullopt}, desk, p.parent))
+        ui::ShowInformation(
+            p.parent, "LEMBRETE: Se essa nf-e somada a outras fazem parte de um \rcarregamento que deverá ser entregue "
+                      "pela Empresa. Emita o MDF-e");
 }
 
 } // namespace emissor::desk

@@ -13,7 +13,6 @@
 #include "desk/ui/form_nfe.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
-#include "desk/ui/service_call.h"
 #include "platform/text.h"
 
 #include <QCheckBox>
@@ -217,22 +216,8 @@ private:
             form.EQuantidade->setText("0");
 
         const OrderNote note{order_, items_, p_.emitters, p_.legalName, Choices(referencedKey)};
-        bool sent = false;
-        try {
-            const ui::ServiceCallScope call(&form);
-            sent = BuildNFeFromOrder(component_, note, &form);
-        } catch (...) {
-            component_.NotasFiscais.clear();
-            throw;
-        }
-        if (!sent) {
-            component_.NotasFiscais.clear();
-            ui::ShowError(&form, "Erro no envio da NF-e");
-            return;
-        }
-        FinishAuthorisedNFe(component_, {p_.mainDatabase, p_.legalName, OrderNumber()}, &form);
-        component_.NotasFiscais.clear();
-        form.accept();
+        if (IssueOrderNFe(component_, note, {p_.mainDatabase, p_.legalName, OrderNumber()}, &form, &form))
+            form.accept();
     }
 
     void ChangeTaxData() {

@@ -4,7 +4,9 @@
 #include "desk/data/host_settings.h"
 #include "desk/data/nfe_record.h"
 #include "desk/rules/nfe_builder.h"
+#include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
+#include "desk/ui/service_call.h"
 
 #include <fmt/format.h>
 
@@ -65,6 +67,29 @@ bool FinishAuthorisedNFe(sefaz::TNFeComponent& component, const AuthorisedNFe& n
         tell("o DANFE não pôde ser impresso", error);
     }
     return whole;
+}
+
+bool IssueOrderNFe(sefaz::TNFeComponent& component, const OrderNote& note, const AuthorisedNFe& bookkeeping,
+                   QWidget* window, QWidget* parent) {
+    std::exception_ptr failure;
+    bool sent = false;
+    try {
+        const ui::ServiceCallScope call(window);
+        sent = BuildNFeFromOrder(component, note, parent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool authorised = sent || component.NotasFiscais.AnyConfirmed();
+    if (authorised)
+        FinishAuthorisedNFe(component, bookkeeping, parent);
+    component.NotasFiscais.clear();
+    if (failure && !authorised)
+        std::rethrow_exception(failure);
+    if (failure)
+        ui::HandleAppException(failure);
+    else if (!sent)
+        ui::ShowError(parent, "Erro no envio da NF-e");
+    return authorised;
 }
 
 } // namespace emissor::desk

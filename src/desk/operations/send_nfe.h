@@ -38,4 +38,11 @@ struct AuthorisedNFe {
 /// here; every failure is told to the user, with the note's key, and none is raised. True when all went well.
 bool FinishAuthorisedNFe(sefaz::TNFeComponent& component, const AuthorisedNFe& note, QWidget* parent);
 
+/// The whole issue: BuildNFeFromOrder while `window` takes no input, then FinishAuthorisedNFe when the authority
+/// authorised the note, even if the send failed afterwards, as when its stored document could not be written; that
+/// failure then goes to the desk's exception handler. True when the note was authorised. Leaves the component empty.
+/// A failure before the authorisation raises; a missing emitter is told as "Erro no envio da NF-e".
+bool IssueOrderNFe(sefaz::TNFeComponent& component, const OrderNote& note, const AuthorisedNFe& bookkeeping,
+                   QWidget* window, QWidget* parent);
+
 } // namespace emissor::desk

@@ -132,6 +132,27 @@ TEST_F(IssueFailures, AnAuthorisedNoteThatCannotBeRecordedIsToldWithItsKey) {
     EXPECT_EQ(platform::ListFiles(printFolder).size(), 1);
 }
 
+TEST_F(IssueFailures, AnAuthorisedNoteWhoseDocumentCannotBeStoredIsStillRecordedAndNumbered) {
+    Send([&](ui::TFormNFe& form) {
+        // Once the note is signed and saved, and before its protocol comes, its file becomes a folder.
+        QTimer::singleShot(0, &form, [&] {
+            for (const std::string& name : platform::ListFiles(saveFolder))
+                if (name.ends_with("-nfe.xml")) {
+                    platform::RemoveFile(saveFolder + name);
+                    platform::CreateFolders(saveFolder + name + "/ocupado");
+                }
+        });
+    });
+    script.Press("OK");
+    Issue();
+    ASSERT_EQ(authority.Documents().size(), 1);
+    EXPECT_EQ(Committed("select chave from nfe"), authority.Documents()[0].key);
+    EXPECT_EQ(Numbers(), fmt::format("{} {}", kNextNumber, kNextNumber));
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr("-nfe.xml"), HasSubstr("Para mais informações")));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(IssueFailures, ADeadlockOverTheNumbersIsToldAndNotSwallowed) {
     TQorIBDatabase colleague(host.database.Settings());
     TQorIBTransaction editing(&colleague);
