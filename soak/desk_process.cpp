@@ -1,0 +1,91 @@
+#include "soak/desk_process.h"
+
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace emissor::soak {
+namespace {
+
+std::string SelfPath() {
+    std::vector<char> path(4096);
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0)
+        throw std::runtime_error("This program cannot find its own file.");
+    return {path.data(), static_cast<std::size_t>(length)};
+}
+
+} // namespace
+
+DeskProcess::DeskProcess(const FirmPlace& firm, int first, std::string logFile) : log_(std::move(logFile)) {
+    int input[2];
+    int output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+        throw std::runtime_error("No pipe for the desk.");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    const std::string self = SelfPath();
+    std::vector<std::string> arguments{
+        self, "--desk", firm.folder, firm.authorityHost, firm.certificateSerial, std::to_string(first)};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = ::posix_spawn(&pid_, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    output_ = output[0];
+    if (failed != 0) {
+        ::close(input[1]);
+        pid_ = -1;
+        throw std::runtime_error("The desk could not be started.");
+    }
+    const std::string line = firm.password + "\n";
+    [[maybe_unused]] const auto written = ::write(input[1], line.data(), line.size());
+    ::close(input[1]);
+}
+
+DeskProcess::~DeskProcess() {
+    Kill();
+    if (output_ >= 0)
+        ::close(output_);
+}
+
+void DeskProcess::WaitUntilReady() {
+    char byte = 0;
+    while (::read(output_, &byte, 1) == 1)
+        if (byte == '\n')
+            return;
+    Kill();
+    throw std::runtime_error("The desk ended before it was ready: " + Errors());
+}
+
+bool DeskProcess::Kill() {
+    if (pid_ < 0)
+        return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string DeskProcess::Errors() const {
+    return platform::FileExists(log_) ? platform::ReadFile(log_) : std::string();
+}
+
+} // namespace emissor::soak

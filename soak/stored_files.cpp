@@ -1,0 +1,112 @@
+#include "soak/stored_files.h"
+
+#include "desk/data/nfe_record.h"
+#include "platform/files.h"
+#include "sandbox/database/databases.h"
+
+#include <libxml/parser.h>
+
+#include <filesystem>
+
+namespace emissor::soak {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsManifest(const std::string& key) {
+    return key.size() == 44 && key.substr(20, 2) == "58";
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+bool IsWholeXml(std::string_view text) {
+    xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(document);
+    return document != nullptr;
+}
+
+std::map<std::string, std::string> Auditor::ChangedFiles() {
+    std::map<std::string, std::string> changed;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(firm_.SaveFolder())) {
+        if (!entry.is_regular_file())
+            continue;
+        const Seen now{entry.file_size(), entry.last_write_time().time_since_epoch().count()};
+        Seen& before = seen_[entry.path().native()];
+        if (before == now)
+            continue;
+        before = now;
+        changed.emplace(entry.path().native(), platform::ReadFile(entry.path().native()));
+    }
+    return changed;
+}
+
+std::vector<std::string> Auditor::Recover(const sandbox::DocumentRecord& document) {
+    const bool manifest = IsManifest(document.key);
+    const std::string file = firm_.SaveFolder() + document.key + (manifest ? "-mdfe.xml" : "-nfe.xml");
+    if (!platform::FileExists(file) || !Contains(platform::ReadFile(file), document.signedText))
+        return {"The file " + file + " does not hold the signed text that the authority authorised."};
+    try {
+        if (manifest) {
+            mdfe::TMDFeComponent component(FirmSurroundings(firm_));
+            ConfigureForFirm(component, firm_);
+            component.Manifestos.AddFromXmlFile(file);
+            component.QuerySituation();
+        } else {
+            sefaz::TNFeComponent component(FirmSurroundings(firm_));
+            ConfigureForFirm(component, firm_);
+            component.NotasFiscais.AddFromXmlFile(file);
+            component.QuerySituation();
+            desk::RecordIssuedNFe(FirmDatabase(firm_), component.NotasFiscais.ItemAt(0).NFe,
+                                  {.legalName = kFirmName, .messageSuffix = "Receita"});
+        }
+    } catch (const std::exception& error) {
+        return {"Importing " + file + " with the authority's confirmation failed: " + error.what()};
+    }
+
+    std::vector<std::string> failures;
+    const std::string stored = platform::ReadFile(file);
+    if (!Contains(stored, document.signedText) || !Contains(stored, manifest ? "<mdfeProc" : "<nfeProc") ||
+        !Contains(stored, "<nProt>" + document.protocolNumber + "</nProt>"))
+        failures.push_back("Importing " + file + " did not leave the signed text with its protocol.");
+    if (!manifest &&
+        sandbox::SelectFrom(firm_.Database(), "SELECT COUNT(*) FROM NFE WHERE CHAVE = ?", {{.value = document.key}})
+                .RowAt(0)
+                .AsString(0) != "1")
+        failures.push_back("Importing " + file + " did not bring back the note's one row.");
+    return failures;
+}
+
+std::vector<std::string> Auditor::Audit(const std::vector<sandbox::DocumentRecord>& documents) {
+    std::vector<std::string> failures;
+    const auto changed = ChangedFiles();
+    for (const auto& [path, text] : changed)
+        if (path.ends_with(".xml") && !IsWholeXml(text))
+            failures.push_back("The file " + path + " is cut off.");
+
+    for (; documents_ < documents.size(); ++documents_)
+        for (std::string& failure : Recover(documents[documents_]))
+            failures.push_back(std::move(failure));
+
+    // An event is registered after its document, so it is judged apart. What it left is among the files of this
+    // round, since the desk that sent it died in it.
+    for (const sandbox::DocumentRecord& document : documents) {
+        std::size_t& judged = events_[document.key];
+        for (; judged < document.events.size(); ++judged) {
+            const sandbox::EventRecord& event = document.events[judged];
+            bool found = false;
+            for (const auto& [path, text] : changed)
+                found = found || Contains(text, event.signedText);
+            if (!found)
+                failures.push_back("The event " + event.type + " of " + document.key +
+                                   " that the authority registered is in no file.");
+        }
+    }
+    return failures;
+}
+
+} // namespace emissor::soak
