@@ -24,6 +24,12 @@ if(EMISSOR_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+# Only clang has libFuzzer. Coverage guides it through every layer; each fuzzer links the fuzzing engine itself.
+option(EMISSOR_FUZZ "Build the fuzzers of fuzz/ in place of the tests, with coverage instrumentation" OFF)
+if(EMISSOR_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let two checkouts share one cache.
