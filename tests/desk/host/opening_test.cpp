@@ -60,12 +60,12 @@ protected:
     RecordingDesk* Desk() const { return hostWindow->findChild<RecordingDesk*>("TFormPrincipal"); }
 
     /// Opens the desk, and answers the boxes that it shows meanwhile with OK.
-    void Call(std::string_view location, std::uintptr_t handle) {
+    void Call(std::string_view location, std::uintptr_t handle, std::int32_t instance = 41) {
         answering_ = true;
         AnswerBoxes(boxes, answering_);
         OpenDeskWindow<RecordingDesk>({.caption = "Emiss\xE3o NF-e",
                                        .hostWindow = handle,
-                                       .instance = 41,
+                                       .instance = instance,
                                        .databaseLocation = location,
                                        .user = "SYSDBA",
                                        .password = "s\xE9nha"});
@@ -101,6 +101,23 @@ TEST_F(Opening, TheDeskOpensInsideTheHostsWindowAndTellsTheHostWhenItCloses) {
     EXPECT_THAT(hostHeardClosed, ElementsAre(41));
     EXPECT_FALSE(Desk());
     EXPECT_FALSE(NewPosition());
+}
+
+TEST_F(Opening, EachDeskTellsItsOwnClosingAndTheLastOneIsRepositioned) {
+    Call("C:\\KVT\\Dados\\KVT.FDB", Handle(), 1);
+    RecordingDesk* first = Desk();
+    Call("C:\\KVT\\Dados\\KVT.FDB", Handle(), 2);
+    const auto desks = hostWindow->findChildren<RecordingDesk*>();
+    ASSERT_EQ(desks.size(), 2u);
+    RecordingDesk* second = desks[0] == first ? desks[1] : desks[0];
+
+    second->hide();
+    EXPECT_FALSE(NewPosition());
+    EXPECT_TRUE(second->isVisible());
+    first->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_THAT(hostHeardClosed, ElementsAre(1));
+    EXPECT_THAT(hostHeardOpened, ElementsAre(1, 2));
 }
 
 TEST_F(Opening, AFailureIsShownWithOneButtonAndWhatWasDoneStays) {
