@@ -102,6 +102,36 @@ TEST_F(Events, ARefusedRepeatNeverTakesThePlaceOfTheRegisteredEvent) {
               "Rejeicao: Consumo Indevido");
 }
 
+TEST_F(Events, EachAnswerGoesToItsOwnEventWhateverItsPlace) {
+    const std::string key = Authorise(1).Key();
+    AddEvent(core::teCCe, key);
+    TInfEvento& second = AddEvent(core::teCCe, key);
+    second.nSeqEvento = 2;
+    second.detEvento.xCorrecao = "Onde se le caixa, leia-se fardo";
+    // The authority answers the second event first.
+    authority.Inject(Service::Event, {Fault::Edit, 0, "", 1, {}, [](std::string body) {
+                                          const auto first = FindElement(body, "retEvento").value();
+                                          const auto second = FindElement(body, "retEvento", first.End()).value();
+                                          const std::string moved(second.text);
+                                          body.erase(second.begin, second.text.size());
+                                          return body.insert(first.begin, moved);
+                                      }});
+
+    EXPECT_TRUE(component.SendEvents(7));
+
+    const auto registered = authority.Document(key)->events;
+    ASSERT_EQ(registered.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Result(i).cStat, 135);
+        EXPECT_EQ(Result(i).nProt, registered[i].protocolNumber);
+        const std::string stored = ReadFile(StoredEvent(i));
+        EXPECT_THAT(stored, HasSubstr("<nProt>" + registered[i].protocolNumber));
+        EXPECT_THAT(stored, HasSubstr(fmt::format("<nSeqEvento>{}</nSeqEvento>", i + 1)));
+        EXPECT_TRUE(Verifies(stored, "infEvento"));
+    }
+}
+
 TEST_F(Events, EveryKindIsJudgedByItsSchemaAndItsStoredFormVerifies) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const std::string supplied = authority.AddSupplierNote({.recipientCnpj = kCnpj, .recipientName = "Confecções Sul"});
