@@ -200,6 +200,9 @@ private:
     void InutilizarFaixa1Click();
     void ImprimirpeloXML1Click();
     void Imprimir1Click();
+    void CartadeCorreo1Click();
+    void Imprimir2Click();
+    void ManifestaodoDestinatrio1Click();
 };
 
 } // namespace emissor::desk::ui

@@ -1,8 +1,11 @@
 // The desk window's handlers of the operations on single notes: each asks, calls the authority, records and shows
 // through desk/operations.
 #include "desk/operations/cancel_nfe.h"
+#include "desk/operations/correction_letter.h"
+#include "desk/operations/print_event.h"
 #include "desk/operations/print_nfe.h"
 #include "desk/operations/query_nfe.h"
+#include "desk/operations/recipient_manifestation.h"
 #include "desk/operations/service_status.h"
 #include "desk/operations/void_range.h"
 #include "desk/ui/exception_handler.h"
@@ -41,6 +44,9 @@ void TFormPrincipal::ConnectOperationHandlers() {
     Wire(BtOperacaoNFe, "Inutilizar Faixa", this, [this] { InutilizarFaixa1Click(); });
     Wire(BtOperacaoNFe, "Imprimir pelo XML", this, [this] { ImprimirpeloXML1Click(); });
     Wire(BtOperacaoNFe, "Imprimir", this, [this] { Imprimir1Click(); });
+    Wire(BtEventos, "Carta de Correção", this, [this] { CartadeCorreo1Click(); });
+    Wire(BtEventos, "Imprimir", this, [this] { Imprimir2Click(); });
+    Wire(BtEventos, "Manifestação do Destinatário", this, [this] { ManifestaodoDestinatrio1Click(); });
 }
 
 NFeDesk TFormPrincipal::NFeOperations() {
@@ -85,6 +91,18 @@ void TFormPrincipal::ImprimirpeloXML1Click() {
 
 void TFormPrincipal::Imprimir1Click() {
     PrintSelectedNFe(NFeOperations(), Grade2->Rows());
+}
+
+void TFormPrincipal::CartadeCorreo1Click() {
+    SendCorrectionLetter(NFeOperations(), Grade2->Rows());
+}
+
+void TFormPrincipal::Imprimir2Click() {
+    PrintNoteEvent(NFeOperations(), Grade2->Rows());
+}
+
+void TFormPrincipal::ManifestaodoDestinatrio1Click() {
+    ManifestAsRecipient(NFeOperations(), Emitter());
 }
 
 } // namespace emissor::desk::ui

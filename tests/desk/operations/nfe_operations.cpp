@@ -48,8 +48,9 @@ std::string NFeOperationsTest::Issue(int order) {
 }
 
 const DataSet& NFeOperationsTest::Notes() {
-    notes = QueryIssuedNFe(
-        host.database, {.legalName = sandbox::kNormalEmitter.legalName, .from = now.DatePart(), .to = now.DatePart()});
+    notes = QueryIssuedNFe(host.database, {.legalName = sandbox::kNormalEmitter.legalName,
+                                           .from = now.DatePart() - std::chrono::days(90),
+                                           .to = now.DatePart()});
     return notes;
 }
 

@@ -1,0 +1,88 @@
+#include "desk/ui/form_carta_correcao.h"
+
+#include "desk/ui/combo_box_xp.h"
+#include "desk/ui/edit_xp.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace emissor::desk::ui {
+namespace {
+
+constexpr const char* kConditions =
+    "A Carta de Correção é disciplinada pelo § 1º-A do art. 7º do Convênio S/N, de 15 de dezembro de 1970, e pode ser "
+    "utilizada para regularização de erro ocorrido na emissão de documento fiscal, desde que o erro não esteja "
+    "relacionado com:\n"
+    "I - as variáveis que determinam o valor do imposto tais como: base de cálculo, alíquota, diferença de preço, "
+    "quantidade, valor da operação ou da prestação;\n"
+    "II - a correção de dados cadastrais que implique mudança do remetente ou do destinatário;\n"
+    "III - a data de emissão ou de saída.";
+
+} // namespace
+
+QString RemainingCharacters(int limit, const QString& text) {
+    return QString("Mínimo 15 - Restam: %1").arg(limit - static_cast<int>(text.size()));
+}
+
+TFormCartaCorrecao::TFormCartaCorrecao(QWidget* parent)
+    : QDialog(parent), ENumeroOcorrencia(new TEditXP("ENumeroOcorrencia")), MCorrecao(new TMemoXP("MCorrecao")),
+      LCaracteres(new QLabel(RemainingCharacters(kLimit, {}))), BtEnviar(new QPushButton("Enviar")),
+      BtFechar(new QPushButton("Fechar")) {
+    setObjectName("TFormCartaCorrecao");
+    setWindowTitle("Carta de Correção");
+
+    auto* heading = new QLabel("<b>Condições de uso da Carta de Correção:</b>");
+    auto* conditions = new QLabel(QString::fromUtf8(kConditions));
+    conditions->setObjectName("LCondicoes");
+    conditions->setWordWrap(true);
+    conditions->setFixedWidth(560);
+
+    ENumeroOcorrencia->EditType = etInteger;
+    ENumeroOcorrencia->setMaximumWidth(80);
+    MCorrecao->CharCase = TEditCharCase::ecUpperCase;
+    MCorrecao->setTabChangesFocus(true);
+    MCorrecao->setMinimumHeight(120);
+    LCaracteres->setObjectName("LCaracteres");
+    LCaracteres->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    BtEnviar->setObjectName("BtEnviar");
+    BtFechar->setObjectName("BtFechar");
+
+    auto* fields = new QFormLayout;
+    auto* number = new QLabel("&Número da Ocorrência:");
+    number->setBuddy(ENumeroOcorrencia);
+    fields->addRow(number, ENumeroOcorrencia);
+    auto* correction = new QLabel("&Correção:");
+    correction->setBuddy(MCorrecao);
+    fields->addRow(correction, MCorrecao);
+    fields->addRow(QString(), LCaracteres);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtEnviar);
+    buttons->addWidget(BtFechar);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(heading);
+    whole->addWidget(conditions);
+    whole->addSpacing(8);
+    whole->addLayout(fields);
+    whole->addLayout(buttons);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(MCorrecao, &QPlainTextEdit::textChanged, this, [this] { MCorrecaoChange(); });
+    connect(BtEnviar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    MCorrecao->setFocus();
+}
+
+std::string TFormCartaCorrecao::Correction() const {
+    return MCorrecao->toPlainText().toStdString();
+}
+
+void TFormCartaCorrecao::MCorrecaoChange() {
+    LCaracteres->setText(RemainingCharacters(kLimit, MCorrecao->toPlainText()));
+}
+
+} // namespace emissor::desk::ui

@@ -1,0 +1,37 @@
+// "Carta de Correção": the conditions under which the law admits a correction letter, its sequence number and text.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace emissor::desk::ui {
+
+class TEditXP;
+class TMemoXP;
+
+class TFormCartaCorrecao : public QDialog {
+public:
+    /// The authority's limit on the text of a correction.
+    static constexpr int kLimit = 1000;
+
+    explicit TFormCartaCorrecao(QWidget* parent);
+
+    TEditXP* ENumeroOcorrencia;
+    TMemoXP* MCorrecao;
+    QLabel* LCaracteres;
+    QPushButton* BtEnviar;
+    QPushButton* BtFechar;
+
+    /// The correction as it is sent, with its line breaks.
+    std::string Correction() const;
+
+private:
+    void MCorrecaoChange();
+};
+
+/// "Mínimo 15 - Restam: " and what is left of the limit. It only informs: the component's validation enforces both.
+QString RemainingCharacters(int limit, const QString& text);
+
+} // namespace emissor::desk::ui

@@ -1,0 +1,209 @@
+// The correction letter, the printing of a registered event and the recipient's manifestation, with their dialogs.
+#include "desk/data/cached_lists.h"
+#include "desk/operations/correction_letter.h"
+#include "desk/operations/nfe_operations.h"
+#include "desk/operations/print_event.h"
+#include "desk/operations/recipient_manifestation.h"
+#include "desk/ui/combo_box_xp.h"
+#include "desk/ui/edit_xp.h"
+#include "desk/ui/form_carta_correcao.h"
+#include "desk/ui/form_eventos.h"
+#include "desk/ui/form_manifestacao.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/pdf.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fmt/format.h>
+
+namespace emissor::desk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+namespace orders = sandbox::orders;
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OnBothRoads);
+
+constexpr char kCorrection[] = "O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG";
+
+class NFeEvents : public NFeOperationsTest {
+protected:
+    std::vector<std::string> Printed() const { return platform::ListFiles(printFolder); }
+
+    /// Writes the correction in the dialog, keeps its picture and sends it.
+    void WriteCorrection(const std::string& text, std::string expectedNumber = "1") {
+        script.Then([=, this](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+            EXPECT_EQ(dialog.ENumeroOcorrencia->text().toStdString(), expectedNumber);
+            dialog.MCorrecao->setFocus();
+            dialog.MCorrecao->insertPlainText(QString::fromStdString(text));
+            KeepPicture(dialog);
+            counter = dialog.LCaracteres->text().toStdString();
+            dialog.BtEnviar->click();
+        });
+    }
+
+    std::vector<sandbox::EventRecord> Events(const std::string& key) const {
+        const auto document = authority.Document(key);
+        return document ? document->events : std::vector<sandbox::EventRecord>{};
+    }
+
+    void Correct(const std::string& key) {
+        Notes();
+        script.Press("Sim");
+        WriteCorrection(kCorrection);
+        script.Press("OK");
+        SendCorrectionLetter(Desk(), notes);
+        ASSERT_THAT(Events(key), SizeIs(1));
+    }
+
+    std::string counter;
+};
+
+TEST_F(NFeEvents, ACorrectionLetterIsRegisteredAndItsLetterIsPrintedFromTheList) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const std::string recorded = Committed("select mensagem || protocolo || status from nfe");
+    Correct(key);
+
+    const sandbox::EventRecord event = Events(key).front();
+    EXPECT_EQ(event.type, "110110");
+    EXPECT_EQ(event.sequence, 1);
+    EXPECT_THAT(event.signedText, HasSubstr(std::string("<xCorrecao>") + kCorrection + "</xCorrecao>"));
+    EXPECT_EQ(counter, fmt::format("Mínimo 15 - Restam: {}", 1000 - platform::CharCount(kCorrection)));
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(2));
+    EXPECT_EQ(told[0], "Deseja realmente criar Carta de Correção para essa NFe?");
+    EXPECT_THAT(told[1], testing::MatchesRegex("Data/Hora: ../../.... ..:..:..\r\nProtocolo: " + event.protocolNumber +
+                                               "\r\nStatus: 135\r\nMotivo: .*"));
+    EXPECT_EQ(Committed("select mensagem || protocolo || status from nfe"), recorded);
+
+    // The event service names the stored letter by its Id; the desk finds it under that name.
+    EXPECT_FALSE(platform::FileExists(saveFolder + key + "1101101-ProcEventoNFe.xml"));
+    const auto before = Printed().size();
+    script.Press("Não");
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormEventos&>(window);
+        ASSERT_EQ(dialog.CEventos->count(), 1);
+        EXPECT_THAT(dialog.CEventos->itemText(0).toStdString(), testing::MatchesRegex("110110 - .* NS:1"));
+        KeepPicture(dialog);
+        dialog.BtImprimir->click();
+    });
+    script.Press("OK");
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormEventos&>(window);
+        dialog.CEventos->setCurrentIndex(0);
+        dialog.BtImprimir->click();
+    });
+    PrintNoteEvent(Desk(), notes);
+    EXPECT_THAT(Told(), ElementsAre(HasSubstr("Deseja abrir por arquivo XML?"), "Nenhum evento selecionado"));
+    ASSERT_EQ(Printed().size(), before + 1);
+    EXPECT_THAT(test::Pdf(printFolder + "/" + Printed().back()).Text(), HasSubstr(event.protocolNumber));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, ANoteThatCannotBeCorrectedIsToldAndNothingIsSent) {
+    const std::string key = Issue(orders::kInStateCompany);
+    const core::TDateTime today = ReadHostCurrentDate();
+    ASSERT_FALSE(today.IsZero());
+    const auto issuedOn = [&](int daysAgo) {
+        const core::TDateTime issued = today - std::chrono::days(daysAgo);
+        sandbox::ExecuteOn(host.file, "update nfe set data_emissao = '" + issued.Format("yyyy-mm-dd") + "'");
+    };
+    struct Case {
+        std::function<void()> arrange;
+        std::string told;
+    };
+    const std::string refused = "Não é possível criar um evento para essa NF-e";
+    const Case cases[] = {
+        {[&] { sandbox::ExecuteOn(host.file, "update nfe set status = 'REJEITADA'"); }, refused + ": Não autorizada"},
+        {[&] {
+             sandbox::ExecuteOn(host.file, "update nfe set status = 'AUTORIZADA'");
+             issuedOn(31);
+         },
+         refused + ": Ultrapassou 30 dias desde a emissão"},
+        // Thirty days still pass, and the user is asked; No ends it.
+        {[&] { issuedOn(30); }, "Deseja realmente criar Carta de Correção para essa NFe?"},
+        {[&] { platform::RenameFile(saveFolder + key + "-nfe.xml", saveFolder + key + ".bak"); },
+         "Arquivo não encontrado"},
+    };
+    for (const Case& test : cases) {
+        test.arrange();
+        Notes();
+        script.Press(test.told.starts_with("Deseja") ? "Não" : "OK");
+        SendCorrectionLetter(Desk(), notes);
+        EXPECT_THAT(Told(), ElementsAre(test.told));
+    }
+    EXPECT_THAT(Events(key), IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, ACorrectionOfFourteenLettersFailsTheValidationAndTheNextOneIsNumberedOnFromTheAuthority) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    script.Press("Sim");
+    WriteCorrection("PESO ERRADO 12");
+    EXPECT_THAT(test::Raised<std::exception>([&] { SendCorrectionLetter(Desk(), notes); }), HasSubstr("xCorrecao"));
+    EXPECT_EQ(counter, "Mínimo 15 - Restam: 986");
+    EXPECT_THAT(Events(key), IsEmpty());
+
+    Correct(key);
+    script.Press("Sim");
+    WriteCorrection("O VOLUME CORRETO E 3", "2");
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+    ASSERT_THAT(Events(key), SizeIs(2));
+    EXPECT_EQ(Events(key).back().sequence, 2);
+}
+
+TEST_F(NFeEvents, TheRecipientManifestsOnANoteIssuedToItAndOnlyANoteNotCarriedOutIsJustified) {
+    const std::string key = authority.AddSupplierNote(
+        {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});
+    const auto choose = [](int type, const std::string& justification, bool thenConfirm) {
+        return [=](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormManifestacao&>(window);
+            dialog.CTipo->setCurrentIndex(3);
+            EXPECT_TRUE(dialog.MJustificativa->isEnabled());
+            dialog.MJustificativa->setPlainText(QString::fromStdString(justification));
+            dialog.CTipo->setCurrentIndex(type);
+            EXPECT_EQ(dialog.MJustificativa->isEnabled(), type == 3);
+            KeepPicture(dialog);
+            (thenConfirm ? dialog.BtEnviar : dialog.BtFechar)->click();
+        };
+    };
+    script.Then(choose(0, "MERCADORIA NAO RECEBIDA NO PRAZO", true));
+    script.Press("OK");
+    SendRecipientManifestation(sandbox::kNormalEmitter.cnpj, key, deskComponent, window.get());
+    script.Then(choose(3, "MERCADORIA NAO RECEBIDA NO PRAZO", true));
+    script.Press("OK");
+    SendRecipientManifestation(sandbox::kNormalEmitter.cnpj, key, deskComponent, window.get());
+
+    const auto events = Events(key);
+    ASSERT_THAT(events, SizeIs(2));
+    EXPECT_EQ(events[0].type, "210200");
+    EXPECT_THAT(events[0].signedText, testing::Not(HasSubstr("xJust")));
+    EXPECT_EQ(events[1].type, "210240");
+    EXPECT_THAT(events[1].signedText, HasSubstr("<xJust>MERCADORIA NAO RECEBIDA NO PRAZO</xJust>"));
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(2));
+    EXPECT_THAT(told[1], HasSubstr("Chave: " + key + "\nTipo de Evento: 210240\n"));
+
+    // From the menu the key is typed; closing the dialog sends nothing.
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormManifestacao&>(window);
+        EXPECT_THAT(dialog.EChave->text().toStdString(), IsEmpty());
+        dialog.BtFechar->click();
+    });
+    ManifestAsRecipient(Desk(), Atlantico());
+    EXPECT_THAT(Events(key), SizeIs(2));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+} // namespace
+} // namespace emissor::desk
