@@ -18,7 +18,6 @@ HostWindow* theWindow = nullptr;
 class AreaOfModules : public QWidget {
 public:
     using QWidget::QWidget;
-    std::function<void()> resized;
     std::function<void()> shownOrHidden;
 
 protected:
@@ -43,8 +42,6 @@ protected:
         QWidget::resizeEvent(event);
         for (QObject* child : children())
             Fill(qobject_cast<QWidget*>(child));
-        if (resized)
-            resized();
     }
 
 private:
@@ -64,10 +61,6 @@ HostWindow::HostWindow(const Plugin& plugin, DatabaseLogin login) : plugin_(plug
 
     auto* area = new AreaOfModules(this);
     area->setObjectName("ModuleArea");
-    area->resized = [this] {
-        if (!open_.empty())
-            plugin_.NewPosition();
-    };
     area->shownOrHidden = [this] { ShowState(); };
     area_ = area;
     setCentralWidget(area_);
@@ -92,6 +85,13 @@ void HostWindow::OpenModule() {
     ShowState();
     if (afterModuleCall)
         afterModuleCall();
+}
+
+void HostWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A maximised or restored host puts its module back over its whole area.
+    if (event->type() == QEvent::WindowStateChange && ShowsModule())
+        plugin_.NewPosition();
 }
 
 void HostWindow::LibraryOpened(std::int32_t instance) {

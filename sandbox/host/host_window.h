@@ -37,6 +37,9 @@ public:
     static void LibraryOpened(std::int32_t instance);
     static void LibraryClosed(std::int32_t instance);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowState();
     bool ShowsModule() const;

@@ -70,6 +70,11 @@ void Walkthrough::Plan() {
         "put the list back", [] { return !User::OpenBox(); },
         [centres] { std::filesystem::rename(centres + ".fora", centres); });
     PlanOpening(" again");
+    Add(
+        "maximise the host's window", [] { return true; }, [this] { host_.showMaximized(); });
+    Add(
+        "see the desk fill the maximised window",
+        [this] { return host_.isMaximized() && Desk() && Desk()->geometry() == host_.ModuleArea()->rect(); }, [] {});
     // The normal emitter reaches the database directly.
     PlanNote(kNormalEmitter.legalName, orders::kInStateCompany);
     PlanNote(kNormalEmitter.legalName, orders::kInStatePerson);
