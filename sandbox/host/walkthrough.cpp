@@ -127,9 +127,9 @@ void Walkthrough::PlanOpening(const std::string& again) {
         "see the desk inside the host's window" + again,
         [this] { return Desk() && host_.OpenInstances().contains(host_.LastInstance()); },
         [this] {
-            if (Desk()->parentWidget() != host_.ModuleArea())
+            if (User::Need("FormPrincipal").parentWidget() != host_.ModuleArea())
                 throw EMissingWidget("The desk does not live in the host's window.");
-            user_.Photograph(*Desk(), "Emissão");
+            user_.Photograph(User::Need("FormPrincipal"), "Emissão");
             user_.Photograph(host_, "Emissão");
         });
 }
@@ -222,7 +222,7 @@ void Walkthrough::PlanChecks() {
             "find each of them under \"NF-e Emitidas\"" + whose,
             [this, emitter] { return User::RowCount(User::Need<QAbstractItemView>("Grade2")) == notes_[emitter]; },
             [this] {
-                user_.Photograph(*Desk(), "NF-e Emitidas");
+                user_.Photograph(User::Need("FormPrincipal"), "NF-e Emitidas");
                 user_.Photograph(host_, "NF-e Emitidas");
             });
     }
@@ -241,7 +241,7 @@ void Walkthrough::PlanChecks() {
 
 void Walkthrough::PlanClosing() {
     Add(
-        "close the desk", [] { return true; }, [] { Desk()->close(); });
+        "close the desk", [] { return true; }, [] { User::Need("FormPrincipal").close(); });
     Add(
         "see the host told that the desk closed",
         [this] { return !host_.OpenInstances().contains(host_.LastInstance()) && !Desk(); }, [] {});
