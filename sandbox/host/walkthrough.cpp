@@ -1,5 +1,7 @@
 #include "sandbox/host/walkthrough.h"
 
+#include "platform/encoding.h"
+#include "platform/files.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/judges.h"
@@ -197,6 +199,9 @@ void Walkthrough::PlanRefusal(const char* emitter, int order) {
         [this] {
             if (Recorded() != recordedBefore_)
                 throw std::runtime_error("The refused note was recorded.");
+            const std::string log = platform::Windows1252ToUtf8(platform::ReadFile(world_.Path("KVTError.log")));
+            if (log.find("IE do destinatário não cadastrada") == std::string::npos)
+                throw std::runtime_error("The error log beside the host does not hold the refusal.");
             User::Click(User::Need<QAbstractButton>("BtFechar"));
         });
 }
