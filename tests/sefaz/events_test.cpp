@@ -82,6 +82,7 @@ TEST_F(Events, ARefusedRepeatNeverTakesThePlaceOfTheRegisteredEvent) {
     EXPECT_TRUE(component.SendEvents(1));
     const std::string stored = ReadFile(StoredEvent());
     const std::string protocol = Result().nProt;
+    EXPECT_TRUE(Verifies(stored, "infEvento"));
 
     EXPECT_TRUE(component.SendEvents(2));
     EXPECT_EQ(Result().cStat, 573);
