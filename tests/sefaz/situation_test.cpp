@@ -146,6 +146,14 @@ TEST_F(Situation, TheKeysModelChoosesTheAddressAndTheVersion) {
     EXPECT_FALSE(Query("não é uma chave"));
     EXPECT_EQ(settings.Geral.ModeloDF(), core::moNFe);
     EXPECT_THAT(authority.Requests(Service::Situation).back().target, Not(HasSubstr("nfce")));
+    EXPECT_THAT(authority.Requests(Service::Situation).back().soapAction, HasSubstr("/wsdl/NfeConsulta2"));
+
+    // Two states name the service of layout 3.10 without its number.
+    settings.WebServices.SetUF("BA");
+    std::string noteKey = "2915031122233300018155001000000001100000001";
+    ASSERT_TRUE(core::AccessKeyCheckDigit(digit, noteKey));
+    EXPECT_FALSE(Query(noteKey + std::to_string(digit)));
+    EXPECT_THAT(authority.Requests(Service::Situation).back().soapAction, testing::EndsWith("/wsdl/NfeConsulta\""));
 }
 
 TEST_F(Situation, NeedsANote) {
