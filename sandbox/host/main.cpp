@@ -94,8 +94,10 @@ int main(int count, char** values) {
             std::printf("EMISSOR_SCHEMAS names no folder of official schemas, so the authority judges by short "
                         "schemas of the sandbox's own.\n");
         if (!arguments.walkthrough) {
-            std::printf("The sandbox is in %s. The desk opens from the menu \"%s\".\n", world.Path().c_str(),
-                        plugin.Category().c_str());
+            std::printf("The sandbox is in %s. The desk opens from the menu \"%s\"; what it prints goes to %s as PDF, "
+                        "and what it sends to the authority to %s.\n",
+                        world.Path().c_str(), plugin.Category().c_str(), world.Path("printed").c_str(),
+                        world.Path("authority").c_str());
             if (arguments.open)
                 QTimer::singleShot(0, &window, &HostWindow::OpenModule);
             std::fflush(stdout);
