@@ -144,9 +144,18 @@ TEST_F(OtherServices, TheGenericCallHandsBackTheBody) {
                                        }});
     EXPECT_TRUE(call.Run());
     EXPECT_THAT(call.ResultXml, HasSubstr("<cStat>107</cStat>"));
-    authority.Inject(Service::Status, {Fault::Drop});
-    EXPECT_THAT(Raised<ENFeException>([&] { call.Run(); }),
-                testing::StartsWith("WebService\r\n- Inativo ou Inoperante tente novamente.\r\n- "));
+    // It judges nothing: a refusal and an empty body are the caller's to read.
+    authority.Inject(Service::Status, kFailures[0]);
+    EXPECT_TRUE(call.Run());
+    EXPECT_THAT(call.ResultXml, HasSubstr("<cStat>656</cStat>"));
+    authority.Inject(Service::Status, {Fault::NoResult});
+    EXPECT_TRUE(call.Run());
+    EXPECT_EQ(call.ResultXml, "");
+    for (const Fault& fault : {Fault{Fault::Drop}, Fault{Fault::CutOff}}) {
+        authority.Inject(Service::Status, fault);
+        EXPECT_THAT(Raised<ENFeException>([&] { call.Run(); }),
+                    testing::StartsWith("WebService\r\n- Inativo ou Inoperante tente novamente.\r\n- "));
+    }
 }
 
 } // namespace
