@@ -17,6 +17,7 @@
 #include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
 #include "desk/ui/service_call.h"
+#include "desk/ui/wait_window.h"
 #include "desk/ui/widgets.h"
 #include "platform/cell_value.h"
 #include "platform/paths.h"
@@ -46,6 +47,9 @@ TFormPrincipal::TFormPrincipal(QWidget* hostWindow)
     setWindowTitle("Formulário Padrão");
     SpeakPortuguese();
     InstallAppExceptionHandler(this, &AIBKVT);
+    AIBKVT.Feedback = {.showWait = WaitWindowFeedback(this),
+                       .showError = [this](const std::string& text) { ShowError(this, text); }};
+    DBSuporte.Feedback = AIBKVT.Feedback;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+
+#include <fmt/format.h>
 
 namespace emissor::desk::ui {
 namespace {
@@ -211,6 +214,49 @@ TEST_F(DeskThroughTheWebServer, LoadsTheItemsOnlyWhenAsked) {
     EXPECT_THAT(Column("Grade1", "Código"), testing::IsEmpty());
     Q_EMIT Grid("Grade").doubleClicked(Grid("Grade").currentIndex());
     EXPECT_EQ(Text("Panel1"), "<b>PRODUTOS DO PEDIDO: 1003</b>");
+}
+
+TEST_F(DeskThroughTheWebServer, ShowsTheWaitWindowWhileTheServerIsAsked) {
+    host.SetIni("WebServerShowWait", "1");
+    Open();
+    // What the clerk sees while each request runs, and after it.
+    std::vector<std::string> seen;
+    const auto shown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "Aguarde" && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto show = form->AIBKVT.Feedback.showWait;
+    ASSERT_TRUE(show);
+    form->AIBKVT.Feedback.showWait = [&](bool visible) {
+        show(visible);
+        QWidget* window = shown();
+        auto* panel = window ? window->findChild<QLabel*>("Panel1") : nullptr;
+        seen.push_back(!window ? "none"
+                               : fmt::format("{} {}x{} {} {}", window->windowTitle().toStdString(), window->width(),
+                                             window->height(), panel ? panel->text().toStdString() : "",
+                                             window->hasFocus() || window->isActiveWindow() ? "focused" : "unfocused"));
+    };
+    Click("BtConsultar3");
+    EXPECT_THAT(seen, ElementsAre("Aguarde... 300x40 Conectando ao WebServer unfocused", "none"));
+    EXPECT_EQ(shown(), nullptr);
+
+    // Without the key, nothing is put up.
+    host.SetIni("WebServerShowWait", "0");
+    form->AIBKVT.OpenConnection();
+    seen.clear();
+    Click("BtConsultar3");
+    EXPECT_THAT(seen, IsEmpty());
+}
+
+TEST_F(DeskThroughTheWebServer, TellsOfARefusedLogin) {
+    Open();
+    form->AIBKVT.AlwaysConnected = true;
+    form->AIBKVT.SetLogin(form->AIBKVT.User(), "errada");
+    form->AIBKVT.OpenConnection();
+    EXPECT_FALSE(form->AIBKVT.IsConnected());
+    EXPECT_THAT(user.Told(), ElementsAre("Não foi possível conectar. Usuário/Senha inválidos\rfalse"));
 }
 
 TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
