@@ -184,6 +184,10 @@ private:
     void BtCadastroClick();
     void AtualizarCadastros1Click();
     void BtNotaClick();
+    void Imprimir3Click();
+    void Saltos2Click();
+    void SubTotais2Click();
+    void RelatrioAcessriodeGNRE1Click();
 
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;

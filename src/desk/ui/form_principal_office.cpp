@@ -1,13 +1,16 @@
 // The desk's office work: the taxpayer lookup, the firm's settings, the reports of the issued notes, their rebuild
 // from the stored files, and their mail and export. Each handler hands its work to its operation.
 #include "desk/operations/emitter_settings.h"
+#include "desk/operations/nfe_reports.h"
 #include "desk/operations/taxpayer_lookup.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/form_principal.h"
 #include "desk/ui/grid.h"
+#include "platform/paths.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -37,6 +40,10 @@ void TFormPrincipal::ConnectOfficeHandlers() {
     WireEntry(BtArquivosXML, "Atualizar Cadastros", this, [this] { AtualizarCadastros1Click(); });
     BtNota->setEnabled(true);
     connect(BtNota, &QPushButton::clicked, this, Guard([this] { BtNotaClick(); }));
+    WireEntry(BtArquivosXML, "Imprimir", this, [this] { Imprimir3Click(); });
+    WireEntry(BtArquivosXML, "Saltos", this, [this] { Saltos2Click(); });
+    WireEntry(BtArquivosXML, "Sub-Totais", this, [this] { SubTotais2Click(); });
+    WireEntry(BtOperacaoNFe, "Relatório Acessório de GNRE", this, [this] { RelatrioAcessriodeGNRE1Click(); });
 }
 
 void TFormPrincipal::BtCadastroClick() {
@@ -53,6 +60,31 @@ void TFormPrincipal::BtNotaClick() {
 
 void TFormPrincipal::AtualizarCadastros1Click() {
     UpdateCustomerRegistrations(AIBKVT, Grade2->Rows(), this);
+}
+
+void TFormPrincipal::Imprimir3Click() {
+    QueryIssuedNFe(true);
+    ShowManagementReport(Grade2->Rows(), platform::ExecutableFolder() + "Report\\RELATORIO_GERENCIAL.fr3", this);
+}
+
+void TFormPrincipal::Saltos2Click() {
+    CheckNumberGaps(Grade2->Rows(), this);
+    Grade2->GoTo(0);
+}
+
+void TFormPrincipal::SubTotais2Click() {
+    ShowSubTotals({.database = AIBKVT,
+                   .component = NFeConsulta,
+                   .printer = DANFEConsulta,
+                   .notes = Grade2->Rows(),
+                   .notesDone = *P1,
+                   .itemsDone = *P2,
+                   .parent = this});
+}
+
+void TFormPrincipal::RelatrioAcessriodeGNRE1Click() {
+    // The firm that issued the note is the one selected, whichever row the list of firms stands on.
+    ShowGnreReport(NFeConsulta, DANFEConsulta, Grade2->Rows(), Emitter().AsString("UF"), this);
 }
 
 } // namespace emissor::desk::ui
