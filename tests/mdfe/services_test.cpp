@@ -122,6 +122,16 @@ TEST_F(Services, ClosingKeepsTheAuthorisationInTheStoredManifest) {
     EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeEvent).at(0).message, "eventoMDFe_v1.00.xsd"));
 }
 
+TEST_F(Services, AClosingAnsweredForAnotherManifestIsNoSuccess) {
+    const Manifesto& manifest = Authorised();
+    authority.Inject(Service::MdfeEvent, {Fault::Foreign});
+    EXPECT_EQ(Raised<EMDFeException>([&] { Close(manifest); }), "O WebService respondeu sem um resultado legível.");
+    const TRetInfEvento& answer = component.EventoMDFe.Evento.at(0).RetInfEvento;
+    EXPECT_EQ(answer.cStat, 0);
+    EXPECT_THAT(answer.nProt, testing::IsEmpty());
+    EXPECT_THAT(SavedFiles("procEventoMDFe"), testing::IsEmpty());
+}
+
 TEST_F(Services, EachEventPassesItsSchemasAndIsStoredWithItsAnswer) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const Manifesto& manifest = Authorised();

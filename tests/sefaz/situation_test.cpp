@@ -76,7 +76,7 @@ TEST_F(Situation, AnAnswerWithoutTheNotesProtocolHarmsNothing) {
     };
     const Case cases[] = {
         {{Fault::Reject, 656, "Rejeicao: Consumo Indevido"}, "Rejeicao: Consumo Indevido"},
-        {{Fault::NoResult}, ""},
+        {{Fault::NoResult}, "O WebService respondeu sem um resultado legível."},
         {{Fault::CutOff}, "ERROR"},
         {{Fault::Drop}, "ERROR"},
         {{Fault::Edit,

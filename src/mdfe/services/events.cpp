@@ -69,8 +69,11 @@ bool TMDFeEnvEvento::ParseResponse() {
     TakeResult({"mdfeRecepcaoEventoResult"});
     events_.idLote = idLote;
     EventAnswer = sefaz::ReadAnswer<TRetEventoMDFe>(ResultXml);
-    const TRetInfEvento& first =
-        EventAnswer.retEvento.empty() ? TRetInfEvento() : EventAnswer.retEvento[0].RetInfEvento;
+    // The answer speaks for the event of the same manifest; one about another manifest says nothing of it.
+    const auto own = std::ranges::find_if(EventAnswer.retEvento, [this](const TRetInfEventoCollectionItem& entry) {
+        return !events_.Evento.empty() && entry.RetInfEvento.chMDFe == events_.Evento.front().InfEvento.chMDFe;
+    });
+    const TRetInfEvento& first = own == EventAnswer.retEvento.end() ? TRetInfEvento() : own->RetInfEvento;
     cStat = first.cStat;
     xMotivo = first.xMotivo;
     tpAmb = first.tpAmb;

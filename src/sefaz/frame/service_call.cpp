@@ -10,6 +10,8 @@ namespace emissor::sefaz {
 
 namespace {
 
+constexpr const char* kUnreadableAnswer = "O WebService respondeu sem um resultado legível.";
+
 void RefuseDoctype(std::string_view xml) {
     if (HasDoctype(xml))
         throw std::runtime_error("A resposta do WebService contém um DOCTYPE e foi recusada.");
@@ -33,7 +35,7 @@ void ServiceCall::RunOrRaise() {
     if (Run())
         return;
     const bool gaveReason = !platform::TrimmedView(ResultMessage).empty();
-    RaiseError(gaveReason ? ResultMessage : "O WebService respondeu sem um resultado legível.");
+    RaiseError(gaveReason ? ResultMessage : kUnreadableAnswer);
 }
 
 bool ServiceCall::WithLastStep(const std::function<bool()>& steps, const std::function<void()>& lastStep) {
@@ -56,6 +58,9 @@ bool ServiceCall::Exchange() {
         if (ResultXml.empty())
             if (const std::string failure = SoapFailure(AnswerText); !failure.empty())
                 throw std::runtime_error(failure);
+        // A caller that shows the reason of a failure, rather than raising it, must have one to show.
+        if (!succeeded && platform::TrimmedView(ResultMessage).empty())
+            ResultMessage = kUnreadableAnswer;
         WriteLog(BuildLogText(), true);
         SaveResponse();
         return succeeded;
