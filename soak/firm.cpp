@@ -86,19 +86,29 @@ sefaz::NotaFiscal& AddSampleNote(sefaz::TNFeComponent& component, int number) {
     return note;
 }
 
-void CancelCurrentNote(sefaz::TNFeComponent& component, int batch) {
+bool CancelCurrentNote(sefaz::TNFeComponent& component, int batch) {
     component.EventoNFe.Evento.clear();
     sefaz::TInfEvento& event = component.EventoNFe.Evento.NewItem().InfEvento;
     event.tpEvento = core::teCancelamento;
     event.CNPJ = kFirmCnpj;
     event.dhEvento = component.World().clock();
     event.detEvento.xJust = "Pedido cancelado pelo cliente antes da saida";
-    component.SendEvents(batch);
+    return component.SendEvents(batch);
 }
 
 void AddSampleManifest(mdfe::TMDFeComponent& component, int number) {
     component.Manifestos.clear();
     component.Manifestos.NewItem().MDFe = test::SampleManifest({.number = number});
+}
+
+bool CloseCurrentManifest(mdfe::TMDFeComponent& component, int batch) {
+    const mdfe::Manifesto& manifest = component.Manifestos.ItemAt(0);
+    component.EventoMDFe.Evento.clear();
+    mdfe::TInfEvento& event = component.EventoMDFe.Evento.NewItem().InfEvento;
+    event.tpEvento = core::teEncerramento;
+    event.dhEvento = component.World().clock();
+    event.detEvento = {.nProt = manifest.MDFe.procMDFe.nProt, .dtEnc = event.dhEvento, .cUF = 31, .cMun = 3106200};
+    return component.SendEvents(batch);
 }
 
 } // namespace emissor::soak

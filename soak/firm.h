@@ -48,8 +48,10 @@ desk::TQorIBDatabase FirmDatabase(const FirmPlace& firm);
 /// The sample sale of that number as the component's only note, ready to be sent.
 sefaz::NotaFiscal& AddSampleNote(sefaz::TNFeComponent& component, int number);
 /// Cancels the component's authorised note, as event batch `batch`.
-void CancelCurrentNote(sefaz::TNFeComponent& component, int batch);
+bool CancelCurrentNote(sefaz::TNFeComponent& component, int batch);
 /// The sample road manifest of that number, carrying the firm's notes, as the component's only manifest.
 void AddSampleManifest(mdfe::TMDFeComponent& component, int number);
+/// Closes the component's authorised manifest, as event batch `batch`.
+bool CloseCurrentManifest(mdfe::TMDFeComponent& component, int batch);
 
 } // namespace emissor::soak

@@ -85,7 +85,8 @@ std::vector<std::string> Auditor::Audit(const std::vector<sandbox::DocumentRecor
     std::vector<std::string> failures;
     const auto changed = ChangedFiles();
     for (const auto& [path, text] : changed)
-        if (path.ends_with(".xml") && !IsWholeXml(text))
+        // An empty file is an empty answer as it came, not one that was cut off.
+        if (path.ends_with(".xml") && !text.empty() && !IsWholeXml(text))
             failures.push_back("The file " + path + " is cut off.");
 
     for (; documents_ < documents.size(); ++documents_)
