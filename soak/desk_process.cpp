@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <stdexcept>
-#include <vector>
 
 extern char** environ;
 
@@ -26,7 +25,8 @@ std::string SelfPath() {
 
 } // namespace
 
-DeskProcess::DeskProcess(const FirmPlace& firm, int first, std::string logFile) : log_(std::move(logFile)) {
+DeskProcess::DeskProcess(const FirmPlace& firm, const std::vector<std::string>& extra, std::string logFile)
+    : log_(std::move(logFile)) {
     int input[2];
     int output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -38,8 +38,8 @@ DeskProcess::DeskProcess(const FirmPlace& firm, int first, std::string logFile) 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const std::string self = SelfPath();
-    std::vector<std::string> arguments{
-        self, "--desk", firm.folder, firm.authorityHost, firm.certificateSerial, std::to_string(first)};
+    std::vector<std::string> arguments{self, "--desk", firm.folder, firm.authorityHost, firm.certificateSerial};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -65,13 +65,21 @@ DeskProcess::~DeskProcess() {
         ::close(output_);
 }
 
-void DeskProcess::WaitUntilReady() {
+std::string DeskProcess::ReadLine() {
+    std::string line;
     char byte = 0;
-    while (::read(output_, &byte, 1) == 1)
+    while (::read(output_, &byte, 1) == 1) {
         if (byte == '\n')
-            return;
+            return line;
+        line += byte;
+    }
     Kill();
-    throw std::runtime_error("The desk ended before it was ready: " + Errors());
+    throw std::runtime_error("The desk ended before it said what was expected: " + Errors());
+}
+
+void DeskProcess::WaitUntilReady() {
+    while (ReadLine() != "ready") {
+    }
 }
 
 bool DeskProcess::Kill() {

@@ -6,20 +6,23 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace emissor::soak {
 
 class DeskProcess {
 public:
-    /// Starts this program as the desk of the firm, numbering its documents from `first`; what it says of its
+    /// Starts this program as "--desk DIR HOST SERIAL" followed by the arguments, for the firm; what it says of its
     /// failures goes to the log file. The password reaches it on its standard input, not on its command line.
-    DeskProcess(const FirmPlace& firm, int first, std::string logFile);
+    DeskProcess(const FirmPlace& firm, const std::vector<std::string>& arguments, std::string logFile);
     /// Kills it, unless it was already reaped.
     ~DeskProcess();
     DeskProcess(const DeskProcess&) = delete;
     DeskProcess& operator=(const DeskProcess&) = delete;
 
-    /// Until the desk has set itself up. Raises when it ends first.
+    /// The next line that it writes on its standard output. Raises when it ends first.
+    std::string ReadLine();
+    /// Until the desk says "ready". Raises when it ends first.
     void WaitUntilReady();
     /// SIGKILL, and waits for it. False when it had already ended by itself.
     bool Kill();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 namespace emissor::soak {
@@ -28,6 +29,12 @@ std::string FreshPassword() {
 }
 
 } // namespace
+
+FirmPlace ReadDeskPlace(char** values) {
+    FirmPlace firm{.folder = values[2], .authorityHost = values[3], .certificateSerial = values[4]};
+    std::getline(std::cin, firm.password);
+    return firm;
+}
 
 Firm::Firm(const std::string& folder) {
     namespace fs = std::filesystem;

@@ -26,6 +26,10 @@ struct FirmPlace {
 inline constexpr char kFirmCnpj[] = "11222333000181";
 inline constexpr char kFirmName[] = "Confecções Sul";
 
+/// What a desk process is told: its folder, authority and certificate as "--desk DIR HOST SERIAL", and the password
+/// as the first line of its standard input.
+FirmPlace ReadDeskPlace(char** values);
+
 /// Sets the firm up in the folder, made anew: a certification authority of its own, the firm's certificate under a
 /// fresh password, the schemas, an empty save folder and the host's main database.
 struct Firm {

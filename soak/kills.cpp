@@ -20,7 +20,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <random>
 #include <thread>
 
@@ -78,7 +77,7 @@ int RunKills(const Options& options) {
     int kills = 0;
     int lost = 0;
     for (int round = 0; round < options.kills; ++round) {
-        DeskProcess desk(place, round * 1000 + 1, place.Path("desk.log"));
+        DeskProcess desk(place, {std::to_string(round * 1000 + 1)}, place.Path("desk.log"));
         desk.WaitUntilReady();
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         std::vector<std::string> failures;
@@ -125,9 +124,7 @@ int main(int count, char** values) {
     using namespace emissor::soak;
     try {
         if (count == 6 && std::string_view(values[1]) == "--desk") {
-            FirmPlace firm{.folder = values[2], .authorityHost = values[3], .certificateSerial = values[4]};
-            std::getline(std::cin, firm.password);
-            return RunDesk(firm, std::stoi(values[5]));
+            return RunDesk(ReadDeskPlace(values), std::stoi(values[5]));
         }
         return RunKills(Read(count, values));
     } catch (const std::exception& error) {
