@@ -9,6 +9,7 @@
 #include "desk/operations/component_setup.h"
 #include "desk/operations/issue_complementary_nfe.h"
 #include "desk/operations/issue_nfe.h"
+#include "desk/operations/mdfe_component_setup.h"
 #include "desk/rules/text.h"
 #include "desk/ui/cd_combo_box.h"
 #include "desk/ui/edit_xp.h"
@@ -42,7 +43,8 @@ using namespace UKVTConsts;
 
 TFormPrincipal::TFormPrincipal(QWidget* hostWindow)
     : QWidget(hostWindow),
-      NFeConsulta(sefaz::Surroundings{.installation = sefaz::InstallationSettings::Read(HostIni())}) {
+      NFeConsulta(sefaz::Surroundings{.installation = sefaz::InstallationSettings::Read(HostIni())}),
+      MDFeConsulta(NFeConsulta.World()) {
     setObjectName("FormPrincipal");
     setWindowTitle("Formulário Padrão");
     SpeakPortuguese();
@@ -211,6 +213,7 @@ void TFormPrincipal::SetUpPrinters() {
     DANFEConsulta.Sistema = "QorTessaly";
     NFeConsulta.SetDANFE(&DANFEConsulta);
     ConfigureNFeComponent(NFeConsulta, Emitter(), this);
+    SetUpMDFePrinter();
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event) {
@@ -340,6 +343,7 @@ void TFormPrincipal::CRazaoChange() {
     EPedido->clear();
     QueryOrders(0);
     ConfigureNFeComponent(NFeConsulta, Emitter(), this);
+    ConfigureMDFeComponent(MDFeConsulta, Emitter(), this);
 }
 
 void TFormPrincipal::IssueNFe() {

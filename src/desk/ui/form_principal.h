@@ -5,6 +5,8 @@
 #include "desk/data/database.h"
 #include "desk/rules/list_totals.h"
 #include "desk/ui/open_dialog.h"
+#include "mdfe/component.h"
+#include "printing/damdfe/damdfe_report_printer.h"
 #include "printing/danfe/danfe_report_printer.h"
 #include "sefaz/nfe/component.h"
 
@@ -25,8 +27,9 @@ class QTabWidget;
 class QToolButton;
 
 namespace emissor::desk {
+struct MDFeDesk;
 struct NFeDesk;
-}
+} // namespace emissor::desk
 
 namespace emissor::desk::ui {
 
@@ -76,6 +79,8 @@ public:
 
     sefaz::TNFeComponent NFeConsulta;
     printing::TDANFEReportPrinter DANFEConsulta;
+    mdfe::TMDFeComponent MDFeConsulta;
+    printing::TDAMDFEReportPrinter DAMDFEConsulta;
     /// Keeps what the last operation that chose a file set in it.
     TOpenDialog OpenDialog1;
 
@@ -207,6 +212,15 @@ private:
     void CartadeCorreo1Click();
     void Imprimir2Click();
     void ManifestaodoDestinatrio1Click();
+
+    // The manifests.
+    MDFeDesk MDFeOperations();
+    void SetUpMDFePrinter();
+    void BtEmitirMDFeClick();
+    void Atualizar1Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+    void Encerrar1Click();
 };
 
 } // namespace emissor::desk::ui

@@ -2,6 +2,9 @@
 // through desk/operations.
 #include "desk/operations/cancel_nfe.h"
 #include "desk/operations/correction_letter.h"
+#include "desk/operations/issue_mdfe.h"
+#include "desk/operations/mdfe_component_setup.h"
+#include "desk/operations/mdfe_operations.h"
 #include "desk/operations/print_event.h"
 #include "desk/operations/print_nfe.h"
 #include "desk/operations/query_nfe.h"
@@ -11,8 +14,12 @@
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/form_principal.h"
 #include "desk/ui/grid.h"
+#include "desk/ui/messages.h"
+#include "desk/ui/process_state.h"
+#include "platform/paths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +54,13 @@ void TFormPrincipal::ConnectOperationHandlers() {
     Wire(BtEventos, "Carta de Correção", this, [this] { CartadeCorreo1Click(); });
     Wire(BtEventos, "Imprimir", this, [this] { Imprimir2Click(); });
     Wire(BtEventos, "Manifestação do Destinatário", this, [this] { ManifestaodoDestinatrio1Click(); });
+
+    BtEmitirMDFe->setEnabled(true);
+    connect(BtEmitirMDFe, &QPushButton::clicked, this, Guard([this] { BtEmitirMDFeClick(); }));
+    Wire(BtMDFe, "Atualizar", this, [this] { Atualizar1Click(); });
+    Wire(BtMDFe, "Imprimir", this, [this] { MenuItem6Click(); });
+    Wire(BtMDFe, "Cancelar", this, [this] { MenuItem7Click(); });
+    Wire(BtMDFe, "Encerrar", this, [this] { Encerrar1Click(); });
 }
 
 NFeDesk TFormPrincipal::NFeOperations() {
@@ -103,6 +117,73 @@ void TFormPrincipal::Imprimir2Click() {
 
 void TFormPrincipal::ManifestaodoDestinatrio1Click() {
     ManifestAsRecipient(NFeOperations(), Emitter());
+}
+
+void TFormPrincipal::SetUpMDFePrinter() {
+    const std::string exeFolder = platform::ExecutableFolder();
+    DAMDFEConsulta.ImprimirHoraSaida = false;
+    DAMDFEConsulta.TamanhoPapel = core::tpA4;
+    DAMDFEConsulta.MargemInferior = 0.8;
+    DAMDFEConsulta.MargemSuperior = 0.8;
+    DAMDFEConsulta.MargemEsquerda = 0.6;
+    DAMDFEConsulta.MargemDireita = 0.51;
+    DAMDFEConsulta.MDFeCancelada = false;
+    DAMDFEConsulta.MDFeEncerrado = false;
+    DAMDFEConsulta.SelecionaImpressora = false;
+    DAMDFEConsulta.EspessuraBorda = 1;
+    DAMDFEConsulta.PathPDF = exeFolder + "Report";
+    DAMDFEConsulta.ExpandirLogoMarca = false;
+    DAMDFEConsulta.MostrarPreview = true;
+    DAMDFEConsulta.MostrarStatus = true;
+    DAMDFEConsulta.TipoDAMDFe = core::tiRetrato;
+    DAMDFEConsulta.NumCopias = 1;
+    DAMDFEConsulta.ImprimirDescPorc = false;
+    DAMDFEConsulta.FastFile = exeFolder + "Report\\DAMDFe_Retrato.fr3";
+    DAMDFEConsulta.FastFileEvento = exeFolder + "Report\\EVENTOS_MDFE.fr3";
+    DAMDFEConsulta.Sistema = "QorTessaly";
+    DAMDFEConsulta.SetMDFeComponent(&MDFeConsulta);
+    MDFeConsulta.SetDAMDFe(&DAMDFEConsulta);
+    ConfigureMDFeComponent(MDFeConsulta, Emitter(), this);
+}
+
+MDFeDesk TFormPrincipal::MDFeOperations() {
+    return {.database = AIBKVT,
+            .component = MDFeConsulta,
+            .printer = DAMDFEConsulta,
+            .emitter = Emitter(),
+            .manifests = Grade3->Rows(),
+            .requery = [this] { QueryIssuedMDFe(); },
+            .parent = this};
+}
+
+void TFormPrincipal::BtEmitirMDFeClick() {
+    if (DeskSelectionList().SelectionCount() < 2)
+        return ShowInformation(this, "Selecione mais de uma nf-e para emitir o MDF-e");
+    CSelecao->setChecked(true);
+    QueryIssuedNFe();
+    IssueMDFe({.mainDatabase = AIBKVT,
+               .emitters = Qry_Emitente,
+               .legalName = EmitterName(),
+               .notes = Grade2->Rows(),
+               .deskComponent = MDFeConsulta,
+               .printer = DAMDFEConsulta,
+               .parent = this});
+}
+
+void TFormPrincipal::Atualizar1Click() {
+    RefreshManifest(MDFeOperations());
+}
+
+void TFormPrincipal::MenuItem6Click() {
+    PrintManifest(MDFeOperations());
+}
+
+void TFormPrincipal::MenuItem7Click() {
+    CancelManifest(MDFeOperations());
+}
+
+void TFormPrincipal::Encerrar1Click() {
+    CloseManifest(MDFeOperations());
 }
 
 } // namespace emissor::desk::ui

@@ -28,16 +28,23 @@ Row NFeOperationsTest::Atlantico() const {
     return emitters.RowAt(emitters.Find("RAZAO", sandbox::kNormalEmitter.legalName).value());
 }
 
-std::string NFeOperationsTest::Issue(int order) {
+std::string NFeOperationsTest::Issue(int order, bool byTruck) {
     const DataSet orders = QueryOrders(host.database, {.order = order});
     const DataSet items = LoadOrderProducts(host.database, order);
     const std::string legalName = sandbox::kNormalEmitter.legalName;
+    IssueChoices choices{.operationNature = "VENDA MERC. ADQ. TERC.",
+                         .number = NextNFeNumber(host.database, legalName)};
+    if (byTruck) {
+        choices.transporter = sandbox::kDriverName;
+        choices.plate = sandbox::kTruckPlate;
+        choices.plateUF = "RN";
+        choices.transporterDocument = sandbox::kDriverCPF;
+        choices.volumes = 3;
+        choices.grossWeight = *core::Currency::Parse("1250.5");
+        choices.netWeight = *core::Currency::Parse("1200");
+    }
     const OrderNote note{
-        .order = orders,
-        .items = items,
-        .emitters = emitters,
-        .legalName = legalName,
-        .choices = {.operationNature = "VENDA MERC. ADQ. TERC.", .number = NextNFeNumber(host.database, legalName)}};
+        .order = orders, .items = items, .emitters = emitters, .legalName = legalName, .choices = choices};
     if (!BuildNFeFromOrder(deskComponent, note, window.get()) ||
         !FinishAuthorisedNFe(deskComponent, {.database = host.database, .legalName = legalName, .order = order},
                              window.get()))

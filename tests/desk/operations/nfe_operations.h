@@ -15,8 +15,9 @@ protected:
     Row Atlantico() const;
     NFeDesk Desk() { return {host.database, deskComponent, printer, openDialog, window.get()}; }
 
-    /// Issues, records and numbers the order's note as the issue dialog does, and gives its key.
-    std::string Issue(int order);
+    /// Issues, records and numbers the order's note as the issue dialog does, and gives its key. `byTruck` has the
+    /// firm's own truck and driver carry it.
+    std::string Issue(int order, bool byTruck = false);
     /// The firm's notes of today, as the page lists them.
     const DataSet& Notes();
 

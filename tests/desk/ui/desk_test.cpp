@@ -275,9 +275,6 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     Find<TEditXP>("EPedido").setText("1001");
     Click("BtConsultar3");
     EXPECT_TRUE(Find("BtNfe").isEnabled());
-    // Until their operations exist, these are there to be seen but not used.
-    for (const char* later : {"BtEmitirMDFe"})
-        EXPECT_FALSE(Find(later).isEnabled()) << later;
     EXPECT_TRUE(Find("BtProdutos").isEnabled());
 
     // The captions lead to their fields, and the menus open from the keyboard too.

@@ -1,0 +1,19 @@
+// Sets an MDF-e component up for the selected issuing firm, and shows its steps in the progress window.
+#pragma once
+
+#include "desk/rules/rows.h"
+#include "mdfe/component.h"
+
+class QWidget;
+
+namespace emissor::desk {
+
+/// Copies the firm's certificate, state, environment, emission form, folders, proxy and DAMDFE layout into the
+/// component, and hooks the progress window, which belongs to `mainWindow`. An empty row, or one whose state is not a
+/// state, stops at "UF inválida" and leaves the rest as it was.
+void ConfigureMDFeComponent(mdfe::TMDFeComponent& component, const Row& emitter, QWidget* mainWindow);
+
+/// The handler of the component's status changes.
+void ShowServiceStatus(const mdfe::TMDFeComponent& sender, QWidget* mainWindow);
+
+} // namespace emissor::desk

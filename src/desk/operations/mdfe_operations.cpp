@@ -1,0 +1,166 @@
+#include "desk/operations/mdfe_operations.h"
+
+#include "desk/operations/mdfe_component_setup.h"
+#include "desk/operations/mdfe_record.h"
+#include "desk/operations/nfe_desk.h"
+#include "desk/ui/choose_from_list.h"
+#include "desk/ui/messages.h"
+#include "mdfe/mdfe_util.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "sefaz/storage/document_store.h"
+
+#include <fmt/format.h>
+
+namespace emissor::desk {
+namespace {
+
+void Link(const MDFeDesk& desk) {
+    desk.printer.SetMDFeComponent(&desk.component);
+    desk.component.SetDAMDFe(&desk.printer);
+}
+
+/// The selected manifest's key when its stored file exists; otherwise the user is told and nothing is given.
+std::optional<std::string> SelectedFile(const MDFeDesk& desk, std::string_view notFound) {
+    if (!desk.manifests.IsOpen() || desk.manifests.IsEmpty()) {
+        ui::ShowInformation(desk.parent, "Nenhum MDF-e selecionado");
+        return std::nullopt;
+    }
+    const std::string file = StoredManifestFile(desk.component, desk.manifests.Current().AsString("CHAVE"));
+    if (file.empty() || !platform::FileExists(file)) {
+        ui::ShowInformation(desk.parent, notFound);
+        return std::nullopt;
+    }
+    return file;
+}
+
+void Load(mdfe::TMDFeComponent& component, const std::string& file) {
+    component.Manifestos.clear();
+    if (!component.Manifestos.AddFromXmlFile(file, true) || component.Manifestos.empty())
+        throw mdfe::EMDFeException(fmt::format("O arquivo {} não contém um MDF-e", platform::FileName(file)));
+}
+
+void Refresh(const MDFeDesk& desk) {
+    DuringCall(desk.parent, [&] { RecordIssuedMDFe(desk.database, desk.component, true, true); });
+    if (desk.requery)
+        desk.requery();
+    desk.component.Manifestos.clear();
+}
+
+std::string AnswerMessage(const mdfe::TRetInfEvento& answer) {
+    return fmt::format("Motivo: {}\nChave: {}\nTipo de Evento: {}\nData/Hora do Registro de Evento: {}\nProtocolo: {}",
+                       answer.xMotivo, answer.chMDFe, core::TpEventoToCode(answer.tpEvento),
+                       ShortDateTime(answer.dhRegEvento), answer.nProt);
+}
+
+/// Sends the one event of the batch, refreshes the row when the authority registered it, and tells its answer.
+void SendEvent(const MDFeDesk& desk, std::int64_t batch) {
+    DuringCall(desk.parent, [&] { desk.component.SendEvents(batch); });
+    const mdfe::TRetInfEvento& answer =
+        desk.component.WebServices.EnvEvento.EventAnswer.retEvento.ItemAt(0).RetInfEvento;
+    const std::string message = AnswerMessage(answer);
+    if (answer.cStat == 135 || answer.cStat == 155)
+        Refresh(desk);
+    ui::ShowInformation(desk.parent, message);
+}
+
+} // namespace
+
+std::string StoredManifestFile(const mdfe::TMDFeComponent& component, std::string_view key) {
+    if (key.empty() || !sefaz::CanNameFile(key))
+        return {};
+    return platform::JoinPath(component.Configuracoes.Geral.GetPathSalvar(), "MDFe/" + std::string(key) + "-MDFe.xml");
+}
+
+void RefreshManifest(const MDFeDesk& desk) {
+    Link(desk);
+    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
+    const auto file = SelectedFile(desk, "Arquivo não encontrado");
+    if (!file)
+        return;
+    Load(desk.component, *file);
+    Refresh(desk);
+}
+
+void PrintManifest(const MDFeDesk& desk) {
+    Link(desk);
+    const auto file = SelectedFile(desk, "Arquivo não encontrado ou é de outro emitente");
+    if (!file)
+        return;
+    Load(desk.component, *file);
+    desk.component.Manifestos.PrintAll();
+    desk.component.Manifestos.clear();
+}
+
+void CancelManifest(const MDFeDesk& desk) {
+    Link(desk);
+    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
+    const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
+    const auto file = SelectedFile(desk, "Arquivo não encontrado");
+    if (!file)
+        return;
+    std::string justification;
+    if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification))
+        return;
+    const Row row = desk.manifests.Current();
+    mdfe::TMDFeComponent& component = desk.component;
+    Load(component, *file);
+    const mdfe::TMDFe& manifest = component.Manifestos.ItemAt(0).MDFe;
+    component.EventoMDFe.Evento.clear();
+    mdfe::TInfEvento& event = component.EventoMDFe.Evento.NewItem().InfEvento;
+    event.tpAmb = component.Configuracoes.WebServices.Ambiente();
+    event.chMDFe = row.AsString("CHAVE");
+    event.CNPJ = row.AsString("CPF_CNPJ_EMITENTE");
+    event.cOrgao = manifest.Ide.cUF;
+    event.dhEvento = component.World().clock();
+    event.tpEvento = core::teCancelamento;
+    event.nSeqEvento = 1;
+    event.detEvento.nProt = manifest.procMDFe.nProt;
+    event.detEvento.xJust = platform::Trim(justification);
+    SendEvent(desk, batch);
+}
+
+std::vector<std::string> ClosingMunicipalities(const mdfe::TMDFe& manifest) {
+    const std::string state = fmt::format("{:02}", mdfe::MDFeUtil::StateCodeOfUF(manifest.Ide.UFFim));
+    std::vector<std::string> items;
+    for (const auto& place : manifest.infDoc.infMunDescarga) {
+        const std::string code = std::to_string(place.cMunDescarga);
+        if (code.substr(0, 2) == state)
+            items.push_back(code + " | " + place.xMunDescarga);
+    }
+    return items;
+}
+
+void CloseManifest(const MDFeDesk& desk) {
+    Link(desk);
+    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
+    const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
+    const auto file = SelectedFile(desk, "Arquivo não encontrado");
+    if (!file)
+        return;
+    const Row row = desk.manifests.Current();
+    mdfe::TMDFeComponent& component = desk.component;
+    Load(component, *file);
+    component.EventoMDFe.Evento.clear();
+    const mdfe::TMDFe& manifest = component.Manifestos.ItemAt(0).MDFe;
+    std::string chosen;
+    if (!ui::ChooseFromList(desk.parent, "Encerramento",
+                            "Informe o município de encerramento:", ClosingMunicipalities(manifest), chosen) ||
+        chosen.empty())
+        return;
+    const core::TDateTime now = component.World().clock();
+    mdfe::TInfEvento& event = component.EventoMDFe.Evento.NewItem().InfEvento;
+    event.chMDFe = row.AsString("CHAVE");
+    event.CNPJ = row.AsString("CPF_CNPJ_EMITENTE");
+    event.dhEvento = now;
+    event.tpEvento = core::teEncerramento;
+    event.nSeqEvento = 1;
+    event.detEvento.nProt = manifest.procMDFe.nProt;
+    event.detEvento.dtEnc = now.DatePart();
+    event.detEvento.cUF = TypedInteger(chosen.substr(0, 2));
+    event.detEvento.cMun = TypedInteger(chosen.substr(0, 7));
+    SendEvent(desk, batch);
+}
+
+} // namespace emissor::desk
