@@ -1,6 +1,8 @@
 # What every script shares: the project's root, its packages and its builds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The Firebird client converts file names through the locale's character set, which must be UTF-8 for accented ones.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
