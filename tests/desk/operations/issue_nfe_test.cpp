@@ -239,8 +239,13 @@ TEST_F(IssueNFeTest, TheDialogProposesTheOrdersNoteAndFitsASmallScreen) {
                         "OBS:ICMS DESTACADO PARA FINS DE CREDITO DO ADQUIRENTE",
                         "Srs.Clientes: Solicitem os .XML das suas NF-e, através do e-mail nfe@atlantico.example"));
 
-        // The number takes digits only; a letter is dropped.
+        // The number takes digits only; a letter is dropped. Amounts are typed as on a till.
         Type(form.ENumero, "x");
+        Type(form.EDesconto, "1x05");
+        EXPECT_EQ(form.EDesconto->text().toStdString(), "1,05");
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(form.EDesconto, &backspace);
+        EXPECT_EQ(form.EDesconto->Value(), core::Currency::FromScaled(1000));
         EXPECT_EQ(form.ENumero->text().toStdString(), std::to_string(sandbox::kNormalEmitter.lastNFeNumber + 1));
         // Carried by the recipient, the firm's transporter is no longer asked for.
         form.CTipoTransp->setCurrentIndex(1);
