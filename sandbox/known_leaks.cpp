@@ -12,3 +12,10 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
+
+// LeakSanitizer reads the thread-local storage that each thread got from a library loaded later, and this build of it
+// misreads that storage in the Firebird client's threads and falls over, now and then, as the program exits. Left
+// unread, that storage has shown no leak to hide.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
