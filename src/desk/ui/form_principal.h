@@ -29,6 +29,7 @@ class QToolButton;
 namespace emissor::desk {
 struct MDFeDesk;
 struct NFeDesk;
+struct NFeRebuild;
 } // namespace emissor::desk
 
 namespace emissor::desk::ui {
@@ -193,6 +194,11 @@ private:
     void Saltos2Click();
     void SubTotais2Click();
     void RelatrioAcessriodeGNRE1Click();
+    NFeRebuild Rebuild();
+    void odos1Click();
+    void ArquivoXML1Click();
+    void Pasta1Click();
+    void VerificarArquivos1Click();
 
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;

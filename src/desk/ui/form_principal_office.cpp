@@ -2,11 +2,16 @@
 // from the stored files, and their mail and export. Each handler hands its work to its operation.
 #include "desk/operations/emitter_settings.h"
 #include "desk/operations/nfe_reports.h"
+#include "desk/operations/rebuild_nfe.h"
 #include "desk/operations/taxpayer_lookup.h"
 #include "desk/ui/exception_handler.h"
+#include "desk/ui/folder_dialog.h"
 #include "desk/ui/form_principal.h"
 #include "desk/ui/grid.h"
+#include "desk/ui/widgets.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,6 +49,16 @@ void TFormPrincipal::ConnectOfficeHandlers() {
     WireEntry(BtArquivosXML, "Saltos", this, [this] { Saltos2Click(); });
     WireEntry(BtArquivosXML, "Sub-Totais", this, [this] { SubTotais2Click(); });
     WireEntry(BtOperacaoNFe, "Relatório Acessório de GNRE", this, [this] { RelatrioAcessriodeGNRE1Click(); });
+    WireEntry(BtArquivosXML, "Todos", this, [this] { odos1Click(); });
+    WireEntry(BtArquivosXML, "Arquivo XML", this, [this] { ArquivoXML1Click(); });
+    WireEntry(BtArquivosXML, "Pasta", this, [this] { Pasta1Click(); });
+    WireEntry(BtArquivosXML, "Verificar Arquivos", this, [this] { VerificarArquivos1Click(); });
+    // The open dialog as the desk is designed; an operation that chooses a file may leave other settings in it.
+    if (OpenDialog1.Title.empty()) {
+        OpenDialog1.Title = "Selecione a NFe/MDFe";
+        OpenDialog1.Filter = "Arquivos NFe (*-nfe.xml)|*-nfe.xml|Arquivos MDFe (*-mdfe.xml)|*-mdfe.xml|Arquivos XML "
+                             "(*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+    }
 }
 
 void TFormPrincipal::BtCadastroClick() {
@@ -85,6 +100,48 @@ void TFormPrincipal::SubTotais2Click() {
 void TFormPrincipal::RelatrioAcessriodeGNRE1Click() {
     // The firm that issued the note is the one selected, whichever row the list of firms stands on.
     ShowGnreReport(NFeConsulta, DANFEConsulta, Grade2->Rows(), Emitter().AsString("UF"), this);
+}
+
+NFeRebuild TFormPrincipal::Rebuild() {
+    return {.database = AIBKVT,
+            .component = NFeConsulta,
+            .printer = DANFEConsulta,
+            .legalName = EmitterName(),
+            .from = PickedDate(*DConsultaNFe1),
+            .to = PickedDate(*DConsultaNFe2),
+            .filesDone = *P1,
+            .itemsDone = *P2,
+            .requery = [this]() -> const DataSet& {
+                QueryIssuedNFe();
+                return Grade2->Rows();
+            },
+            .parent = this};
+}
+
+void TFormPrincipal::odos1Click() {
+    ImportNFeFromXml(Rebuild(), {}, false);
+    Grade2->GoTo(0);
+}
+
+void TFormPrincipal::ArquivoXML1Click() {
+    if (!OpenDialog1.Execute(this))
+        return;
+    ImportNFeFromXml(Rebuild(), OpenDialog1.FileName, false);
+    Grade2->GoTo(0);
+}
+
+void TFormPrincipal::Pasta1Click() {
+    std::string folder;
+    if (!ChooseFolder(this, "Selecione a Pasta", "C:\\", folder))
+        return;
+    ImportNFeFolder(Rebuild(), folder);
+    Grade2->GoTo(0);
+}
+
+void TFormPrincipal::VerificarArquivos1Click() {
+    const std::vector<std::string> missing = MissingNFeFiles(NFeConsulta, Grade2->Rows(), *P1);
+    if (std::string file; ChooseFileToSave(this, file))
+        platform::WriteFileWhole(file, missing.empty() ? "" : platform::Join(missing, "\r\n") + "\r\n");
 }
 
 } // namespace emissor::desk::ui
