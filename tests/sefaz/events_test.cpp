@@ -87,6 +87,9 @@ TEST_F(Events, ARefusedRepeatNeverTakesThePlaceOfTheRegisteredEvent) {
     EXPECT_TRUE(component.SendEvents(2));
     EXPECT_EQ(Result().cStat, 573);
     EXPECT_EQ(ReadFile(StoredEvent()), stored);
+    // The refusal is no registration: it is neither presented nor kept as one.
+    EXPECT_THAT(Result().XML, Not(HasSubstr("procEventoNFe")));
+    EXPECT_EQ(SavedFiles("-procEventoNFe").size(), 1u);
     EXPECT_THAT(stored, HasSubstr("<nProt>" + protocol));
 
     // Neither does a failed exchange, nor an answer about other notes.
@@ -136,6 +139,7 @@ TEST_F(Events, EachAnswerGoesToItsOwnEventWhateverItsPlace) {
 TEST_F(Events, EveryKindIsJudgedByItsSchemaAndItsStoredFormVerifies) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const std::string supplied = authority.AddSupplierNote({.recipientCnpj = kCnpj, .recipientName = "Confecções Sul"});
+    const std::string authorised = Authorise(9).Key();
     NotaFiscal& contingency = AddNote(8);
     contingency.Sign();
     const std::string own = contingency.Key();
@@ -143,20 +147,23 @@ TEST_F(Events, EveryKindIsJudgedByItsSchemaAndItsStoredFormVerifies) {
     struct Case {
         core::TTpEvento type;
         std::string key;
+        const char* request;
         const char* proof;
     };
     const Case cases[] = {
-        {core::teManifDestCiencia, supplied, "procConfRecebtoNFe_v1.00.xsd"},
-        {core::teManifDestConfirmacao, supplied, "procConfRecebtoNFe_v1.00.xsd"},
-        {core::teManifDestDesconhecimento, supplied, "procConfRecebtoNFe_v1.00.xsd"},
-        {core::teManifDestOperNaoRealizada, supplied, "procConfRecebtoNFe_v1.00.xsd"},
-        {core::teEPECNFe, own, "procEPEC_v1.00.xsd"},
+        {core::teCCe, authorised, "envCCe_v1.00.xsd", "procCCeNFe_v1.00.xsd"},
+        {core::teManifDestCiencia, supplied, "envConfRecebto_v1.00.xsd", "procConfRecebtoNFe_v1.00.xsd"},
+        {core::teManifDestConfirmacao, supplied, "envConfRecebto_v1.00.xsd", "procConfRecebtoNFe_v1.00.xsd"},
+        {core::teManifDestDesconhecimento, supplied, "envConfRecebto_v1.00.xsd", "procConfRecebtoNFe_v1.00.xsd"},
+        {core::teManifDestOperNaoRealizada, supplied, "envConfRecebto_v1.00.xsd", "procConfRecebtoNFe_v1.00.xsd"},
+        {core::teEPECNFe, own, "envEPEC_v1.00.xsd", "procEPEC_v1.00.xsd"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(core::TpEventoToCode(item.type));
         component.EventoNFe.Evento.clear();
         TInfEvento& event = AddEvent(item.type, item.key);
-        event.cOrgao = 91;
+        // The national environment receives all but the correction letter, which goes to the note's state.
+        event.cOrgao = item.type == core::teCCe ? 0 : 91;
         TDetEvento& detail = event.detEvento;
         detail.cOrgaoAutor = 35;
         detail.verAplic = "Emissor 1.0";
@@ -169,6 +176,7 @@ TEST_F(Events, EveryKindIsJudgedByItsSchemaAndItsStoredFormVerifies) {
         ASSERT_TRUE(component.SendEvents(5)) << log;
         EXPECT_TRUE(Result().cStat == 135 || Result().cStat == 136) << Result().xMotivo;
         const std::string stored = ReadFile(StoredEvent());
+        EXPECT_TRUE(test::PassesSchema(authority.Requests(Service::Event).back().message, item.request));
         EXPECT_TRUE(test::PassesSchema(stored, item.proof));
         EXPECT_TRUE(Verifies(stored, "infEvento"));
     }

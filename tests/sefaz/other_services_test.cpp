@@ -79,9 +79,13 @@ TEST_F(OtherServices, DeclaresNotesInContingencyAndFindsTheDeclaration) {
     query.SetAccessKey(notes.ItemAt(1).Key().substr(0, 43) + "0");
     EXPECT_FALSE(query.Run());
     EXPECT_TRUE(query.nRegDPEC.empty());
+    query.SetAccessKey(notes.ItemAt(1).Key());
     for (const Fault& fault : kFailures) {
         authority.Inject(Service::DpecSend, fault);
         EXPECT_FALSE(Raised<ENFeException>([&] { declaration.RunOrRaise(); }).empty());
+        authority.Inject(Service::DpecQuery, fault);
+        EXPECT_FALSE(Raised<ENFeException>([&] { query.RunOrRaise(); }).empty());
+        EXPECT_TRUE(query.nRegDPEC.empty());
     }
     EXPECT_EQ(SavedFiles("-procdpec.xml").size(), 1u);
 }

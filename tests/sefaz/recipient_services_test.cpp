@@ -60,12 +60,17 @@ TEST_F(RecipientServices, ADownloadStoresOnlyWhatWasAskedForAndCameWhole) {
     const auto underAnotherKey = [&](std::string body) {
         return platform::ReplaceAll(body, "<chNFe>" + key, "<chNFe>../" + key.substr(3));
     };
-    for (const Fault& fault : {Fault{Fault::Foreign}, Fault{Fault::Edit, 0, "", 1, {}, withoutDocument},
-                               Fault{Fault::Edit, 0, "", 1, {}, underAnotherKey}, Fault{Fault::CutOff},
-                               Fault{Fault::NoResult}, Fault{Fault::Reject, 656, "Rejeicao: Consumo Indevido"}}) {
+    // A whole, well-keyed note that nobody asked for.
+    const std::string unasked = Supplied(2);
+    const auto anotherNote = [&](std::string body) { return platform::ReplaceAll(body, key, unasked); };
+    for (const Fault& fault :
+         {Fault{Fault::Foreign}, Fault{Fault::Edit, 0, "", 1, {}, withoutDocument},
+          Fault{Fault::Edit, 0, "", 1, {}, underAnotherKey}, Fault{Fault::Edit, 0, "", 1, {}, anotherNote},
+          Fault{Fault::CutOff}, Fault{Fault::NoResult}, Fault{Fault::Reject, 656, "Rejeicao: Consumo Indevido"}}) {
         authority.Inject(Service::Download, fault);
         const std::string raised = Raised<ENFeException>([&] { component.RunDownload(); });
         EXPECT_TRUE(SavedFiles(key.substr(3)).empty()) << raised;
+        EXPECT_TRUE(SavedFiles(unasked.substr(3)).empty()) << raised;
     }
     EXPECT_EQ(component.WebServices.DownloadNFe.ResultMessage, "Rejeicao: Consumo Indevido");
 
