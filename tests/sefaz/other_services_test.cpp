@@ -90,6 +90,27 @@ TEST_F(OtherServices, DeclaresNotesInContingencyAndFindsTheDeclaration) {
     EXPECT_EQ(SavedFiles("-procdpec.xml").size(), 1u);
 }
 
+TEST_F(OtherServices, ReadsADpecRegistrationThatCameAsEscapedText) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    settings.Geral.SetFormaEmissao(core::teDPEC);
+    AddNote(1);
+    notes.SignAll();
+    const auto escaped = [](std::string body) {
+        const auto answer = FindElement(body, "retDPEC").value();
+        const std::string text =
+            platform::ReplaceAll(platform::ReplaceAll(std::string(answer.text), "&", "&amp;"), "<", "&lt;");
+        return body.replace(answer.begin, answer.text.size(), text);
+    };
+    authority.Inject(Service::DpecSend, {Fault::Edit, 0, "", 1, {}, escaped});
+    TNFeEnvDPEC& declaration = component.WebServices.EnvDPEC;
+
+    EXPECT_TRUE(declaration.Run());
+    EXPECT_EQ(declaration.cStat, 124);
+    EXPECT_FALSE(declaration.nRegDPEC.empty());
+    EXPECT_THAT(declaration.ProcDPECXml, HasSubstr("<retDPEC"));
+    EXPECT_THAT(declaration.ProcDPECXml, Not(HasSubstr("&lt;")));
+}
+
 TEST_F(OtherServices, AdministersTheCscAtTheConfiguredAddress) {
     EXPECT_EQ(Raised<ENFeException>([&] { component.WebServices.AdministrarCSCNFCe.Run(); }),
               "URL não disponível para o estado solicitado.");

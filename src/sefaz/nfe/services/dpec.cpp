@@ -2,6 +2,7 @@
 
 #include "core/dfe_util.h"
 #include "platform/text.h"
+#include "sefaz/frame/soap.h"
 #include "sefaz/key_helpers.h"
 #include "sefaz/nfe/component.h"
 #include "sefaz/xml_cut.h"
@@ -36,10 +37,16 @@ std::string LogOf(const DpecLog& answer) {
     return text;
 }
 
-/// The whole result element, with its tags.
+/// The whole result element, with its tags. An authority that sends the answer inside it as escaped text has it
+/// unescaped, as every other service's answer is, or a registration would go unread.
 std::string WholeResult(std::string_view answer, std::string_view name) {
     const auto found = FindElement(answer, name, 0, NameMatch::Loose);
-    return found ? std::string(found->text) : std::string();
+    if (!found)
+        return {};
+    const std::string_view text = found->text;
+    const std::size_t contentAt = found->content.data() - text.data();
+    return fmt::format("{}{}{}", text.substr(0, contentAt), ResultContent(text, {name}),
+                       text.substr(contentAt + found->content.size()));
 }
 
 } // namespace
