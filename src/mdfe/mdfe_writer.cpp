@@ -13,13 +13,6 @@ namespace {
 
 using namespace writing;
 
-int ModelNumber(const std::string& model) {
-    const auto digits = platform::ParseInteger(model);
-    if (!digits)
-        throw core::EConvertError(fmt::format("'{}' não é um valor inteiro válido", model));
-    return static_cast<int>(*digits);
-}
-
 /// An Id that the manifest already has stays, valid or not: the authority may know the manifest by it.
 void SettleKey(Output& out, TMDFe& mdfe, int model) {
     Tide& ide = mdfe.Ide;

@@ -1,5 +1,6 @@
 // The manifest as the writer and the reader see it, judged by the official schemas.
 #include "core/digits.h"
+#include "core/errors.h"
 #include "mdfe/fixture/sample_manifest.h"
 #include "mdfe/mdfe_reader.h"
 #include "mdfe/mdfe_writer.h"
@@ -158,11 +159,20 @@ TEST(ManifestWriter, AlertsOnBadDataAndWritesOn) {
 }
 
 TEST(ManifestWriter, RefusesAModelThatIsNoNumber) {
+    // A model too large for a number, or wrapped in control characters, can stand in a manifest's file.
+    for (const std::string model : {"MDF", "5666666666668"}) {
+        TMDFe manifest = SampleManifest();
+        manifest.Ide.modelo = model;
+        TMDFeW writer(manifest);
+        EXPECT_THROW(writer.BuildXml(), core::EConvertError) << model;
+        EXPECT_EQ(writer.Gerador.ArquivoFormatoXML, "");
+    }
     TMDFe manifest = SampleManifest();
-    manifest.Ide.modelo = "MDF";
+    manifest.Ide.modelo = "\x01"
+                          "58";
     TMDFeW writer(manifest);
-    EXPECT_ANY_THROW(writer.BuildXml());
-    EXPECT_EQ(writer.Gerador.ArquivoFormatoXML, "");
+    writer.BuildXml();
+    EXPECT_THAT(writer.Gerador.ArquivoFormatoXML, HasSubstr("<mod>58</mod>"));
 }
 
 TEST(ManifestReader, ReadsAGroupsFieldsFromItsOwnChildren) {

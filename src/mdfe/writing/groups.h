@@ -10,6 +10,9 @@ using core::writing::kOptional;
 using core::writing::kRequired;
 using core::writing::Output;
 
+/// The manifest's model as a number. Raises core::EConvertError for a text that is none, or too large for one.
+int ModelNumber(const std::string& model);
+
 void WriteIde(Output& out, const TMDFe& mdfe);
 void WriteEmit(Output& out, const Temit& emit);
 /// Holds only the group of the manifest's modal.

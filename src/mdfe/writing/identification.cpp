@@ -1,10 +1,16 @@
 // The groups ide and emit.
 #include "core/access_key.h"
 #include "core/digits.h"
+#include "core/errors.h"
 #include "core/identifiers.h"
 #include "core/nfe/writing/addresses.h"
 #include "core/states.h"
 #include "mdfe/writing/groups.h"
+#include "platform/text.h"
+
+#include <fmt/format.h>
+
+#include <limits>
 
 namespace emissor::mdfe::writing {
 namespace {
@@ -60,6 +66,13 @@ void WriteKey(Output& out, std::string_view id, std::string_view tag, std::strin
         field.Expect(core::IsValidAccessKey(digits));
 }
 
+int ModelNumber(const std::string& model) {
+    const auto number = platform::ParseInteger(model);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        throw core::EConvertError(fmt::format("'{}' não é um valor inteiro válido", model));
+    return static_cast<int>(*number);
+}
+
 void WriteIde(Output& out, const TMDFe& mdfe) {
     const Tide& ide = mdfe.Ide;
     out.Open("ide", "#004");
@@ -67,7 +80,7 @@ void WriteIde(Output& out, const TMDFe& mdfe) {
         .Expect(core::IsValidUFCode(ide.cUF));
     out.Text("#006", "tpAmb", 1, 1, kRequired, core::TipoAmbienteToCode(ide.tpAmb), "Identificação do Ambiente");
     out.Text("#007", "tpEmit", 1, 1, kRequired, MDFeTpEmitenteToCode(ide.tpEmit), "Tipo do Emitente");
-    out.Integer("#008", "mod", 2, 2, kRequired, std::stoi(ide.modelo), "Modelo");
+    out.Integer("#008", "mod", 2, 2, kRequired, ModelNumber(ide.modelo), "Modelo");
     out.Integer("#009", "serie", 1, 3, kRequired, ide.serie, "Série do Documento Fiscal");
     out.Integer("#010", "nMDF", 1, 9, kRequired, ide.nMDF, "Número do Manifesto");
     out.Text("#011", "cMDF", 8, 8, kRequired, core::ZeroPadNumber(std::max(ide.cMDF, 0), 8),
