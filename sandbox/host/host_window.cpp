@@ -76,6 +76,8 @@ HostWindow::HostWindow(const Plugin& plugin, DatabaseLogin login) : plugin_(plug
 
 HostWindow::~HostWindow() {
     theWindow = nullptr;
+    // A desk that is still open closes with the window, when there is no longer a window to show it in.
+    static_cast<AreaOfModules*>(area_)->shownOrHidden = nullptr;
 }
 
 void HostWindow::OpenModule() {
