@@ -406,6 +406,8 @@ int FaultRun::Run() {
     FolderUnwritable();
     SameNumberTwice();
     std::printf("faults %d\nfaults_lost %d\n", cases_, lost_);
+    // Before the libraries and the sanitizers have their say at exit.
+    std::fflush(stdout);
     return 0;
 }
 

@@ -67,6 +67,8 @@ int RunIssued(const std::string& folder, int notes) {
     if (!growth.starts_with("growth ") || !issued.starts_with("issued "))
         throw std::runtime_error("The desk said something unexpected: " + growth + " " + issued);
     std::printf("%s\nissued_growth_mb %s\n", issued.c_str(), growth.substr(7).c_str());
+    // Before the libraries and the sanitizers have their say at exit.
+    std::fflush(stdout);
     return 0;
 }
 

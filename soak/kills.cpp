@@ -95,6 +95,8 @@ int RunKills(const Options& options) {
         }
     }
     std::printf("kills %d\nkills_lost %d\n", kills, lost);
+    // Before the libraries and the sanitizers have their say at exit.
+    std::fflush(stdout);
     return 0;
 }
 
