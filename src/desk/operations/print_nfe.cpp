@@ -1,5 +1,6 @@
 #include "desk/operations/print_nfe.h"
 
+#include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 
 namespace emissor::desk {
@@ -7,6 +8,13 @@ namespace emissor::desk {
 void PrintLoadedNotes(const NFeDesk& desk) {
     sefaz::TNFeComponent& component = desk.component;
     desk.printer.ProtocoloNFe.clear();
+    // A note issued in DPEC contingency carries the registration of its declaration in place of a protocol.
+    if (!component.NotasFiscais.empty() && component.NotasFiscais.ItemAt(0).NFe.Ide.tpEmis == core::teDPEC) {
+        sefaz::TNFeConsultaDPEC& query = component.WebServices.ConsultaDPEC;
+        query.SetAccessKey(DigitsOnly(component.NotasFiscais.ItemAt(0).NFe.infNFe.ID));
+        DuringCall(desk.parent, [&] { query.RunOrRaise(); });
+        desk.printer.ProtocoloNFe = query.nRegDPEC + " " + ShortDateTime(query.dhRegDPEC);
+    }
     LinkPrinter(desk);
     PreparePrinter(desk);
     component.NotasFiscais.PrintAll();

@@ -218,6 +218,8 @@ private:
     void CartadeCorreo1Click();
     void Imprimir2Click();
     void ManifestaodoDestinatrio1Click();
+    void Destinadas1Click();
+    void Download2Click();
 
     // The manifests.
     MDFeDesk MDFeOperations();

@@ -1,5 +1,6 @@
 // The desk window's handlers of the operations on single notes: each asks, calls the authority, records and shows
 // through desk/operations.
+#include "desk/operations/addressed_nfe.h"
 #include "desk/operations/cancel_nfe.h"
 #include "desk/operations/correction_letter.h"
 #include "desk/operations/issue_mdfe.h"
@@ -54,6 +55,8 @@ void TFormPrincipal::ConnectOperationHandlers() {
     Wire(BtEventos, "Carta de Correção", this, [this] { CartadeCorreo1Click(); });
     Wire(BtEventos, "Imprimir", this, [this] { Imprimir2Click(); });
     Wire(BtEventos, "Manifestação do Destinatário", this, [this] { ManifestaodoDestinatrio1Click(); });
+    Wire(BtArquivosXML, "Destinadas", this, [this] { Destinadas1Click(); });
+    Wire(BtArquivosXML, "Download", this, [this] { Download2Click(); });
 
     BtEmitirMDFe->setEnabled(true);
     connect(BtEmitirMDFe, &QPushButton::clicked, this, Guard([this] { BtEmitirMDFeClick(); }));
@@ -117,6 +120,14 @@ void TFormPrincipal::Imprimir2Click() {
 
 void TFormPrincipal::ManifestaodoDestinatrio1Click() {
     ManifestAsRecipient(NFeOperations(), Emitter());
+}
+
+void TFormPrincipal::Destinadas1Click() {
+    ShowAddressedNFe(NFeOperations(), Emitter());
+}
+
+void TFormPrincipal::Download2Click() {
+    DownloadAndPrintNFe(NFeOperations(), Emitter());
 }
 
 void TFormPrincipal::SetUpMDFePrinter() {

@@ -1,0 +1,119 @@
+#include "desk/operations/addressed_nfe.h"
+
+#include "core/codes/service_codes.h"
+#include "desk/data/query.h"
+#include "desk/operations/print_nfe.h"
+#include "desk/operations/recipient_manifestation.h"
+#include "desk/rules/text.h"
+#include "desk/ui/edit_xp.h"
+#include "desk/ui/form_destinadas.h"
+#include "desk/ui/grid.h"
+#include "desk/ui/messages.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QComboBox>
+
+namespace emissor::desk {
+namespace {
+
+constexpr std::size_t kKeyLength = 44;
+
+bool IsAccessKey(std::string_view key) {
+    return key.size() == kKeyLength && DigitsOnly(key) == key;
+}
+
+bool HasDigit(std::string_view text) {
+    return !DigitsOnly(text).empty();
+}
+
+void QueryAddressed(ui::TFormDestinadas& dialog, const std::string& cnpj, sefaz::TNFeComponent& component) {
+    const core::TIndicadorNFe notes =
+        core::CodeToIndicadorNFe(platform::SubChars(dialog.CNFe->currentText().toStdString(), 0, 1));
+    const core::TIndicadorEmissor issuers =
+        core::CodeToIndicadorEmissor(platform::SubChars(dialog.CEmissor->currentText().toStdString(), 0, 1));
+    DuringCall(&dialog, [&] { component.QueryAddressedNFe(cnpj, notes, issuers, dialog.ENSU->text().toStdString()); });
+    const sefaz::TRetConsNFeDest& answer = component.WebServices.ConsNFeDest.RetConsNFeDest;
+    ui::ShowInformation(&dialog, answer.xMotivo);
+
+    DataSet found = ui::TFormDestinadas::EmptyNotes();
+    if (answer.cStat == 138) {
+        for (const auto& item : answer.ret) {
+            const auto& note = item.resNFe;
+            found.Append(
+                {{"CHAVE", note.chNFe},
+                 {"CPF_CNPJ", note.CNPJCPF},
+                 {"NOME_RAZAO", note.xNome},
+                 {"IE", note.IE},
+                 {"DATA_EMISSAO", note.dEmi.IsZero() ? platform::CellValue() : note.dEmi.ToDays()},
+                 {"VALOR", note.vNF},
+                 {"SITUACAO", platform::ParseInteger(core::AddressedNFeStatusToCode(note.cSitNFe)).value_or(0)}});
+        }
+    }
+    dialog.GradeNFE->SetRows(std::move(found));
+}
+
+} // namespace
+
+void DownloadNFeByKey(const std::string& cnpj, const std::string& key, sefaz::TNFeComponent& component,
+                      QWidget* parent) {
+    component.NotasFiscais.clear();
+    sefaz::TDownloadNFe& request = component.Download.Download;
+    request.CNPJ = cnpj;
+    // Only the key asked for now: the keys of earlier downloads are not asked for again.
+    request.Chaves.clear();
+    request.Chaves.NewItem().chNFe = key;
+    DuringCall(parent, [&] { component.RunDownload(); });
+    const auto& answers = component.WebServices.DownloadNFe.RetDownloadNFe.retNFe;
+    ui::ShowInformation(parent, answers.empty() ? std::string() : answers.ItemAt(0).xMotivo);
+}
+
+void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
+    LinkPrinter(desk);
+    PreparePrinter(desk);
+    std::string key;
+    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
+        return;
+    key = platform::Trim(key);
+    DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);
+    // A typed text names a file only when it is an access key.
+    if (!IsAccessKey(key))
+        return ui::ShowInformation(desk.parent, "Chave de acesso inválida: " + key);
+    const std::string file = platform::JoinPath(desk.component.Configuracoes.Geral.GetPathSalvar(), key + "-nfe.xml");
+    if (!platform::FileExists(file))
+        return ui::ShowInformation(desk.parent, "Arquivo não encontrado: " + file);
+    LoadNoteFile(desk.component, file);
+    PrintLoadedNotes(desk);
+}
+
+void ShowAddressedNFe(const NFeDesk& desk, const Row& emitter) {
+    LinkPrinter(desk);
+    PreparePrinter(desk);
+    desk.component.NotasFiscais.clear();
+    const std::string cnpj = emitter.AsString("CNPJ");
+    sefaz::TNFeComponent& component = desk.component;
+
+    ui::TFormDestinadas dialog(desk.parent);
+    ui::StyleGridTitles(*dialog.GradeNFE);
+    const std::string stored = emitter.AsString("ULTNSU");
+    dialog.ENSU->setText(QString::fromStdString(HasDigit(stored) ? stored : "0"));
+    dialog.OnQuery = [&] { QueryAddressed(dialog, cnpj, component); };
+    dialog.OnDownload = [&] {
+        if (!dialog.GradeNFE->Rows().IsEmpty())
+            DownloadNFeByKey(cnpj, dialog.GradeNFE->Rows().Current().AsString("CHAVE"), component, &dialog);
+    };
+    dialog.OnManifest = [&] {
+        const DataSet& rows = dialog.GradeNFE->Rows();
+        SendRecipientManifestation(cnpj, rows.IsEmpty() ? std::string() : rows.Current().AsString("CHAVE"), component,
+                                   &dialog);
+    };
+    dialog.exec();
+
+    const std::string asked = component.WebServices.ConsNFeDest.ultNSU;
+    if (HasDigit(asked))
+        ExecuteTogether(desk.database, {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao",
+                                         {{"xultnsu", asked}, {"xrazao", emitter.AsString("RAZAO")}}}});
+}
+
+} // namespace emissor::desk

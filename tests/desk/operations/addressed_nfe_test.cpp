@@ -1,0 +1,87 @@
+// The notes that a supplier addressed to the firm: listed from an NSU on, downloaded and printed.
+#include "desk/data/emitters.h"
+#include "desk/operations/addressed_nfe.h"
+#include "desk/operations/nfe_operations.h"
+#include "desk/ui/edit_xp.h"
+#include "desk/ui/form_destinadas.h"
+#include "desk/ui/grid.h"
+#include "platform/files.h"
+
+#include <QPushButton>
+
+namespace emissor::desk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OnBothRoads);
+
+class AddressedNFe : public NFeOperationsTest {
+protected:
+    std::string SupplierNote(int number = 1) {
+        return authority.AddSupplierNote({.recipientCnpj = sandbox::kNormalEmitter.cnpj,
+                                          .recipientName = sandbox::kNormalEmitter.legalName,
+                                          .number = number});
+    }
+    std::string LastNsu() const {
+        return Committed("select coalesce(ultnsu, '-') from emitente_nfe where razao starting 'ATLANTICO'");
+    }
+};
+
+TEST_F(AddressedNFe, TheDialogListsTheSuppliersNoteDownloadsItAndKeepsTheNsuAskedFor) {
+    const std::string key = SupplierNote();
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set ultnsu = 'nenhum'");
+    emitters = QueryEmitters(host.database);
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        // Without a digit the NSU starts from the last 15 days.
+        EXPECT_EQ(dialog.ENSU->text(), "0");
+        dialog.BtDownload->click(); // nothing to download yet
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    script.Then([this, key](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        ASSERT_EQ(dialog.GradeNFE->Rows().RecordCount(), 1);
+        EXPECT_EQ(dialog.GradeNFE->Rows().Current().AsString("CHAVE"), key);
+        EXPECT_EQ(dialog.GradeNFE->Rows().Current().AsInteger("SITUACAO"), 1);
+        KeepPicture(dialog);
+        dialog.BtDownload->click();
+    });
+    script.Press("OK");
+    script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
+    ShowAddressedNFe(Desk(), Atlantico());
+
+    EXPECT_THAT(Told(), ElementsAre(testing::_, testing::_));
+    EXPECT_TRUE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+    EXPECT_EQ(LastNsu(), "0");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(AddressedNFe, TheMenusDownloadAsksOnlyForTheTypedKeyAndPrintsTheNote) {
+    const std::string first = SupplierNote();
+    const std::string second = SupplierNote(2);
+    const auto printed = platform::ListFiles(printFolder).size();
+    Type(first);
+    script.Press("OK");
+    DownloadAndPrintNFe(Desk(), Atlantico());
+    Type(second);
+    script.Press("OK");
+    DownloadAndPrintNFe(Desk(), Atlantico());
+    EXPECT_EQ(platform::ListFiles(printFolder).size(), printed + 2);
+    const auto requests = authority.Requests(sandbox::Service::Download);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_THAT(requests[1].message, HasSubstr(second));
+    EXPECT_THAT(requests[1].message, testing::Not(HasSubstr(first)));
+
+    // A typed text that is no key is refused, and names no file.
+    Type("../" + second);
+    EXPECT_THAT(test::Raised<std::exception>([&] { DownloadAndPrintNFe(Desk(), Atlantico()); }), HasSubstr("Rejei"));
+    EXPECT_EQ(platform::ListFiles(printFolder).size(), printed + 2);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+} // namespace
+} // namespace emissor::desk
