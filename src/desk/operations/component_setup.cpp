@@ -2,6 +2,7 @@
 
 #include "desk/data/emitters.h"
 #include "desk/ui/form_status.h"
+#include "desk/ui/messages.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -73,6 +74,10 @@ void ConfigureNFeComponent(TNFeComponent& component, const Row& emitter, QWidget
     settings.WebServices.ProxyPass = emitter.AsString("PROXY_SENHA");
     component.OnStatusChange = [window = QPointer<QWidget>(mainWindow)](TNFeComponent& sender) {
         ShowServiceStatus(sender, window);
+    };
+    // What VISUALIZAR_MSG asks to see of each exchange.
+    component.OnShowMessage = [window = QPointer<QWidget>(mainWindow)](const std::string& text) {
+        ui::ShowInformation(window, text);
     };
     EmitenteCAT() = IsYes(emitter, "CAT");
     settings.Arquivos.PastaMensal = false;

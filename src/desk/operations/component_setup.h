@@ -13,8 +13,8 @@ namespace emissor::desk {
 bool& EmitenteCAT();
 
 /// Copies the firm's certificate, state, environment, emission form, folders, proxy and DANFE layout into the
-/// component, and hooks the progress window, which belongs to `mainWindow`. The row is one of EMITENTE_NFE; an empty
-/// one, or one whose state is not a state, stops at "UF inválida" and leaves the rest as it was.
+/// component, and hooks the progress window and the message boxes, which belong to `mainWindow`. The row is one of
+/// EMITENTE_NFE; an empty one, or one whose state is not a state, stops at "UF inválida" and leaves the rest as it was.
 void ConfigureNFeComponent(sefaz::TNFeComponent& component, const Row& emitter, QWidget* mainWindow);
 
 /// As above, for the firm of that legal name, read afresh.

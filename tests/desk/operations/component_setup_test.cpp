@@ -75,6 +75,12 @@ TEST_F(ComponentSetup, TheRowGivesTheCertificateFoldersProxyAndCatFlag) {
     EXPECT_EQ(printer.Logo, "logo.png");
     EXPECT_TRUE(EmitenteCAT());
 
+    // The firm that asks to see each exchange is shown it.
+    settings.WebServices.ProxyHost.clear();
+    script.Press("OK");
+    EXPECT_TRUE(deskComponent.WebServices.StatusServico.Run());
+    EXPECT_THAT(script.told, testing::ElementsAre(testing::HasSubstr("107")));
+
     Configure(Emitter());
     EXPECT_FALSE(EmitenteCAT());
 }
