@@ -199,6 +199,12 @@ private:
     void ArquivoXML1Click();
     void Pasta1Click();
     void VerificarArquivos1Click();
+    void EnviarporEmail1Click();
+    void EnviarporEmail2Click();
+    void PorEmail1Click();
+    void ParaAquivo1Click();
+    void ParaPasta1Click();
+    void Importar2Click();
 
     /// The firms' fields without a row, for when none is selected.
     DataSet noEmitter_;

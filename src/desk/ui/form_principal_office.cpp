@@ -1,6 +1,9 @@
 // The desk's office work: the taxpayer lookup, the firm's settings, the reports of the issued notes, their rebuild
 // from the stored files, and their mail and export. Each handler hands its work to its operation.
 #include "desk/operations/emitter_settings.h"
+#include "desk/operations/export_nfe.h"
+#include "desk/operations/import_mdfe.h"
+#include "desk/operations/mail_nfe.h"
 #include "desk/operations/nfe_reports.h"
 #include "desk/operations/rebuild_nfe.h"
 #include "desk/operations/taxpayer_lookup.h"
@@ -53,6 +56,12 @@ void TFormPrincipal::ConnectOfficeHandlers() {
     WireEntry(BtArquivosXML, "Arquivo XML", this, [this] { ArquivoXML1Click(); });
     WireEntry(BtArquivosXML, "Pasta", this, [this] { Pasta1Click(); });
     WireEntry(BtArquivosXML, "Verificar Arquivos", this, [this] { VerificarArquivos1Click(); });
+    WireEntry(BtOperacaoNFe, "Enviar por E-mail", this, [this] { EnviarporEmail1Click(); });
+    WireEntry(BtEventos, "Enviar por E-mail", this, [this] { EnviarporEmail2Click(); });
+    WireEntry(BtArquivosXML, "Por E-mail", this, [this] { PorEmail1Click(); });
+    WireEntry(BtArquivosXML, "Para Aquivo", this, [this] { ParaAquivo1Click(); });
+    WireEntry(BtArquivosXML, "Para Pasta", this, [this] { ParaPasta1Click(); });
+    WireEntry(BtMDFe, "Importar", this, [this] { Importar2Click(); });
     // The open dialog as the desk is designed; an operation that chooses a file may leave other settings in it.
     if (OpenDialog1.Title.empty()) {
         OpenDialog1.Title = "Selecione a NFe/MDFe";
@@ -142,6 +151,31 @@ void TFormPrincipal::VerificarArquivos1Click() {
     const std::vector<std::string> missing = MissingNFeFiles(NFeConsulta, Grade2->Rows(), *P1);
     if (std::string file; ChooseFileToSave(this, file))
         platform::WriteFileWhole(file, missing.empty() ? "" : platform::Join(missing, "\r\n") + "\r\n");
+}
+
+void TFormPrincipal::EnviarporEmail1Click() {
+    MailSelectedNFe(NFeOperations(), Grade2->Rows(), EmitterName());
+}
+
+void TFormPrincipal::EnviarporEmail2Click() {
+    MailNoteEvent(NFeOperations(), Grade2->Rows(), EmitterName());
+}
+
+void TFormPrincipal::PorEmail1Click() {
+    ExportMonthArchive({NFeOperations(), Grade2->Rows(), *P1}, false);
+}
+
+void TFormPrincipal::ParaAquivo1Click() {
+    ExportMonthArchive({NFeOperations(), Grade2->Rows(), *P1}, true);
+}
+
+void TFormPrincipal::ParaPasta1Click() {
+    CopyListedNFe({NFeOperations(), Grade2->Rows(), *P1});
+}
+
+void TFormPrincipal::Importar2Click() {
+    if (OpenDialog1.Execute(this))
+        ImportMDFeFromXml(MDFeOperations(), OpenDialog1.FileName);
 }
 
 } // namespace emissor::desk::ui

@@ -1,0 +1,13 @@
+// The name of a month's archive of XML files, from the month as the user typed it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace emissor::desk {
+
+/// The text in upper case, with ".rar" unless it already holds it. Nothing for a blank text or one that could lead
+/// out of the folder (a separator, a drive or "..").
+std::optional<std::string> MonthArchiveName(const std::string& month);
+
+} // namespace emissor::desk
