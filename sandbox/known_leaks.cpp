@@ -9,8 +9,12 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
            "leak:__gconv_lookup_cache\n";
 }
 
+// At exit the checker reads the thread-local blocks of the modules that a thread loaded from a record of its own, which
+// goes wrong for the threads of the Firebird engine, a module that its client loads: now and then it reads a wild
+// address and crashes once every test has passed. Without that record the blocks are still reached through each
+// thread's own table, so a leak is still found.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
-    return "print_suppressions=0";
+    return "print_suppressions=0:intercept_tls_get_addr=0";
 }
 
 // LeakSanitizer reads the thread-local storage that each thread got from a library loaded later, and this build of it
