@@ -56,9 +56,19 @@ TEST_F(Events, ACancellationIsRegisteredStoredAndSeenByTheSituationQuery) {
                 testing::UnorderedElementsAre("12-ped-eve.xml", "12-eve.xml", testing::EndsWith("-procEventoNFe.xml")));
 
     const std::string storedNote = ReadFile(FileOf(note));
+    // An authority that still answers with the group of the former cancellation service as well.
+    authority.Inject(Service::Situation, {Fault::Edit, 0, "", 1, {}, [&](std::string body) {
+                                              const std::string group = fmt::format(
+                                                  "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><cStat>101"
+                                                  "</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><chNFe>"
+                                                  "{}</chNFe><nProt>{}</nProt></infCanc></retCancNFe>",
+                                                  note.Key(), result.nProt);
+                                              return body.insert(body.find("</retConsSitNFe>"), group);
+                                          }});
     EXPECT_TRUE(component.QuerySituation());
     const TNFeConsulta& query = component.WebServices.Consulta;
     EXPECT_EQ(query.cStat, 101);
+    EXPECT_EQ(query.retCancNFe.cStat, 101);
     EXPECT_EQ(query.ProtocolNumber, result.nProt);
     EXPECT_EQ(query.procEventoNFe.Count(), 1);
     EXPECT_THAT(query.EventsReport, HasSubstr("Quantidade total de eventos: 1\r\n\r\nNúmero de sequência: 1\r\n"
