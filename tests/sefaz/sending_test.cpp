@@ -69,6 +69,17 @@ TEST_P(SendingEachLayout, OutsideJudgesAcceptEveryRequestAndStoredNote) {
         EXPECT_TRUE(Verifies(stored));
         EXPECT_TRUE(PassesSchema(stored, schema("procNFe")));
     }
+
+    // The situation query and the voiding speak each layout's own version of their messages.
+    ASSERT_TRUE(component.QuerySituation());
+    ASSERT_EQ(authority.Requests(Service::Situation).size(), 2u);
+    for (const sandbox::ReceivedRequest& request : authority.Requests(Service::Situation))
+        EXPECT_TRUE(PassesSchema(request.message,
+                                 fmt::format("consSitNFe_v{}.xsd", settings.Geral.MessageVersion(core::skConsulta))));
+    component.WebServices.VoidNumberRange(kCnpj, "Numeracao pulada por falha do sistema", 2026,
+                                          settings.Geral.ModeloDFCodigo(), 1, 10, 11);
+    EXPECT_TRUE(PassesSchema(authority.Requests(Service::Voiding).back().message,
+                             fmt::format("inutNFe_v{}.xsd", settings.Geral.MessageVersion(core::skInutilizacao))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SendingEachLayout,
