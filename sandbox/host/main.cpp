@@ -2,6 +2,7 @@
 // the desk from its menu, or runs one working day through the desk by itself.
 //
 //   sandbox_host --folder DIR [--http-road] [--open | --walkthrough] [--plugin FILE]
+#include "platform/files.h"
 #include "sandbox/host/host_window.h"
 #include "sandbox/host/walkthrough.h"
 #include "sandbox/host/world.h"
@@ -81,9 +82,15 @@ int main(int count, char** values) {
     using namespace emissor::sandbox;
     try {
         const Arguments arguments = Read(count, values);
-        if (arguments.walkthrough)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
         World world({.folder = arguments.folder, .httpRoad = arguments.httpRoad});
+        if (arguments.walkthrough) {
+            // The off-screen platform's own screen is 800 by 800, so a maximised host would squeeze the desk below
+            // the smallest screen that it is made for. This one is a common laptop's.
+            const std::string screen = world.Path("screen.json");
+            emissor::platform::WriteFileWhole(
+                screen, R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 800}]})");
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
+        }
         QApplication application(count, values);
         const Plugin plugin(arguments.plugin);
         HostWindow window(plugin, {world.DatabaseLocation(), world.DatabaseUser(), world.DatabasePassword()});

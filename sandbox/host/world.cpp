@@ -50,7 +50,7 @@ World::World(const WorldOptions& options)
     setenv("EMISSOR_PRINT_FOLDER", Path("printed").c_str(), 1);
     // What an earlier day left would be taken for today's.
     for (const char* made : {"main.fdb", "support.fdb", "ca.pem", "Schemas", "Report", "TempData", "drive_c",
-                             "KVTError.log", "NFE.selist"})
+                             "KVTError.log", "NFE.selist", "screen.json"})
         fs::remove_all(Path(made));
     for (const char* folder : {"documents", "authority", "mail", "printed", "screens", "Certificados"}) {
         fs::remove_all(Path(folder));
