@@ -1,11 +1,13 @@
 // Status, situation queries, cancellations, voiding and printing of single notes, against the sandbox authority and
 // the host's database.
+#include "desk/data/orders.h"
 #include "desk/operations/cancel_nfe.h"
 #include "desk/operations/nfe_operations.h"
 #include "desk/operations/print_nfe.h"
 #include "desk/operations/query_nfe.h"
 #include "desk/operations/service_status.h"
 #include "desk/operations/void_range.h"
+#include "desk/rules/nfe_builder.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/pdf.h"
@@ -243,6 +245,34 @@ TEST_F(NFeOperations, PrintsTheSelectedNoteOrAChosenFileAndEmptiesTheNotes) {
     PrintSelectedNFe(Desk(), notes);
     EXPECT_THAT(Told(), ElementsAre("Arquivo não encontrado"));
     EXPECT_EQ(Printed().size(), before + 2);
+}
+
+TEST_F(NFeOperations, ADpecNoteIsPrintedWithItsRegistrationAndTheNextNoteWithItsOwnProtocol) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    deskComponent.Configuracoes.Geral.SetFormaEmissao(core::teDPEC);
+    const DataSet order = QueryOrders(host.database, {.order = orders::kInStatePerson});
+    deskComponent.NotasFiscais.clear();
+    FillNFeFromOrder(deskComponent.NotasFiscais.NewItem().NFe, {Atlantico(), order.Current()},
+                     LoadOrderProducts(host.database, orders::kInStatePerson),
+                     {.operationNature = "VENDA MERC. ADQ. TERC.", .number = 9001}, {.now = now});
+    deskComponent.NotasFiscais.SignAll();
+    ASSERT_TRUE(deskComponent.WebServices.EnvDPEC.Run());
+    const std::string registration = deskComponent.WebServices.EnvDPEC.nRegDPEC;
+    ASSERT_FALSE(registration.empty());
+    const std::string file = host.folder.Path("contingencia-nfe.xml");
+    ASSERT_TRUE(deskComponent.NotasFiscais.ItemAt(0).SaveToXmlFile(file));
+    deskComponent.Configuracoes.Geral.SetFormaEmissao(core::teNormal);
+
+    ChooseFile(file);
+    PrintNFeFromFile(Desk());
+    EXPECT_THAT(printer.ProtocoloNFe, testing::StartsWith(registration + " "));
+    EXPECT_THAT(test::Pdf(printFolder + "/" + Printed().back()).Text(1), HasSubstr(registration));
+    PrintSelectedNFe(Desk(), notes);
+    const std::string normal = test::Pdf(printFolder + "/" + Printed().back()).Text(1);
+    EXPECT_THAT(normal, HasSubstr(authority.Document(key)->protocolNumber));
+    EXPECT_THAT(normal, testing::Not(HasSubstr(registration)));
+    EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
 } // namespace
