@@ -94,6 +94,9 @@ int RunKills(const Options& options) {
                 std::fprintf(stderr, "  %s\n", failure.c_str());
         }
     }
+    std::fprintf(stderr,
+                 "%d authorised documents lacked their protocol on disk or their row until their file was imported.\n",
+                 auditor.BroughtBack());
     std::printf("kills %d\nkills_lost %d\n", kills, lost);
     // Before the libraries and the sanitizers have their say at exit.
     std::fflush(stdout);

@@ -50,6 +50,15 @@ std::vector<std::string> Auditor::Recover(const sandbox::DocumentRecord& documen
     const std::string file = firm_.SaveFolder() + document.key + (manifest ? "-mdfe.xml" : "-nfe.xml");
     if (!platform::FileExists(file) || !Contains(platform::ReadFile(file), document.signedText))
         return {"The file " + file + " does not hold the signed text that the authority authorised."};
+    const std::string proof = "<nProt>" + document.protocolNumber + "</nProt>";
+    const auto rows = [&] {
+        return sandbox::SelectFrom(firm_.Database(), "SELECT COUNT(*) FROM NFE WHERE CHAVE = ?",
+                                   {{.value = document.key}})
+            .RowAt(0)
+            .AsString(0);
+    };
+    if (!Contains(platform::ReadFile(file), proof) || (!manifest && rows() != "1"))
+        ++broughtBack_;
     try {
         if (manifest) {
             mdfe::TMDFeComponent component(FirmSurroundings(firm_));
@@ -71,12 +80,9 @@ std::vector<std::string> Auditor::Recover(const sandbox::DocumentRecord& documen
     std::vector<std::string> failures;
     const std::string stored = platform::ReadFile(file);
     if (!Contains(stored, document.signedText) || !Contains(stored, manifest ? "<mdfeProc" : "<nfeProc") ||
-        !Contains(stored, "<nProt>" + document.protocolNumber + "</nProt>"))
+        !Contains(stored, proof))
         failures.push_back("Importing " + file + " did not leave the signed text with its protocol.");
-    if (!manifest &&
-        sandbox::SelectFrom(firm_.Database(), "SELECT COUNT(*) FROM NFE WHERE CHAVE = ?", {{.value = document.key}})
-                .RowAt(0)
-                .AsString(0) != "1")
+    if (!manifest && rows() != "1")
         failures.push_back("Importing " + file + " did not bring back the note's one row.");
     return failures;
 }

@@ -21,6 +21,8 @@ public:
     /// One line for each thing lost, cut off or not brought back; none when all holds. `documents` are the
     /// authority's, in the order it authorised them.
     std::vector<std::string> Audit(const std::vector<sandbox::DocumentRecord>& documents);
+    /// How many authorised documents lacked their protocol on disk, or their row, until their file was imported.
+    int BroughtBack() const { return broughtBack_; }
 
 private:
     struct Seen {
@@ -37,6 +39,7 @@ private:
     std::map<std::string, Seen> seen_;
     std::size_t documents_ = 0;
     std::map<std::string, std::size_t> events_; ///< how many of each document's events were judged
+    int broughtBack_ = 0;
 };
 
 /// Whether the text is one whole XML document.
