@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QPointer>
 
 namespace emissor::desk {
@@ -79,6 +80,14 @@ void ConfigureNFeComponent(TNFeComponent& component, const Row& emitter, QWidget
     component.OnShowMessage = [window = QPointer<QWidget>(mainWindow)](const std::string& text) {
         ui::ShowInformation(window, text);
     };
+    // Mail goes out in threads of its own; what fails there comes back to the clerk on this thread. The box has no
+    // owner, because a failure may still be shown while the window that sent it is closing.
+    component.Mail.Hooks.ShowError = [](const std::string& text) { ui::ShowError(nullptr, text); };
+    component.Mail.Hooks.PostToUserInterface = [](std::function<void()> job) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
+    };
+    component.Mail.Hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
     EmitenteCAT() = IsYes(emitter, "CAT");
     settings.Arquivos.PastaMensal = false;
     settings.Arquivos.PathCan = settings.Arquivos.PathDPEC = settings.Arquivos.PathInu = settings.Arquivos.PathNFe =

@@ -4,6 +4,7 @@
 #include "desk/operations/desk_test.h"
 #include "desk/ui/form_status.h"
 #include "support/raised.h"
+#include "support/sockets.h"
 
 #include <QLabel>
 
@@ -128,6 +129,24 @@ TEST_F(ComponentSetup, TheProgressWindowShowsEachStepAndGoesWhenTheComponentIsId
     EXPECT_EQ(status->size(), QSize(481, 45));
     EXPECT_EQ(status->lbl1->text().toStdString(), "Status do processo");
     EXPECT_EQ(status->parentWidget(), window.get());
+}
+
+TEST_F(ComponentSetup, AMailThatFailsInItsThreadIsToldToTheClerk) {
+    Configure(Emitter());
+    const test::LoopbackPort closed(false);
+    sefaz::MailParameters mail{.host = "127.0.0.1",
+                               .port = std::to_string(closed.Number()),
+                               .from = "nfe@firma.example",
+                               .to = "cliente@example.com",
+                               .subject = "NF-e",
+                               .message = std::vector<std::string>{"x"}};
+    mail.useThread = true;
+    mail.wait = true;
+    script.Press("OK");
+    deskComponent.SendMail(mail);
+    ASSERT_EQ(script.told.size(), 1U);
+    EXPECT_FALSE(script.told.front().empty());
+    EXPECT_TRUE(script.unexpected.empty());
 }
 
 } // namespace
