@@ -65,8 +65,13 @@ void DownloadNFeByKey(const std::string& cnpj, const std::string& key, sefaz::TN
     request.Chaves.clear();
     request.Chaves.NewItem().chNFe = key;
     DuringCall(parent, [&] { component.RunDownload(); });
+    // Only the answer about the key asked for speaks of that note; one about another note says nothing of it.
     const auto& answers = component.WebServices.DownloadNFe.RetDownloadNFe.retNFe;
-    ui::ShowInformation(parent, answers.empty() ? std::string() : answers.ItemAt(0).xMotivo);
+    const auto own = std::ranges::find_if(answers, [&](const sefaz::TRetNFeCollectionItem& answer) {
+        return DigitsOnly(answer.chNFe) == DigitsOnly(key);
+    });
+    ui::ShowInformation(parent,
+                        own == answers.end() ? "O WebService respondeu sem um resultado legível." : own->xMotivo);
 }
 
 void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {

@@ -60,6 +60,18 @@ TEST_F(AddressedNFe, TheDialogListsTheSuppliersNoteDownloadsItAndKeepsTheNsuAske
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(AddressedNFe, ADownloadAnsweredForAnotherNoteIsNotToldAsAvailable) {
+    const std::string key = SupplierNote();
+    authority.Inject(sandbox::Service::Download, {sandbox::Fault::Foreign});
+    Type(key);
+    script.Press("OK");
+    script.Press("OK");
+    DownloadAndPrintNFe(Desk(), Atlantico());
+    EXPECT_THAT(Told(), ElementsAre(testing::_, "O WebService respondeu sem um resultado legível.",
+                                    HasSubstr("não encontrado")));
+    EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+}
+
 TEST_F(AddressedNFe, TheMenusDownloadAsksOnlyForTheTypedKeyAndPrintsTheNote) {
     const std::string first = SupplierNote();
     const std::string second = SupplierNote(2);
