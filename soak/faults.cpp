@@ -87,6 +87,7 @@ private:
     sandbox::Authority authority_;
     FirmPlace place_;
     Auditor auditor_;
+    std::string supplied_; ///< the key of the supplier's note of the case
     int number_ = 1;
     int cases_ = 0;
     int lost_ = 0;
@@ -201,6 +202,41 @@ std::vector<FaultRun::Operation> FaultRun::Operations() {
              return outcome;
          },
          [this](Desk& desk, int) { return IssuedManifest(desk); }},
+        // A purchase from another firm, which the authority hands out as it was signed and the desk stores.
+        {"download a supplier's note",
+         [this](Desk&, int number) {
+             supplied_ =
+                 authority_.AddSupplierNote({.recipientCnpj = kFirmCnpj, .recipientName = kFirmName, .number = number});
+         },
+         [this](Desk& desk, int) {
+             sefaz::TDownloadNFe& request = desk.notes.Download.Download;
+             request.CNPJ = kFirmCnpj;
+             request.Chaves.clear();
+             request.Chaves.NewItem().chNFe = supplied_;
+             // The desk tells the answer about the key it asked for, or that there was none.
+             Outcome outcome = Attempt([&] { return desk.notes.RunDownload(); });
+             const auto& answers = desk.notes.WebServices.DownloadNFe.RetDownloadNFe.retNFe;
+             const auto own = std::ranges::find_if(
+                 answers, [this](const sefaz::TRetNFeCollectionItem& answer) { return answer.chNFe == supplied_; });
+             if (outcome.success && (own == answers.end() || own->cStat != 140))
+                 outcome = {false,
+                            own == answers.end() ? "O WebService respondeu sem um resultado legível." : own->xMotivo};
+             return outcome;
+         },
+         [this](Desk&, int) {
+             return Holds(place_.SaveFolder() + supplied_ + "-nfe.xml", authority_.Document(supplied_)->signedText);
+         }},
+        {"list the notes addressed to the firm", nothing,
+         [](Desk& desk, int) {
+             return Attempt([&] { return desk.notes.QueryAddressedNFe(kFirmCnpj, core::inTodas, core::ieTodos, "0"); });
+         },
+         [](Desk&, int) { return true; }},
+        {"list the manifests not closed", nothing,
+         [](Desk& desk, int) {
+             desk.manifests.WebServices.ConsultaMDFeNaoEnc.CNPJ = kFirmCnpj;
+             return Attempt([&] { return desk.manifests.WebServices.ConsultaMDFeNaoEnc.Run(); });
+         },
+         [](Desk&, int) { return true; }},
         {"ask the manifest service's status", nothing,
          [](Desk& desk, int) { return Attempt([&] { return desk.manifests.WebServices.StatusServico.Run(); }); },
          [](Desk&, int) { return true; }},
@@ -264,6 +300,9 @@ void FaultRun::ServiceFaults() {
         {"close a manifest", Service::MdfeEvent},
         {"confirm a manifest", Service::MdfeSituation},
         {"ask the manifest service's status", Service::MdfeStatus},
+        {"download a supplier's note", Service::Download},
+        {"list the notes addressed to the firm", Service::Addressed},
+        {"list the manifests not closed", Service::MdfeNotClosed},
     };
     const auto operations = Operations();
     for (const Step& step : steps) {

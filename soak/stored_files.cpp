@@ -2,6 +2,7 @@
 
 #include "desk/data/nfe_record.h"
 #include "platform/files.h"
+#include "sandbox/authority/call.h"
 #include "sandbox/database/databases.h"
 
 #include <libxml/parser.h>
@@ -95,9 +96,11 @@ std::vector<std::string> Auditor::Audit(const std::vector<sandbox::DocumentRecor
         if (path.ends_with(".xml") && !text.empty() && !IsWholeXml(text))
             failures.push_back("The file " + path + " is cut off.");
 
+    // Only the firm's own documents are its proofs; a supplier's note is the supplier's.
     for (; documents_ < documents.size(); ++documents_)
-        for (std::string& failure : Recover(documents[documents_]))
-            failures.push_back(std::move(failure));
+        if (sandbox::IssuerOfKey(documents[documents_].key) == kFirmCnpj)
+            for (std::string& failure : Recover(documents[documents_]))
+                failures.push_back(std::move(failure));
 
     // An event is registered after its document, so it is judged apart. What it left is among the files of this
     // round, since the desk that sent it died in it.
