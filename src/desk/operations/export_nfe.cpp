@@ -101,7 +101,8 @@ void SendArchiveMail(const std::string& month, const std::string& address, const
                                      .message = std::vector<std::string>{"Segue anexo NF-e(XML)."},
                                      .attachments = {archive},
                                      .fromName = account.senderName,
-                                     .TLS = account.tls};
+                                     .TLS = account.tls,
+                                     .highPriority = true};
     const std::string roots = sefaz::InstallationSettings::Read(HostIni()).extraRootsFile;
     platform::SendSmtp(sefaz::AccountOf(mail, roots), sefaz::EncodeForSending(mail, false));
 }

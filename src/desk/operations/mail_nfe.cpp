@@ -26,8 +26,8 @@ sefaz::MailParameters DocumentMail(const std::string& to, const std::string& iss
             .to = platform::ToLower(to),
             .subject = "NF-e Emitida por " + issuer,
             .sendPDF = true,
-            .copies = account.senderAddress.empty() ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{account.senderAddress},
+            .cc = account.senderAddress.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{account.senderAddress},
             .readReceipt = true,
             .wait = false,
             .fromName = account.senderName,

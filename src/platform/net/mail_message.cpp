@@ -130,6 +130,12 @@ std::string Headers(const MailMessage& message, const EncodedMail& envelope) {
     add("Message-ID", fmt::format("<{}@{}>", UniqueText(), Split(envelope.sender, '@').back()));
     add("From", Mailbox(OnOneLine(message.fromName, "nome do remetente"), envelope.sender));
     add("To", envelope.recipients.front());
+    if (!message.cc.empty()) {
+        std::vector<std::string> named;
+        for (const auto& copy : message.cc)
+            named.push_back(CheckedAddress(copy));
+        add("Cc", Join(named, ", "));
+    }
     add("Subject", IsPlain(subject) ? std::string(subject) : EncodedWords(subject));
     if (message.replyToSender)
         add("Reply-To", envelope.sender);
@@ -151,6 +157,8 @@ MailAttachment MailAttachment::FromFile(const std::string& path) {
 
 EncodedMail EncodeMail(const MailMessage& message) {
     EncodedMail mail{.sender = CheckedAddress(message.from), .recipients = {CheckedAddress(message.to)}};
+    for (const auto& copy : message.cc)
+        mail.recipients.push_back(CheckedAddress(copy));
     for (const auto& copy : message.copies)
         mail.recipients.push_back(CheckedAddress(copy));
 

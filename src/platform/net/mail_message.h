@@ -26,6 +26,8 @@ struct MailMessage {
     std::string to;
     /// Further recipients, whom no header names.
     std::vector<std::string> copies;
+    /// Further recipients, named in a Cc header.
+    std::vector<std::string> cc;
     std::string subject;
     std::optional<std::vector<std::string>> bodyLines;
     bool html = false;

@@ -17,11 +17,13 @@ platform::EncodedMail EncodeForSending(const MailParameters& mail, bool threaded
                                   .fromName = mail.fromName,
                                   .to = mail.to,
                                   .copies = mail.copies,
+                                  .cc = mail.cc,
                                   .subject = mail.subject,
                                   .bodyLines = mail.message,
                                   .html = mail.HTML,
                                   .replyToSender = threaded,
-                                  .readReceipt = threaded && mail.readReceipt};
+                                  .readReceipt = threaded && mail.readReceipt,
+                                  .highPriority = mail.highPriority};
     if (mail.stream)
         message.attachments.push_back(*mail.stream);
     for (const auto& file : mail.attachments)

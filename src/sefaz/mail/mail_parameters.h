@@ -26,6 +26,8 @@ struct MailParameters {
     bool sendPDF = false;
     /// Further recipients, whom no header names.
     std::vector<std::string> copies;
+    /// Further recipients, named in a Cc header.
+    std::vector<std::string> cc;
     /// File names.
     std::vector<std::string> attachments;
     /// These two count only with `useThread`.
@@ -38,6 +40,8 @@ struct MailParameters {
     std::optional<platform::MailAttachment> stream;
     bool useThread = false;
     bool HTML = false;
+    /// Marks the message urgent for the reader's mail program.
+    bool highPriority = false;
 };
 
 platform::SmtpAccount AccountOf(const MailParameters& mail, const std::string& extraRootsFile);

@@ -98,6 +98,8 @@ TEST_F(MailAndExport, TheNoteGoesToItsRecipientWithItsSignedXmlAndADanfeOfItsKey
     EXPECT_THAT(mail.Header("To"), HasSubstr("compras@ciclooeste.example"));
     EXPECT_EQ(mail.Header("Disposition-Notification-To"), "nfe@atlantico.example");
     EXPECT_THAT(mail.Header("Delivered-To"), HasSubstr("nfe@atlantico.example"));
+    EXPECT_EQ(mail.Header("Cc"), "nfe@atlantico.example");
+    EXPECT_EQ(mail.Header("X-Priority"), "");
     EXPECT_THAT(mail.body, HasSubstr("Chave: " + key));
     EXPECT_THAT(mail.body, HasSubstr("Mensagem automática. Não retornar"));
     ASSERT_EQ(mail.attachments.size(), 2u);
@@ -199,6 +201,9 @@ TEST_F(MailAndExport, TheMailedArchiveCarriesOnlyItsOwnArchive) {
     EXPECT_EQ(received[1].Header("Subject"), "Nf-e julho");
     EXPECT_THAT(received[1].Header("To"), HasSubstr("contador@escritorio.example"));
     EXPECT_EQ(received[1].body, "Segue anexo NF-e(XML).\n");
+    EXPECT_EQ(received[1].Header("X-Priority"), "2");
+    EXPECT_EQ(received[1].Header("Importance"), "High");
+    EXPECT_EQ(received[1].Header("Cc"), "");
     ASSERT_EQ(received[1].attachments.size(), 1u);
     EXPECT_EQ(received[1].attachments[0].first, "JULHO.rar");
     EXPECT_EQ(received[1].attachments[0].second, platform::ReadFile(saveFolder + "JULHO.rar"));

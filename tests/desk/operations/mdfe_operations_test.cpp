@@ -3,6 +3,7 @@
 #include "desk/data/cached_lists.h"
 #include "desk/data/constants.h"
 #include "desk/data/issued_documents.h"
+#include "desk/operations/import_mdfe.h"
 #include "desk/operations/issue_mdfe.h"
 #include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_operations.h"
@@ -253,6 +254,40 @@ TEST_F(Manifests, ARefreshThatFailsKeepsTheRowAndAPrintThatFailsDoesNotLoseTheMa
     script.Press("OK");
     RefreshManifest(desk);
     EXPECT_THAT(Told(), ElementsAre("Arquivo não encontrado ou é de outro emitente", "Arquivo não encontrado"));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(Manifests, AStoredManifestIsImportedWithTheWordThatTheAuthorityGivesNow) {
+    Send();
+    IssueManifest(Marked({orders::kCargoToFortaleza, orders::kCargoToAracati}));
+    const std::string key = ManifestKey();
+    ASSERT_EQ(key.size(), 44u);
+    const char* columns =
+        "numero || ' ' || uf_descarregamento || ' ' || cpf_motorista || ' ' || protocolo || ' ' || total";
+    const std::string issued = Recorded(key, columns);
+    ASSERT_FALSE(issued.empty());
+
+    // Closed after it was stored: the file still holds the authorisation, the authority no longer does.
+    MDFeDesk desk = Desk();
+    manifests.Locate("CHAVE", key);
+    script.Then([](QWidget& window) {
+        window.findChild<QComboBox*>("Lista")->setCurrentIndex(0);
+        window.findChild<QPushButton*>()->click();
+    });
+    script.Press("OK");
+    CloseManifest(desk);
+    ASSERT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Closed);
+    sandbox::ExecuteOn(host.file, "delete from mdfe");
+    Told();
+
+    int queries = 0;
+    desk.requery = [&] { ++queries; };
+    ImportMDFeFromXml(desk, saveFolder + "MDFe/" + key + "-MDFe.xml");
+    EXPECT_EQ(Recorded(key, columns), issued);
+    EXPECT_EQ(Recorded(key), "ENCERRADO");
+    EXPECT_EQ(Committed("select count(*) from mdfe"), "1");
+    EXPECT_EQ(queries, 1);
+    EXPECT_THAT(Told(), IsEmpty());
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

@@ -47,6 +47,7 @@ TEST_F(Smtp, DeliversAccentsAttachmentsAndCopiesIntactOverStartTls) {
                               .fromName = "Açúcar & Café São João, Comércio e Indústria Ltda",
                               .to = "cliente@loja.test ",
                               .copies = {"b@firma.test", "a@firma.test"},
+                              .cc = {"contador@escritorio.test", " arquivo@firma.test"},
                               .subject = "NF-e Emitida por Indústria de Confecções e Calçados São João da Conceição",
                               .bodyLines = {{"Mensagem automática", ".", "", longLine}},
                               .attachments = {{"1-nfe.xml", "<a>\n.\r\n</a>"}, {"MARÇO \"1\".rar", everyByte}},
@@ -57,11 +58,12 @@ TEST_F(Smtp, DeliversAccentsAttachmentsAndCopiesIntactOverStartTls) {
     SendSmtp(AccountOn(server), encoded);
 
     const auto mail = server.Messages().at(0);
-    EXPECT_EQ(mail.Header("Delivered-To"), "cliente@loja.test, b@firma.test, a@firma.test");
+    EXPECT_EQ(mail.Header("Delivered-To"),
+              "cliente@loja.test, contador@escritorio.test, arquivo@firma.test, b@firma.test, a@firma.test");
     EXPECT_EQ(mail.Header("X-Declared-Size"), std::to_string(encoded.text.size()));
     EXPECT_EQ(mail.Header("From"), message.fromName + " <nfe@firma.test>");
     EXPECT_EQ(mail.Header("To"), "cliente@loja.test");
-    EXPECT_EQ(mail.Header("Cc"), "");
+    EXPECT_EQ(mail.Header("Cc"), "contador@escritorio.test, arquivo@firma.test");
     EXPECT_EQ(mail.Header("Subject"), message.subject);
     EXPECT_EQ(mail.Header("Reply-To"), "nfe@firma.test");
     EXPECT_EQ(mail.Header("Disposition-Notification-To"), "nfe@firma.test");
@@ -128,6 +130,8 @@ TEST(MailMessage, RefusesTextThatCouldAddAHeaderOrACommand) {
                                                                {.to = "a@b.test\n"},
                                                                {.to = "a@b.test> NOTIFY=NEVER"},
                                                                {.copies = {"a@b.test", forged}},
+                                                               {.cc = {forged}},
+                                                               {.cc = {"a@b.test\r\n"}},
                                                                {.subject = forged},
                                                                {.attachments = {{forged, ""}}}})
         EXPECT_THROW(EncodeMail(message), EMailError);
