@@ -40,6 +40,15 @@ private:
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
+    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range.
+    void PlanNoteOperations();
+    /// Lists the notes of the emitter under "NF-e Emitidas".
+    void PlanListing(const char* emitter);
+    void PlanCancellation(int order);
+    void PlanCorrection(int order);
+    void PlanVoiding();
+    /// Answers the text that the desk asks for with that prompt.
+    void PlanAnswer(const std::string& name, const QString& prompt, std::function<QString()> text);
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);
@@ -56,6 +65,11 @@ private:
     /// By emitter.
     std::map<std::string, int> notes_;
     std::string recordedBefore_;
+    /// The note of an order, and its key, noted before the operation frees the order.
+    int noteNumber_ = 0;
+    std::string noteKey_;
+    std::size_t printedBefore_ = 0;
+    int voidFirst_ = 0;
 };
 
 } // namespace emissor::sandbox
