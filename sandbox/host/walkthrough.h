@@ -40,13 +40,17 @@ private:
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
-    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range.
+    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, and two manifests.
     void PlanNoteOperations();
     /// Lists the notes of the emitter under "NF-e Emitidas".
     void PlanListing(const char* emitter);
     void PlanCancellation(int order);
     void PlanCorrection(int order);
     void PlanVoiding();
+    /// Marks the notes of the orders with F5 and issues a manifest of them.
+    void PlanManifest(std::vector<int> orders);
+    /// Closes the manifest last issued, or cancels it.
+    void PlanManifestEnd(bool close);
     /// Answers the text that the desk asks for with that prompt.
     void PlanAnswer(const std::string& name, const QString& prompt, std::function<QString()> text);
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
@@ -70,6 +74,9 @@ private:
     std::string noteKey_;
     std::size_t printedBefore_ = 0;
     int voidFirst_ = 0;
+    std::size_t manifestsBefore_ = 0;
+    std::string manifestKey_;
+    std::vector<std::string> markedKeys_;
 };
 
 } // namespace emissor::sandbox

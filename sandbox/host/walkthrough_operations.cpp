@@ -9,17 +9,21 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -82,12 +86,36 @@ void Verify(const World& world, const std::string& file, const char* element) {
                                  (result.errors.empty() ? result.output : result.errors));
 }
 
-/// The stored file whose name holds the text and ends so.
+/// The stored file, in the save folder or one of its folders, whose name holds the text and ends so.
 std::string StoredFile(const World& world, const std::string& holds, const std::string& ending) {
-    for (const std::string& name : platform::ListFiles(world.Path("documents")))
-        if (name.find(holds) != std::string::npos && name.ends_with(ending))
-            return world.Path("documents/") + name;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents"))) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.find(holds) != std::string::npos && name.ends_with(ending))
+            return entry.path().string();
+    }
     return world.Path("documents/") + holds + ending;
+}
+
+std::vector<DocumentRecord> Manifests(Authority& authority) {
+    std::vector<DocumentRecord> manifests;
+    for (DocumentRecord& document : authority.Documents())
+        if (document.key.size() == 44 && document.key.substr(20, 2) == "58")
+            manifests.push_back(std::move(document));
+    return manifests;
+}
+
+void PressF5(QWidget& grid) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+}
+
+/// Selects the manifest of that key under "MDF-e Emitidos".
+void SelectManifest(const std::string& key) {
+    auto& manifests = User::Need<QAbstractItemView>("Grade3");
+    for (int row = 0; row < User::RowCount(manifests); ++row)
+        if (User::CellText(manifests, row, "Chave").toStdString() == key)
+            return User::SelectRow(manifests, row);
+    throw EMissingWidget("The manifest " + key + " is not listed.");
 }
 
 std::size_t PrintJobs(const World& world) {
@@ -103,6 +131,10 @@ void Walkthrough::PlanNoteOperations() {
     PlanCancellation(orders::kInStateCompany);
     PlanCorrection(orders::kInStatePerson);
     PlanVoiding();
+    PlanManifest({orders::kInterstateCompany, orders::kInterstatePerson});
+    PlanManifestEnd(true);
+    PlanManifest({orders::kInStatePerson, orders::kSmallInState});
+    PlanManifestEnd(false);
 }
 
 void Walkthrough::PlanListing(const char* emitter) {
@@ -124,7 +156,7 @@ void Walkthrough::PlanAnswer(const std::string& name, const QString& prompt, std
         [this, prompt, text] {
             QInputDialog& dialog = *Asking(prompt);
             dialog.setTextValue(text());
-            user_.Photograph(dialog, dialog.windowTitle().section(' ', 1, 1));
+            user_.Photograph(dialog, dialog.windowTitle().remove("WebServices").trimmed());
             QTimer::singleShot(0, &dialog, &QDialog::accept);
         });
 }
@@ -275,6 +307,157 @@ void Walkthrough::PlanVoiding() {
                 throw std::runtime_error("The voiding changed the NFE table or the emitters' counters.");
             const std::string range = fmt::format("{:09}{:09}", voidFirst_, voidFirst_ + 2);
             Verify(world_, StoredFile(world_, range, "-procInutNFe.xml"), "infInut");
+        });
+}
+
+void Walkthrough::PlanManifest(std::vector<int> orders) {
+    const std::string load = " of orders " + std::to_string(orders.front()) + " and " + std::to_string(orders.back());
+    Add(
+        "turn back to the issued notes for a manifest" + load, [] { return !User::OpenBox(); },
+        [] {
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+            // Only the notes marked for the manifest before are listed, and F6 unmarks them all.
+            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
+                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
+                User::Need<QCheckBox>("CSelecao").setChecked(false);
+            }
+        });
+    PlanListing(kNormalEmitter.legalName);
+    Add(
+        "mark the notes with F5" + load, [] { return true; },
+        [this, orders] {
+            markedKeys_.clear();
+            for (const int order : orders) {
+                const int number = std::stoi(
+                    One(world_, fmt::format("SELECT NUMERO_NFE FROM PEDIDOS_MESTRE WHERE PEDIDO = {}", order)));
+                markedKeys_.push_back(
+                    One(world_, fmt::format("SELECT CHAVE FROM NFE WHERE NUMERO = {} AND EMITENTE = '{}'", number,
+                                            kNormalEmitter.legalName)));
+                SelectNote(number);
+                PressF5(User::Need("Grade2"));
+            }
+            user_.Photograph(User::Need("FormPrincipal"), "Seleção");
+            manifestsBefore_ = Manifests(world_.TheAuthority()).size();
+            printedBefore_ = PrintJobs(world_);
+            User::Click(User::Need<QAbstractButton>("BtEmitirMDFe"));
+        });
+    Add(
+        "send the manifest" + load, [] { return User::Find("TFormMDFe"); },
+        [this] {
+            auto& pages = *User::Need("TFormMDFe").findChild<QTabWidget*>("PageControl1");
+            for (int page = 0; page < pages.count(); ++page) {
+                pages.setCurrentIndex(page);
+                user_.Photograph(User::Need("TFormMDFe"), pages.tabText(page).remove('&'));
+            }
+            pages.setCurrentIndex(0);
+            auto* unloading = User::Need("TFormMDFe").findChild<QComboBox*>("CUFDest");
+            if (!unloading)
+                throw EMissingWidget("The manifest's dialog asks for no unloading state.");
+            if (unloading->currentIndex() < 0)
+                unloading->setCurrentIndex(0);
+            User::Click(User::Need<QAbstractButton>("BtEnviar"));
+        });
+    // The DAMDFE opens in its preview, from which the user prints it and closes it.
+    Add(
+        "print the DAMDFE from its preview" + load, [] { return User::Find("ReportPreview"); },
+        [this] {
+            QWidget& preview = User::Need("ReportPreview");
+            user_.Photograph(preview, "DAMDFE");
+            User::Click(*preview.findChild<QAbstractButton*>("BtImprimir"));
+        });
+    Add(
+        "close the preview once printed" + load,
+        [this] { return User::Find("ReportPreview") && PrintJobs(world_) > printedBefore_; },
+        [] { User::Click(*User::Need("ReportPreview").findChild<QAbstractButton*>("BtFechar")); });
+    Add(
+        "see the manifest authorised, recorded, stored and printed" + load,
+        [this] {
+            return !User::Find("TFormMDFe") && !User::OpenBox() &&
+                   Manifests(world_.TheAuthority()).size() > manifestsBefore_;
+        },
+        [this] {
+            const DocumentRecord manifest = Manifests(world_.TheAuthority()).back();
+            manifestKey_ = manifest.key;
+            // It carries the marked notes, and no other.
+            std::size_t carried = 0;
+            for (auto at = manifest.signedText.find("<chNFe>"); at != std::string::npos;
+                 at = manifest.signedText.find("<chNFe>", at + 1))
+                ++carried;
+            for (const std::string& key : markedKeys_)
+                if (key.empty() || manifest.signedText.find("<chNFe>" + key + "</chNFe>") == std::string::npos)
+                    throw std::runtime_error("The manifest " + manifestKey_ + " does not carry the marked note " + key);
+            if (carried != markedKeys_.size())
+                throw std::runtime_error("The manifest " + manifestKey_ + " carries " + std::to_string(carried) +
+                                         " notes, not the " + std::to_string(markedKeys_.size()) + " marked");
+            const std::string row =
+                One(world_, "SELECT STATUS || ' ' || PROTOCOLO FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'");
+            if (row != "AUTORIZADO " + manifest.protocolNumber)
+                throw std::runtime_error("The MDFE row of " + manifestKey_ + " holds \"" + row + "\"");
+            Verify(world_, StoredFile(world_, manifestKey_, "-mdfe.xml"), "infMDFe");
+            if (PrintJobs(world_) <= printedBefore_)
+                throw std::runtime_error("No DAMDFE went to the printer.");
+        });
+}
+
+void Walkthrough::PlanManifestEnd(bool close) {
+    const std::string what = close ? "close" : "cancel";
+    Add(
+        "turn to the issued manifests to " + what + " one", [] { return !User::OpenBox(); },
+        [] {
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
+            User::Click(User::Need<QAbstractButton>("BtConsultarMDFe"));
+        });
+    Add(
+        what + " the manifest",
+        [this] {
+            const auto* manifests = User::Find<QAbstractItemView>("Grade3");
+            if (!manifests)
+                return false;
+            for (int row = 0; row < User::RowCount(*manifests); ++row)
+                if (User::CellText(*manifests, row, "Chave").toStdString() == manifestKey_)
+                    return true;
+            return false;
+        },
+        [this, close] {
+            SelectManifest(manifestKey_);
+            user_.Photograph(User::Need("FormPrincipal"), "MDF-e Emitidos");
+            Trigger("BtMDFe", close ? "Encerrar" : "Cancelar");
+        });
+    if (close)
+        Add(
+            "choose where the manifest closes", [] { return User::Find<QComboBox>("Lista"); },
+            [this] {
+                auto& places = User::Need<QComboBox>("Lista");
+                places.setCurrentIndex(0);
+                auto& dialog = *qobject_cast<QDialog*>(places.window());
+                user_.Photograph(dialog, "Encerramento");
+                User::Confirm(dialog, "OK");
+            });
+    else
+        PlanAnswer("justify the manifest's cancellation", "Justificativa",
+                   [] { return QString("CARGA DEVOLVIDA AO REMETENTE"); });
+    const char* code = close ? "110112" : "110111";
+    Add(
+        "read the authority's answer to the manifest's event", [code] { return BoxSays(code); },
+        [this, close] {
+            user_.Photograph(*User::OpenBox(), close ? "Encerramento" : "Cancelamento de MDF-e");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "see the manifest " + std::string(close ? "closed" : "cancelled") + " at the authority, in its row and stored",
+        [] { return !User::OpenBox(); },
+        [this, close, code] {
+            const auto manifest = world_.TheAuthority().Document(manifestKey_);
+            if (!manifest || manifest->state != (close ? DocumentRecord::Closed : DocumentRecord::Cancelled))
+                throw std::runtime_error("The authority does not hold the manifest " + manifestKey_ + " as " +
+                                         (close ? "closed" : "cancelled"));
+            const std::string status = One(world_, "SELECT STATUS FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'");
+            if (status != (close ? "ENCERRADO" : "CANCELADO"))
+                throw std::runtime_error("The MDFE row of " + manifestKey_ + " says " + status);
+            Verify(world_, StoredFile(world_, code + manifestKey_, "-procEventoMDFe.xml"), "infEvento");
+            Verify(world_, StoredFile(world_, manifestKey_, "-mdfe.xml"), "infMDFe");
         });
 }
 
