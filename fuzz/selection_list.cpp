@@ -47,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::WriteFileWhole((folder.path / (std::string(kind) + desk::UKVTConsts::kSelectionExtension)).native(),
                              std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     desk::SelectionList list;
-    list.LoadSelectionList(kind, [](const std::string&) { return false; });
+    try {
+        list.LoadSelectionList(kind, [](const std::string&) { return false; });
+    } catch (const platform::EFileError&) {
+        return 0; // a full or read-only disk is told so; the list's content is what is tried here
+    }
     std::string condition;
     try {
         condition = list.SelectionCondition(kind);
