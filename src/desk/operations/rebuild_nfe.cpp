@@ -82,6 +82,17 @@ void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
         ExecuteTogether(rebuild.database, deletions);
 }
 
+/// One file in place of the row of its key; a failure is named and leaves the row as it was.
+void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm) {
+    ui::ProgressScope itemsDone(rebuild.itemsDone);
+    try {
+        LoadNoteFile(rebuild.component, file);
+        Record(rebuild, confirm, itemsDone);
+    } catch (const std::exception& error) {
+        TellFailure(rebuild, error, file);
+    }
+}
+
 void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     // The save folder may be shared with another firm, whose notes are not this one's to record.
     const std::string firm = SqlStringValue(
@@ -116,13 +127,7 @@ void ImportNFeFromXml(const NFeRebuild& rebuild, const std::string& file, bool b
     if (file.empty()) {
         ImportWholeRange(rebuild, confirm);
     } else {
-        ui::ProgressScope itemsDone(rebuild.itemsDone);
-        try {
-            LoadNoteFile(rebuild.component, file);
-            Record(rebuild, confirm, itemsDone);
-        } catch (const std::exception& error) {
-            TellFailure(rebuild, error, file);
-        }
+        ImportOneFile(rebuild, file, confirm);
     }
     const DataSet& notes = rebuild.requery();
     if (!batch)
@@ -130,8 +135,14 @@ void ImportNFeFromXml(const NFeRebuild& rebuild, const std::string& file, bool b
 }
 
 void ImportNFeFolder(const NFeRebuild& rebuild, const std::string& folder) {
-    for (const std::string& file : NoteFilesIn(folder))
-        ImportNFeFromXml(rebuild, file, true);
+    const std::vector<std::string> files = NoteFilesIn(folder);
+    if (files.empty())
+        return;
+    LinkPrinter(rebuild);
+    for (const std::string& file : files)
+        ImportOneFile(rebuild, file, false);
+    // Once at the end: run after each file, the list would cost more with every note already recorded.
+    rebuild.requery();
 }
 
 std::vector<std::string> MissingNFeFiles(const sefaz::TNFeComponent& component, const DataSet& notes,

@@ -142,6 +142,7 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
     ASSERT_EQ(script.told.size(), 1u);
     EXPECT_THAT(script.told[0], HasSubstr("\r" + folder + "quebrada-nfe.xml"));
     EXPECT_EQ(Committed("select list(numero, ',') from (select numero from nfe order by numero)"), "51,52");
+    EXPECT_EQ(queries, 1); // the list once at the end, not after each file
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(platform::ReadFile(name), bytes) << name;
 }
