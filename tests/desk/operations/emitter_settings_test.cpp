@@ -63,6 +63,7 @@ TEST_F(EmitterSettings, SavesTheDialogButKeepsTheProxyAndANumberRaisedMeanwhile)
         EXPECT_EQ(dialog.cbUF->currentText().toStdString(), "RN");
         EXPECT_EQ(dialog.CCat->currentText().toStdString(), "SIM");
         EXPECT_FALSE(dialog.gbProxy->isVisibleTo(&dialog));
+        Picture(dialog);
 
         // Another desk issues a note while this one is open.
         sandbox::ExecuteOn(host.file, "update emitente_nfe set numero_nfe = 4999");

@@ -224,6 +224,22 @@ TEST_F(MailAndExport, TheListedNotesAreCopiedToTheChosenFolder) {
     CopyListedNFe(Export());
     EXPECT_THAT(script.unexpected, IsEmpty());
     EXPECT_EQ(platform::ReadFile(folder + "/" + key + "-NFe.xml"), platform::ReadFile(saveFolder + key + "-NFe.xml"));
+
+    // A copy that cannot be written is told by the note's file name.
+    const std::string blocked = host.folder.Path("bloqueada");
+    platform::CreateFolders(blocked + "/" + key + "-NFe.xml");
+    script.Then([blocked](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        dialog.setDirectory(QString::fromStdString(blocked));
+        dialog.selectFile(QString::fromStdString(blocked));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    script.Press("OK");
+    CopyListedNFe(Export());
+    const auto told = Told();
+    ASSERT_FALSE(told.empty());
+    EXPECT_THAT(told.back(), testing::StartsWith("Não foi possível copiar:\r"));
+    EXPECT_THAT(told.back(), HasSubstr(key));
 }
 
 } // namespace

@@ -195,6 +195,7 @@ TEST_F(NFeReports, TheGnreReportShowsTheBasesOfAnInterstateNoteToACompany) {
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             if (!label->objectName().isEmpty())
                 shown[label->objectName().toStdString()] = label->text().toStdString();
+        Picture(dialog);
         dialog.BtOk->click();
     });
     ShowGnreReport(deskComponent, printer, Selected(22), "RN", window.get());

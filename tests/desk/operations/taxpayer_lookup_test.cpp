@@ -54,6 +54,8 @@ TEST_F(TaxpayerLookup, ShowsACompanyBehindItsCaptchaAndRecordsItsEstablishmentTy
     EXPECT_EQ(Shown(dialog->EAbertura), "14/03/2006");
     EXPECT_EQ(Shown(dialog->ECEP), "59.600-195");
     EXPECT_EQ(Shown(dialog->ETipo), "MATRIZ");
+    if (const char* folder = std::getenv("EMISSOR_SCREENS"))
+        dialog->grab().save(QString("%1/%2.png").arg(folder, dialog->objectName()));
 
     sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = null where codigo = 101");
     dialog->BtGravar->click();
