@@ -4,11 +4,13 @@
 #include "platform/process.h"
 #include "sandbox/authority/xml.h"
 #include "sandbox/database/databases.h"
+#include "sandbox/mail/mail_server.h"
 #include "sandbox/project_files.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace emissor::sandbox {
@@ -107,6 +109,46 @@ std::vector<std::string> JudgeIssuedNotes(const World& world) {
             failures.push_back(fmt::format("{} counts {} notes, and issued up to {}", counter.AsString(0),
                                            counter.AsInteger(1), counter.AsInteger(2)));
     return failures;
+}
+
+std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key) {
+    const std::string folder = world.Path("mail/");
+    if (!std::filesystem::is_directory(folder))
+        return {};
+    for (const std::string& name : platform::ListFiles(folder)) {
+        if (!name.ends_with(".eml"))
+            continue;
+        const ReceivedMail mail = ReceivedMail::Read(folder + name);
+        const auto attached = [&](const std::string& file) {
+            const auto found = std::ranges::find(mail.attachments, file, &ReceivedMail::Pairs::value_type::first);
+            return found == mail.attachments.end() ? nullptr : &found->second;
+        };
+        const std::string* xml = attached(key + "-nfe.xml");
+        if (!xml)
+            continue;
+        std::vector<std::string> failures;
+        // Kept beside the walkthrough's other results, for a person to look at.
+        std::filesystem::create_directories(world.Path("mailed"));
+        const std::string work = world.Path("mailed/") + key;
+        platform::WriteFileWhole(work + "-nfe.xml", *xml);
+        const auto signature = platform::RunProgram(
+            {"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem", world.RootFile(), work + "-nfe.xml"});
+        if (signature.exitStatus != 0)
+            failures.push_back(name + ": xmlsec1 refuses the mailed XML: " + Failure(signature));
+        const std::string* pdf = attached(key + "-nfe.pdf");
+        if (!pdf) {
+            failures.push_back(name + ": no DANFE is attached");
+        } else {
+            platform::WriteFileWhole(work + "-nfe.pdf", *pdf);
+            platform::RunProgram({"pdftoppm", "-r", "200", "-gray", "-singlefile", "-f", "1", work + "-nfe.pdf", work});
+            const auto read = platform::RunProgram(
+                {"zbarimg", "--quiet", "--raw", "--nodbus", "-Sdisable", "-Scode128.enable", work + ".pgm"});
+            if (read.output.find(key) == std::string::npos)
+                failures.push_back(name + ": zbarimg reads no key in the mailed DANFE: " + Failure(read));
+        }
+        return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
+    }
+    return {};
 }
 
 } // namespace emissor::sandbox

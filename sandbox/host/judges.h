@@ -15,4 +15,9 @@ namespace emissor::sandbox {
 /// one line; none means every note passed.
 std::vector<std::string> JudgeIssuedNotes(const World& world);
 
+/// For the mail that the sandbox's mail server kept with the note's XML: the XML passes xmlsec1 against the firm's
+/// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key. Empty when there is no such mail
+/// yet, else one line for each failure, or "mailed" when all passed.
+std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key);
+
 } // namespace emissor::sandbox

@@ -100,6 +100,7 @@ void Walkthrough::Plan() {
                 throw std::runtime_error("The host's web server has had no request.");
         });
     PlanChecks();
+    PlanOffice();
     PlanNoteOperations();
     PlanClosing();
     Add(

@@ -53,6 +53,8 @@ private:
     void PlanManifestEnd(bool close);
     /// Answers the text that the desk asks for with that prompt.
     void PlanAnswer(const std::string& name, const QString& prompt, std::function<QString()> text);
+    /// The office work on the issued notes, judged by what each operation leaves.
+    void PlanOffice();
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);

@@ -110,6 +110,17 @@ void World::WriteIni() const {
     ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
     for (const char* role : kRoles)
         ini.WriteString("SefazHosts", role, authority_->Host());
+    // Both of the desk's mail accounts reach the sandbox's mail server; the password stays out of the ini file.
+    constexpr const char* kMailPassword = "EMISSOR_SANDBOX_MAIL_PASSWORD";
+    ::setenv(kMailPassword, mail_->Password().c_str(), 1);
+    for (const char* account : {"DocumentMailAccount", "ArchiveMailAccount"}) {
+        ini.WriteString(account, "Host", "127.0.0.1");
+        ini.WriteString(account, "Port", std::to_string(mail_->Port()));
+        ini.WriteString(account, "User", MailServer::kUser);
+        ini.WriteString(account, "PasswordVariable", kMailPassword);
+        ini.WriteString(account, "SenderAddress", "nfe@atlantico.example");
+        ini.WriteString(account, "SenderName", kNormalEmitter.legalName);
+    }
 }
 
 } // namespace emissor::sandbox
