@@ -1,5 +1,6 @@
 #include "desk/rules/manifest.h"
 
+#include "core/dfe_util.h"
 #include "desk/rules/text.h"
 #include "mdfe/mdfe_util.h"
 #include "platform/text.h"
@@ -90,7 +91,8 @@ ManifestLoad GatherManifestLoad(const DataSet& notes, const DataSet& drivers, co
 }
 
 std::string ManifestLeafText(std::string_view prefix, core::Currency amount) {
-    return std::string(prefix) + FormatAmount(amount.Rounded(2));
+    // The tree keeps two whole digits, so that a load under ten reads "05,00".
+    return std::string(prefix) + core::DFeUtil::FormatDecimalComma("#,###,###,#00.00", amount.Rounded(2));
 }
 
 void FillMDFeFromNotes(mdfe::TMDFe& manifest, const Row& emitter, const ManifestContent& content) {

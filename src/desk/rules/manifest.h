@@ -66,7 +66,7 @@ struct ManifestLoad {
 /// municipality, once.
 ManifestLoad GatherManifestLoad(const DataSet& notes, const DataSet& drivers, const DataSet& vehicles);
 
-/// "TOTAL = " or "PESO = " and the amount as the tree shows it, "1.234.567,89".
+/// "TOTAL = " or "PESO = " and the amount as the tree shows it: "1.234.567,89", "05,00".
 std::string ManifestLeafText(std::string_view prefix, core::Currency amount);
 
 struct ManifestContent {

@@ -28,6 +28,7 @@ namespace {
 
 using sandbox::Fault;
 using sandbox::Service;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -228,14 +229,23 @@ TEST_F(Manifests, AManifestIsClosedAndAnotherCancelledAndBothLeaveTheList) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
-TEST_F(Manifests, ARefreshThatFailsKeepsTheRowAndAPrintThatFailsDoesNotLoseTheManifest) {
+TEST_F(Manifests, ARefreshThatFailsKeepsTheRowAndAFailedQueryOrPrintDoesNotLoseTheManifest) {
+    // The authority authorises the manifest, then its situation is lost and the DAMDFE cannot be printed.
     mdfePrinter.FastFile = host.folder.Path("Report/nenhum.fr3");
     Send();
     script.Press("OK");
-    IssueManifest(Marked({orders::kCargoToFortaleza, orders::kCargoToAracati}));
+    script.Press("OK");
+    const DataSet& load = Marked({orders::kCargoToFortaleza, orders::kCargoToAracati});
+    authority.Inject(Service::MdfeSituation, {.kind = Fault::Drop});
+    IssueManifest(load);
     const std::string key = ManifestKey();
-    EXPECT_THAT(Told(), ElementsAre(HasSubstr("foi autorizado, chave " + key)));
+    ASSERT_EQ(key.size(), 44u);
+    EXPECT_THAT(Told(), ElementsAre(AllOf(HasSubstr("foi autorizado, chave " + key), HasSubstr("consulta")),
+                                    AllOf(HasSubstr("foi autorizado, chave " + key), HasSubstr("DAMDFE"))));
     EXPECT_EQ(Recorded(key), "AUTORIZADO");
+    EXPECT_EQ(Recorded(key, "protocolo"), authority.Document(key)->protocolNumber);
+    EXPECT_EQ(Committed("select numero_mdfe from emitente_nfe where razao starting 'ATLANTICO'"),
+              std::to_string(kNextManifest));
 
     MDFeDesk desk = Desk();
     authority.Inject(Service::MdfeSituation, {.kind = Fault::Drop});

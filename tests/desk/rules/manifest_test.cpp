@@ -158,6 +158,9 @@ TEST(ManifestLoad, TheStatusWordComesFromTheReasonWithOrWithoutAccents) {
     };
     for (const auto& [reason, status] : cases)
         EXPECT_EQ(ManifestStatusOfReason(reason), status) << reason;
+    EXPECT_EQ(ManifestLeafText("TOTAL = ", *core::Currency::Parse("1234567.891")), "TOTAL = 1.234.567,89");
+    EXPECT_EQ(ManifestLeafText("PESO = ", *core::Currency::Parse("5.5")), "PESO = 05,50");
+    EXPECT_EQ(ManifestLeafText("PESO = ", core::Currency()), "PESO = 00,00");
     EXPECT_EQ(RoundHalfEven(12.5), 12);
     EXPECT_EQ(RoundHalfEven(13.5), 14);
 }
