@@ -186,6 +186,22 @@ TEST_F(NFeOperations, ACancellationThatCannotBeRecordedIsToldWithItsKey) {
     EXPECT_THAT(told[2], HasSubstr("não foi registrado"));
     EXPECT_THAT(told[3], HasSubstr("Tipo de Evento: 110111"));
     EXPECT_EQ(Status(key), "AUTORIZADA");
+
+    // The order cannot be released: the note's row is not marked cancelled either, and the user is told.
+    const std::string other = Issue(orders::kInStatePerson);
+    const std::string number = OrderNumber(orders::kInStatePerson);
+    sandbox::ExecuteOn(host.file, "alter table pedidos_mestre add constraint sem_liberar check (numero_nfe <> 0)");
+    Notes();
+    ASSERT_TRUE(notes.Locate("CHAVE", other));
+    script.Press("Sim");
+    Type(kJustification);
+    script.Press("OK");
+    script.Press("OK");
+    CancelSelectedNFe(Desk(), notes);
+    EXPECT_EQ(authority.Document(other)->state, sandbox::DocumentRecord::Cancelled);
+    EXPECT_THAT(Told().at(2), HasSubstr("foi cancelada na SEFAZ, chave " + other));
+    EXPECT_EQ(Status(other), "AUTORIZADA");
+    EXPECT_EQ(OrderNumber(orders::kInStatePerson), number);
 }
 
 TEST_F(NFeOperations, ARangeIsVoidedForTheSelectedFirmAndRecordedNowhere) {
