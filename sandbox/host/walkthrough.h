@@ -40,7 +40,8 @@ private:
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
-    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, and two manifests.
+    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, two manifests, and a
+    /// supplier's note.
     void PlanNoteOperations();
     /// Lists the notes of the emitter under "NF-e Emitidas".
     void PlanListing(const char* emitter);
@@ -51,6 +52,8 @@ private:
     void PlanManifest(std::vector<int> orders);
     /// Closes the manifest last issued, or cancels it.
     void PlanManifestEnd(bool close);
+    /// A supplier's note to the firm: listed among the addressed notes, downloaded, and confirmed by the firm.
+    void PlanAddressedNote();
     /// Answers the text that the desk asks for with that prompt.
     void PlanAnswer(const std::string& name, const QString& prompt, std::function<QString()> text);
     /// The office work on the issued notes, judged by what each operation leaves.
@@ -79,6 +82,7 @@ private:
     std::size_t manifestsBefore_ = 0;
     std::string manifestKey_;
     std::vector<std::string> markedKeys_;
+    std::string supplierKey_;
 };
 
 } // namespace emissor::sandbox

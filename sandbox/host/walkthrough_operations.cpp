@@ -104,6 +104,13 @@ std::vector<DocumentRecord> Manifests(Authority& authority) {
     return manifests;
 }
 
+/// The button of that name in the window of that name, where another window may have one of the same name.
+QAbstractButton& ButtonOf(const QString& window, const QString& button) {
+    if (auto* found = User::Need(window).findChild<QAbstractButton*>(button))
+        return *found;
+    throw EMissingWidget(window.toStdString() + " has no " + button.toStdString());
+}
+
 void PressF5(QWidget& grid) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(&grid, &press);
@@ -135,6 +142,7 @@ void Walkthrough::PlanNoteOperations() {
     PlanManifestEnd(true);
     PlanManifest({orders::kInStatePerson, orders::kSmallInState});
     PlanManifestEnd(false);
+    PlanAddressedNote();
 }
 
 void Walkthrough::PlanListing(const char* emitter) {
@@ -459,6 +467,87 @@ void Walkthrough::PlanManifestEnd(bool close) {
             Verify(world_, StoredFile(world_, code + manifestKey_, "-procEventoMDFe.xml"), "infEvento");
             Verify(world_, StoredFile(world_, manifestKey_, "-mdfe.xml"), "infMDFe");
         });
+}
+
+void Walkthrough::PlanAddressedNote() {
+    Add(
+        "have a supplier issue a note to the firm", [] { return !User::OpenBox(); },
+        [this] {
+            supplierKey_ = world_.TheAuthority().AddSupplierNote(
+                {.recipientCnpj = kNormalEmitter.cnpj, .recipientName = kNormalEmitter.legalName});
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+            User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
+            Trigger("BtArquivosXML", "Destinadas");
+        });
+    Add(
+        "ask the authority for the notes addressed to the firm", [] { return User::Find("TFormDestinadas"); },
+        [] { User::Click(ButtonOf("TFormDestinadas", "BtEnviar")); });
+    Add(
+        "read the authority's answer about the addressed notes", [] { return User::OpenBox() != nullptr; },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Destinadas");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "download the supplier's note", [] { return !User::OpenBox() && User::Find("GradeNFE"); },
+        [this] {
+            auto& notes = User::Need<QAbstractItemView>("GradeNFE");
+            int row = 0;
+            while (row < User::RowCount(notes) && User::CellText(notes, row, "Chave").toStdString() != supplierKey_)
+                ++row;
+            if (row == User::RowCount(notes))
+                throw EMissingWidget("The supplier's note " + supplierKey_ + " is not listed.");
+            User::SelectRow(notes, row);
+            user_.Photograph(User::Need("TFormDestinadas"));
+            User::Click(ButtonOf("TFormDestinadas", "BtDownload"));
+        });
+    Add(
+        "read the authority's answer to the download", [] { return User::OpenBox() != nullptr; },
+        [] { User::PressBox(*User::OpenBox(), "OK"); }, true);
+    Add(
+        "see the supplier's note stored whole, and manifest on it", [] { return !User::OpenBox(); },
+        [this] {
+            Verify(world_, world_.Path("documents/") + supplierKey_ + "-nfe.xml", "infNFe");
+            User::Click(ButtonOf("TFormDestinadas", "BtManifestacao"));
+        });
+    Add(
+        "confirm the operation", [] { return User::Find("TFormManifestacao"); },
+        [this] {
+            auto& types = *User::Need("TFormManifestacao").findChild<QComboBox*>("CTipo");
+            User::Choose(types, "210200");
+            user_.Photograph(User::Need("TFormManifestacao"));
+            User::Click(ButtonOf("TFormManifestacao", "BtEnviar"));
+        });
+    Add(
+        "read the authority's answer to the manifestation", [] { return BoxSays("210200"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Manifestação");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "see the confirmation registered and stored, and close the addressed notes",
+        [] { return !User::OpenBox() && !User::Find("TFormManifestacao"); },
+        [this] {
+            const auto note = world_.TheAuthority().Document(supplierKey_);
+            if (!note || std::ranges::none_of(note->events, [](const EventRecord& event) {
+                    return event.type == "210200" && event.signedText.find(kNormalEmitter.cnpj) != std::string::npos;
+                }))
+                throw std::runtime_error("The authority holds no confirmation by the firm of " + supplierKey_);
+            Verify(world_, StoredFile(world_, "210200" + supplierKey_, "-procEventoNFe.xml"), "infEvento");
+            User::Click(ButtonOf("TFormDestinadas", "BtFechar"));
+        });
+    // The desk keeps the NSU asked for once the dialog's loop has ended, which is a moment after it is hidden.
+    Add(
+        "see the firm's last NSU kept",
+        [this] {
+            const std::string nsu = One(
+                world_, fmt::format("SELECT ULTNSU FROM EMITENTE_NFE WHERE RAZAO = '{}'", kNormalEmitter.legalName));
+            return !User::Find("TFormDestinadas") && !nsu.empty() &&
+                   nsu.find_first_not_of("0123456789") == std::string::npos;
+        },
+        [] {});
 }
 
 } // namespace emissor::sandbox
