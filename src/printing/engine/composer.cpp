@@ -15,6 +15,7 @@ constexpr double kPixelsPerMillimetre = 16;
 constexpr int kQuietModules = 10;
 constexpr double kLeastBarHeight = 8;
 constexpr QColor kWatermarkGrey(205, 205, 205);
+constexpr double kWatermarkShare = 0.85;
 
 double Offset(Alignment alignment, double spare) {
     return alignment == Alignment::Start ? 0 : alignment == Alignment::Centre ? spare / 2 : spare;
@@ -97,7 +98,9 @@ Drawing Composer::ComposeWatermark(const Box& watermark, double width) {
         return {};
     Look look = watermark.look;
     look.shrink = true;
-    const Paragraph paragraph = Typeset(scope_.Text(watermark.content, look.mask), look, width);
+    // Fitted to less than the width: the stamp's large letters are drawn wider than the font's measure says, and a
+    // stamp that runs off the page reads as a cut one.
+    const Paragraph paragraph = Typeset(scope_.Text(watermark.content, look.mask), look, width * kWatermarkShare);
     Drawing drawing{.height = paragraph.Height()};
     paragraph.Draw({0, 0, width, drawing.height}, Alignment::Centre, drawing.marks);
     for (Mark& mark : drawing.marks)
