@@ -66,8 +66,12 @@ QInputDialog* Asking(const QString& prompt) {
     return dialog && dialog->isVisible() && dialog->labelText() == prompt ? dialog : nullptr;
 }
 
+/// Whether the box that the step waits for is open; another box, such as an error, ends the walkthrough at once.
 bool BoxSays(const QString& text) {
-    return User::OpenBox() && User::OpenBox()->text().contains(text);
+    const QMessageBox* box = User::OpenBox();
+    if (box && !box->text().contains(text))
+        throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+    return box != nullptr;
 }
 
 std::string One(const World& world, const std::string& sql) {
