@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QToolButton>
 
 #include <fmt/format.h>
@@ -76,6 +77,28 @@ void Walkthrough::PlanOffice() {
                 throw std::runtime_error("The mailed note does not hold:" + all);
             }
         });
+    // The day's numbers follow one another, so the gap check has nothing to tell; a message box would fail the step.
+    Add(
+        "check the listed notes for gaps in their numbers", [] { return true; },
+        [] { PickEntry("BtArquivosXML", "Saltos"); });
+    Add(
+        "see no gap told", [] { return !User::OpenBox(); }, [] {});
+    Add(
+        "ask for the sub-totals of the listed notes", [] { return true; },
+        [] { PickEntry("BtArquivosXML", "Sub-Totais"); });
+    Add(
+        "read the sub-totals by product family",
+        [] {
+            return User::OpenBox() && User::OpenBox()->text().contains("BICICLETAS:") &&
+                   User::OpenBox()->text().contains("MOTOS:");
+        },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Sub-Totais");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "see the sub-totals closed", [] { return !User::OpenBox(); }, [] {});
 }
 
 } // namespace emissor::sandbox
