@@ -1,26 +1,18 @@
 #include "desk/operations/component_setup.h"
 
 #include "desk/data/emitters.h"
-#include "desk/ui/form_status.h"
+#include "desk/operations/firm_settings.h"
 #include "desk/ui/messages.h"
-#include "platform/text.h"
 
 #include <QApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace emissor::desk {
 namespace {
 
 using namespace sefaz;
-
-bool Says(const Row& row, std::string_view column, std::string_view word) {
-    return platform::Contains(platform::ToLower(row.AsString(column)), word);
-}
-
-bool IsYes(const Row& row, std::string_view column) {
-    return row.AsString(column) == "SIM";
-}
 
 const char* StepText(TNFeProcessStatus status) {
     switch (status) {
@@ -52,27 +44,15 @@ bool& EmitenteCAT() {
 
 void ConfigureNFeComponent(TNFeComponent& component, const Row& emitter, QWidget* mainWindow) {
     TConfiguracoes& settings = component.Configuracoes;
-    settings.Certificados.SetNumeroSerie(emitter.AsString("CERTIFICADO_SERIE"));
-    settings.Certificados.Senha = emitter.AsString("CERTIFICADO_SENHA");
-    if (Says(emitter, "FORMA_EMISSAO", "normal"))
-        settings.Geral.SetFormaEmissao(core::teNormal);
-    settings.Geral.Salvar = IsYes(emitter, "SALVAR_RESPOSTA");
-    settings.WebServices.SetUF(emitter.AsString("WEBSERVICE_UF"));
+    ApplyFirmIdentity(settings, emitter);
     // The desk's other operations read the documents that the send saves, so they are always saved.
     settings.Geral.Salvar = true;
-    settings.WebServices.SetAmbiente(Says(emitter, "WEBSERVICE_AMBIENTE", "producao") ? core::taProducao
-                                                                                      : core::taHomologacao);
     if (TDANFEPrinter* printer = component.DANFE()) {
         printer->TipoDANFE = Says(emitter, "DANFE_PAGINA", "retrato") ? core::tiRetrato : core::tiPaisagem;
         printer->Logo = emitter.AsString("LOGOMARCA");
     }
-    settings.WebServices.Visualizar = IsYes(emitter, "VISUALIZAR_MSG");
+    ApplyFirmSurroundings(settings, emitter);
     const std::string folder = emitter.AsString("CAMINHO_RESPOSTA");
-    settings.Geral.PathSalvar = folder;
-    settings.WebServices.ProxyHost = emitter.AsString("PROXY_HOST");
-    settings.WebServices.ProxyPort = emitter.AsString("PROXY_PORTA");
-    settings.WebServices.ProxyUser = emitter.AsString("PROXY_USUARIO");
-    settings.WebServices.ProxyPass = emitter.AsString("PROXY_SENHA");
     component.OnStatusChange = [window = QPointer<QWidget>(mainWindow)](TNFeComponent& sender) {
         ShowServiceStatus(sender, window);
     };
@@ -101,14 +81,7 @@ void ConfigureNFeComponent(TNFeComponent& component, TQorIBDatabase& database, c
 }
 
 void ShowServiceStatus(const TNFeComponent& sender, QWidget* mainWindow) {
-    const TNFeProcessStatus status = sender.Status();
-    if (status == nsIdle) {
-        if (ui::TFormStatus* window = ui::ProgressWindow(mainWindow, false))
-            window->hide();
-    } else if (const char* text = StepText(status)) {
-        ui::ProgressWindow(mainWindow, true)->ShowStep(QString::fromUtf8(text));
-    }
-    QApplication::processEvents();
+    ShowProgressStep(mainWindow, sender.Status() == nsIdle, StepText(sender.Status()));
 }
 
 } // namespace emissor::desk
