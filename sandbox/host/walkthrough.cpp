@@ -102,6 +102,8 @@ void Walkthrough::Plan() {
     PlanChecks();
     PlanOffice();
     PlanNoteOperations();
+    PlanEventOffice();
+    PlanImports();
     PlanClosing();
     Add(
         "leave", [] { return true; },

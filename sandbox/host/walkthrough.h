@@ -58,6 +58,12 @@ private:
     void PlanAnswer(const std::string& name, const QString& prompt, std::function<QString()> text);
     /// The office work on the issued notes, judged by what each operation leaves.
     void PlanOffice();
+    /// The office work that needs the day's events and manifests: mail of an event, the report, the copies and the
+    /// month's archive.
+    void PlanEventOffice();
+    /// The imports, the missing-file check, the taxpayer lookup and the settings, last, since an import rewrites the
+    /// rows the earlier steps judge.
+    void PlanImports();
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);

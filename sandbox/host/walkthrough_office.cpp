@@ -101,4 +101,6 @@ void Walkthrough::PlanOffice() {
         "see the sub-totals closed", [] { return !User::OpenBox(); }, [] {});
 }
 
+void Walkthrough::PlanEventOffice() {}
+
 } // namespace emissor::sandbox
