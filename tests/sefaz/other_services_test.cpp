@@ -21,10 +21,14 @@ TEST_F(OtherServices, AsksTheTaxpayersOwnState) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     authority.AddTaxpayer({.uf = "MG", .ie = "0623079040081", .cnpj = "23456780000184", .name = "TECELAGEM"});
     TNFeConsultaCadastro& query = component.WebServices.ConsultaCadastro;
+    // The national virtual authoriser of Pará's issuers has no register query.
     settings.WebServices.SetUF("PA");
     query.UF = "MG";
     query.CNPJ = "23.456.780/0001-84";
+    EXPECT_EQ(Raised<ENFeException>([&] { query.Run(); }), "URL não disponível para o estado solicitado.");
+    EXPECT_TRUE(authority.Requests(Service::Register).empty());
 
+    settings.WebServices.SetUF("RS");
     EXPECT_TRUE(query.Run());
     EXPECT_EQ(query.cStat, 111);
     ASSERT_EQ(query.RetConsCad.InfCad.Count(), 1);

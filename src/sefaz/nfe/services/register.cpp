@@ -14,7 +14,8 @@ TNFeConsultaCadastro::TNFeConsultaCadastro(TNFeComponent& component)
 }
 
 void TNFeConsultaCadastro::SelectURL() {
-    // The register is the taxpayer's state's: whether the issuer's own state has one does not matter.
+    // The query goes out only where the issuer's own authoriser offers it, and then to the taxpayer's state.
+    TWebServicesBase::SelectURL();
     URL = URLForState(core::UFSiglaToCode(UF));
 }
 
