@@ -20,10 +20,58 @@ std::vector<std::string> EmitterComboEntries(const DataSet& emitters) {
     return entries;
 }
 
+void StoreEmitterNFeSettings(TQorIBDatabase& database, const std::string& legalName,
+                             const EmitterNFeSettings& settings) {
+    ExecuteTogether(database, {{"UPDATE EMITENTE_NFE SET\n"
+                                "CERTIFICADO_CAMINHO=:xCERTIFICADO_CAMINHO,\n"
+                                "CERTIFICADO_SENHA=:xCERTIFICADO_SENHA,\n"
+                                "DANFE_PAGINA=:xDANFE_PAGINA,\n"
+                                "FORMA_EMISSAO=:xFORMA_EMISSAO,\n"
+                                "LOGOMARCA=:xLOGOMARCA,\n"
+                                "SALVAR_RESPOSTA=:xSALVAR_RESPOSTA,\n"
+                                "CAMINHO_RESPOSTA=:xCAMINHO_RESPOSTA,\n"
+                                "WEBSERVICE_UF=:xWEBSERVICE_UF,\n"
+                                "WEBSERVICE_AMBIENTE=:xWEBSERVICE_AMBIENTE,\n"
+                                "VISUALIZAR_MSG=:xVISUALIZAR_MSG,\n"
+                                "CAT=:xCAT\n"
+                                "WHERE RAZAO =:xRAZAO",
+                                {{"xCERTIFICADO_CAMINHO", settings.certificatePath},
+                                 {"xCERTIFICADO_SENHA", settings.certificatePassword},
+                                 {"xDANFE_PAGINA", settings.danfePage},
+                                 {"xFORMA_EMISSAO", settings.emissionForm},
+                                 {"xLOGOMARCA", settings.logo},
+                                 {"xSALVAR_RESPOSTA", settings.saveAnswers},
+                                 {"xCAMINHO_RESPOSTA", settings.answersFolder},
+                                 {"xWEBSERVICE_UF", settings.webServiceState},
+                                 {"xWEBSERVICE_AMBIENTE", settings.environment},
+                                 {"xVISUALIZAR_MSG", settings.showMessages},
+                                 {"xCAT", settings.cat},
+                                 {"xRAZAO", legalName}}}});
+}
+
+std::string EmitterCNPJ(const TQorIBDatabase& database, const std::string& legalName) {
+    return SqlStringValue(database, {"select cnpj from emitente_nfe where razao =:xrazao", {{"xrazao", legalName}}});
+}
+
 int NextNFeNumber(const TQorIBDatabase& database, const std::string& legalName) {
     const Statement last{"select numero_nfe as numero from emitente_nfe where razao = :xRAZAO",
                          {{"xRAZAO", legalName}}};
     return static_cast<int>(SqlIntegerValue(database, last) + 1);
+}
+
+int NextMDFeNumber(const TQorIBDatabase& database, const std::string& legalName) {
+    const Statement last{"select numero_mdfe from emitente_nfe where razao =:xrazao", {{"xrazao", legalName}}};
+    return static_cast<int>(SqlIntegerValue(database, last) + 1);
+}
+
+void StoreIssuedMDFeNumber(TQorIBDatabase& database, const std::string& legalName, int number) {
+    ExecuteTogether(database, {{"update emitente_nfe set numero_mdfe =:xnumero_mdfe where razao =:xrazao",
+                                {{"xnumero_mdfe", std::int64_t{number}}, {"xrazao", legalName}}}});
+}
+
+void StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu) {
+    ExecuteTogether(database, {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao",
+                                {{"xultnsu", nsu}, {"xrazao", legalName}}}});
 }
 
 void StoreIssuedNumber(TQorIBDatabase& database, const std::string& legalName, int number,

@@ -3,6 +3,7 @@
 #include "core/nfe/nfe.h"
 #include "desk/data/query.h"
 #include "desk/rules/nfe_status.h"
+#include "desk/rules/rows.h"
 #include "desk/rules/text.h"
 
 #include <fmt/format.h>
@@ -94,6 +95,56 @@ void RecordIssuedNFe(const TQorIBDatabase& database, const core::TNFe& nfe, cons
 
     TQorIBDatabase second(database.Settings());
     ExecuteTogether(second, statements);
+}
+
+void RecordNFeCancellation(const TQorIBDatabase& database, const NFeCancellation& cancellation) {
+    const std::vector<Statement> statements = {
+        {"update nfe set mensagem =:xmensagem, protocolo =:xprotocolo, recibo =:xrecibo, status =:xstatus "
+         "where chave =:xchave",
+         {{"xmensagem", cancellation.reason},
+          {"xprotocolo", cancellation.protocol},
+          {"xrecibo", cancellation.registered.Format("dd/mm/yyyy hh:nn:ss")},
+          {"xstatus", "CANCELADA"},
+          {"xchave", cancellation.key}}},
+        {"update pedidos_mestre set numero_nfe = 0 "
+         "where numero_nfe =:xnumero_nfe and id =:xid and baixado =:xbaixado",
+         {{"xnumero_nfe", std::int64_t{cancellation.number}}, {"xid", cancellation.recipient}, {"xbaixado", "NÃO"}}},
+    };
+    TQorIBDatabase second(database.Settings());
+    ExecuteTogether(second, statements);
+}
+
+std::vector<std::string> IssuedNFeKeys(TQorIBDatabase& database, const std::string& legalName, core::TDateTime first,
+                                       core::TDateTime last) {
+    const DataSet rows = Select(database, {"SELECT CHAVE FROM NFE WHERE (DATA_EMISSAO BETWEEN :xDATA1 AND "
+                                           ":xDATA2) AND (EMITENTE =:xEMITENTE)",
+                                           {{"xDATA1", first}, {"xDATA2", last}, {"xEMITENTE", legalName}}});
+    std::vector<std::string> keys;
+    for (const Row row : rows)
+        keys.push_back(row.AsString("CHAVE"));
+    return keys;
+}
+
+void DeleteIssuedNFe(TQorIBDatabase& database, const std::string& legalName, core::TDateTime first,
+                     core::TDateTime last, const std::set<std::string>& keys) {
+    const std::string range = "(DATA_EMISSAO BETWEEN :xDATA1 AND :xDATA2) AND (EMITENTE =:xEMITENTE)";
+    const std::vector<Parameter> values = {{"xDATA1", first}, {"xDATA2", last}, {"xEMITENTE", legalName}};
+    std::vector<Statement> deletions;
+    for (const std::string& key : keys) {
+        if (key.empty()) {
+            deletions.push_back({"DELETE FROM NFE WHERE ((CHAVE IS NULL) OR (CHAVE = '')) AND " + range, values});
+        } else {
+            deletions.push_back({"DELETE FROM NFE WHERE (CHAVE =:xCHAVE) AND " + range, values});
+            deletions.back().parameters.push_back({"xCHAVE", key});
+        }
+    }
+    if (!deletions.empty())
+        ExecuteTogether(database, deletions);
+}
+
+std::string NFeRecipientDocument(TQorIBDatabase& database, const std::string& legalName, std::int64_t number) {
+    return SqlStringValue(database, {"select cnpj from nfe where (numero =:xnumero) and (emitente =:xemitente)",
+                                     {{"xnumero", number}, {"xemitente", legalName}}});
 }
 
 } // namespace emissor::desk

@@ -3,6 +3,8 @@
 
 #include "desk/data/database.h"
 
+#include <set>
+
 namespace emissor::core {
 struct TNFe;
 }
@@ -22,5 +24,29 @@ struct NFeRecordOptions {
 /// Writes the row on a short-lived second connection; the delete and the insert commit together. A caller that wants
 /// the authority's present word on the note asks for it first.
 void RecordIssuedNFe(const TQorIBDatabase& database, const core::TNFe& nfe, const NFeRecordOptions& options);
+
+struct NFeCancellation {
+    std::string reason;
+    std::string protocol;
+    int number = 0;
+    core::TDateTime registered;
+    /// The recipient's CNPJ or CPF, as the order holds it.
+    std::string recipient;
+    std::string key;
+};
+
+/// On a short-lived second connection, and all in one transaction: the NFE row becomes "CANCELADA" with the event's
+/// protocol and registration, and the open orders of the note's number and recipient are free for a new note.
+void RecordNFeCancellation(const TQorIBDatabase& database, const NFeCancellation& cancellation);
+
+/// The keys of the firm's rows issued on the days from first to last; a row without a key gives an empty one.
+std::vector<std::string> IssuedNFeKeys(TQorIBDatabase& database, const std::string& legalName, core::TDateTime first,
+                                       core::TDateTime last);
+/// Removes the firm's rows of those keys issued on those days, all together; an empty key names the rows without one.
+void DeleteIssuedNFe(TQorIBDatabase& database, const std::string& legalName, core::TDateTime first,
+                     core::TDateTime last, const std::set<std::string>& keys);
+
+/// The CNPJ or CPF of the recipient of the firm's note of that number; empty when there is no such row.
+std::string NFeRecipientDocument(TQorIBDatabase& database, const std::string& legalName, std::int64_t number);
 
 } // namespace emissor::desk

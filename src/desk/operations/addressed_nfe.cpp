@@ -1,7 +1,7 @@
 #include "desk/operations/addressed_nfe.h"
 
 #include "core/codes/service_codes.h"
-#include "desk/data/query.h"
+#include "desk/data/emitters.h"
 #include "desk/operations/print_nfe.h"
 #include "desk/operations/recipient_manifestation.h"
 #include "desk/rules/text.h"
@@ -117,8 +117,7 @@ void ShowAddressedNFe(const NFeDesk& desk, const Row& emitter) {
 
     const std::string asked = component.WebServices.ConsNFeDest.ultNSU;
     if (HasDigit(asked))
-        ExecuteTogether(desk.database, {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao",
-                                         {{"xultnsu", asked}, {"xrazao", emitter.AsString("RAZAO")}}}});
+        StoreLastNSU(desk.database, emitter.AsString("RAZAO"), asked);
 }
 
 } // namespace emissor::desk

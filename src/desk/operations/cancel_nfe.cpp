@@ -1,6 +1,6 @@
 #include "desk/operations/cancel_nfe.h"
 
-#include "desk/data/query.h"
+#include "desk/data/nfe_record.h"
 #include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 
@@ -80,23 +80,6 @@ void CancelSelectedNFe(const NFeDesk& desk, const DataSet& notes) {
         return;
     LoadNoteFile(desk.component, StoredNoteFile(desk.component, key));
     SendCancellation(desk, batch, key, row->AsString("PROTOCOLO"), justification);
-}
-
-void RecordNFeCancellation(const TQorIBDatabase& database, const NFeCancellation& cancellation) {
-    const std::vector<Statement> statements = {
-        {"update nfe set mensagem =:xmensagem, protocolo =:xprotocolo, recibo =:xrecibo, status =:xstatus "
-         "where chave =:xchave",
-         {{"xmensagem", cancellation.reason},
-          {"xprotocolo", cancellation.protocol},
-          {"xrecibo", cancellation.registered.Format("dd/mm/yyyy hh:nn:ss")},
-          {"xstatus", "CANCELADA"},
-          {"xchave", cancellation.key}}},
-        {"update pedidos_mestre set numero_nfe = 0 "
-         "where numero_nfe =:xnumero_nfe and id =:xid and baixado =:xbaixado",
-         {{"xnumero_nfe", std::int64_t{cancellation.number}}, {"xid", cancellation.recipient}, {"xbaixado", "NÃO"}}},
-    };
-    TQorIBDatabase second(database.Settings());
-    ExecuteTogether(second, statements);
 }
 
 } // namespace emissor::desk

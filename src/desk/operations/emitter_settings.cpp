@@ -1,7 +1,6 @@
 #include "desk/operations/emitter_settings.h"
 
 #include "desk/data/emitters.h"
-#include "desk/data/query.h"
 #include "desk/ui/certificate_choice.h"
 #include "desk/ui/form_config_nfe.h"
 #include "desk/ui/messages.h"
@@ -44,32 +43,18 @@ void Fill(ui::TFormConfigNFe& dialog, const Row& emitter) {
     dialog.gbProxy->hide();
 }
 
-Statement UpdateOf(const ui::TFormConfigNFe& dialog, const std::string& legalName) {
-    return {"UPDATE EMITENTE_NFE SET\n"
-            "CERTIFICADO_CAMINHO=:xCERTIFICADO_CAMINHO,\n"
-            "CERTIFICADO_SENHA=:xCERTIFICADO_SENHA,\n"
-            "DANFE_PAGINA=:xDANFE_PAGINA,\n"
-            "FORMA_EMISSAO=:xFORMA_EMISSAO,\n"
-            "LOGOMARCA=:xLOGOMARCA,\n"
-            "SALVAR_RESPOSTA=:xSALVAR_RESPOSTA,\n"
-            "CAMINHO_RESPOSTA=:xCAMINHO_RESPOSTA,\n"
-            "WEBSERVICE_UF=:xWEBSERVICE_UF,\n"
-            "WEBSERVICE_AMBIENTE=:xWEBSERVICE_AMBIENTE,\n"
-            "VISUALIZAR_MSG=:xVISUALIZAR_MSG,\n"
-            "CAT=:xCAT\n"
-            "WHERE RAZAO =:xRAZAO",
-            {{"xCERTIFICADO_CAMINHO", TextOf(dialog.edtCaminho)},
-             {"xCERTIFICADO_SENHA", TextOf(dialog.edtSenha)},
-             {"xDANFE_PAGINA", SelectedText(*dialog.cbDanfe)},
-             {"xFORMA_EMISSAO", SelectedText(*dialog.cbFormaEmissao)},
-             {"xLOGOMARCA", TextOf(dialog.edtLogoMarca)},
-             {"xSALVAR_RESPOSTA", YesNo(dialog.ckSalvar)},
-             {"xCAMINHO_RESPOSTA", TextOf(dialog.edtPathLogs)},
-             {"xWEBSERVICE_UF", SelectedText(*dialog.cbUF)},
-             {"xWEBSERVICE_AMBIENTE", SelectedText(*dialog.cbAmbiente)},
-             {"xVISUALIZAR_MSG", YesNo(dialog.ckVisualizar)},
-             {"xCAT", dialog.CCat->currentIndex() == 1 ? "NÃO" : "SIM"},
-             {"xRAZAO", legalName}}};
+EmitterNFeSettings SettingsOf(const ui::TFormConfigNFe& dialog) {
+    return {.certificatePath = TextOf(dialog.edtCaminho),
+            .certificatePassword = TextOf(dialog.edtSenha),
+            .danfePage = SelectedText(*dialog.cbDanfe),
+            .emissionForm = SelectedText(*dialog.cbFormaEmissao),
+            .logo = TextOf(dialog.edtLogoMarca),
+            .saveAnswers = YesNo(dialog.ckSalvar),
+            .answersFolder = TextOf(dialog.edtPathLogs),
+            .webServiceState = SelectedText(*dialog.cbUF),
+            .environment = SelectedText(*dialog.cbAmbiente),
+            .showMessages = YesNo(dialog.ckVisualizar),
+            .cat = dialog.CCat->currentIndex() == 1 ? "NÃO" : "SIM"};
 }
 
 } // namespace
@@ -87,7 +72,7 @@ void EditEmitterNFeSettings(const EmitterSettingsParameters& parameters) {
     Fill(dialog, emitter.Current());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ExecuteTogether(parameters.database, {UpdateOf(dialog, parameters.legalName())});
+    StoreEmitterNFeSettings(parameters.database, parameters.legalName(), SettingsOf(dialog));
 }
 
 } // namespace emissor::desk

@@ -2,8 +2,8 @@
 
 #include "desk/data/cached_lists.h"
 #include "desk/data/constants.h"
+#include "desk/data/emitters.h"
 #include "desk/data/host_settings.h"
-#include "desk/data/query.h"
 #include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_record.h"
 #include "desk/operations/nfe_desk.h"
@@ -133,12 +133,6 @@ private:
 
 } // namespace
 
-int NextMDFeNumber(const TQorIBDatabase& database, const std::string& legalName) {
-    return static_cast<int>(SqlIntegerValue(
-               database, {"select numero_mdfe from emitente_nfe where razao =:xrazao", {{"xrazao", legalName}}})) +
-           1;
-}
-
 bool BuildMDFeFromNotes(mdfe::TMDFeComponent& component, const Row& emitter, const ManifestContent& content) {
     component.Manifestos.clear();
     FillMDFeFromNotes(component.Manifestos.NewItem().MDFe, emitter, content);
@@ -156,8 +150,7 @@ bool FinishAuthorisedMDFe(mdfe::TMDFeComponent& component, TQorIBDatabase& datab
             fmt::format("O MDF-e {} foi autorizado, chave {}, mas {}:\n{}", number, key, what, error.what()));
     };
     try {
-        ExecuteTogether(database, {{"update emitente_nfe set numero_mdfe =:xnumero_mdfe where razao =:xrazao",
-                                    {{"xnumero_mdfe", std::int64_t{number}}, {"xrazao", legalName}}}});
+        StoreIssuedMDFeNumber(database, legalName, number);
     } catch (const std::exception& error) {
         tell("o número do último MDF-e emitido não foi atualizado", error);
     }

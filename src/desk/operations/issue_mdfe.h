@@ -26,9 +26,6 @@ struct IssueMDFeParameters {
 /// Shows the dialog with the load of the listed notes until the manifest is sent or the user closes it.
 void IssueMDFe(const IssueMDFeParameters& parameters);
 
-/// The firm's last manifest number plus one.
-int NextMDFeNumber(const TQorIBDatabase& database, const std::string& legalName);
-
 /// Fills the component's only manifest from the load, and sends it as batch 0 without printing. Every failure raises.
 bool BuildMDFeFromNotes(mdfe::TMDFeComponent& component, const Row& emitter, const ManifestContent& content);
 

@@ -1,7 +1,8 @@
 #include "desk/operations/mail_nfe.h"
 
+#include "desk/data/nfe_record.h"
 #include "desk/data/office_settings.h"
-#include "desk/data/query.h"
+#include "desk/data/register.h"
 #include "desk/operations/print_event.h"
 #include "desk/ui/form_eventos.h"
 #include "desk/ui/messages.h"
@@ -61,12 +62,10 @@ std::string RecipientAndNote(const NFeDesk& desk, const DataSet& notes, const st
 } // namespace
 
 std::string RecipientAddress(TQorIBDatabase& database, const Row& note, const std::string& legalName) {
-    const std::string cnpj =
-        SqlStringValue(database, {"select cnpj from nfe where (numero =:xnumero) and (emitente =:xemitente)",
-                                  {{"xnumero", note.AsInteger("NUMERO")}, {"xemitente", legalName}}});
+    const std::string cnpj = NFeRecipientDocument(database, legalName, note.AsInteger("NUMERO"));
     if (cnpj.empty())
         return {};
-    return SqlStringValue(database, {"select e_mail from clientes where cpf_cnpj =:xcpf_cnpj", {{"xcpf_cnpj", cnpj}}});
+    return CustomerMailAddress(database, cnpj);
 }
 
 void MailSelectedNFe(const NFeDesk& desk, const DataSet& notes, const std::string& legalName) {

@@ -1,8 +1,7 @@
 #include "desk/operations/mdfe_record.h"
 
-#include "desk/data/query.h"
-#include "desk/rules/manifest.h"
-#include "desk/rules/text.h"
+#include "desk/data/mdfe_record.h"
+#include "desk/data/statement.h"
 
 namespace emissor::desk {
 
@@ -16,31 +15,7 @@ void RecordIssuedMDFe(const TQorIBDatabase& database, mdfe::TMDFeComponent& comp
         component.QuerySituation();
         reason = component.WebServices.Consulta.xMotivo;
     }
-    const mdfe::TMDFe& manifest = component.Manifestos.ItemAt(0).MDFe;
-    const auto& drivers = manifest.rodo.veicTracao.condutor;
-    const mdfe::TcondutorCollectionItem firstDriver =
-        drivers.empty() ? mdfe::TcondutorCollectionItem{} : drivers.front();
-
-    std::vector<Statement> statements;
-    if (deleteFirst && !manifest.procMDFe.chMDFe.empty())
-        statements.push_back({"delete from mdfe where chave =:xchave", {{"xchave", manifest.procMDFe.chMDFe}}});
-    statements.push_back(
-        InsertStatement("MDFE", {
-                                    {"NUMERO", std::int64_t{manifest.Ide.nMDF}},
-                                    {"DATA_EMISSAO", manifest.Ide.dhEmi},
-                                    {"CHAVE", DigitsOnly(manifest.infMDFe.Id)},
-                                    {"CPF_MOTORISTA", firstDriver.CPF},
-                                    {"MOTORISTA", firstDriver.xNome},
-                                    {"UF_DESCARREGAMENTO", manifest.Ide.UFFim},
-                                    {"TOTAL", core::Currency::FromDouble(manifest.tot.vCarga).Rounded(2)},
-                                    {"PESO", core::Currency::FromDouble(manifest.tot.qCarga).Rounded(4)},
-                                    {"CPF_CNPJ_EMITENTE", manifest.emit.CNPJ},
-                                    {"EMITENTE", manifest.emit.xNome},
-                                    {"STATUS", ManifestStatusOfReason(reason)},
-                                    {"PROTOCOLO", manifest.procMDFe.nProt},
-                                }));
-    TQorIBDatabase second(database.Settings());
-    ExecuteTogether(second, statements);
+    RecordMDFeRow(database, component.Manifestos.ItemAt(0).MDFe, reason, deleteFirst);
 }
 
 } // namespace emissor::desk

@@ -1,6 +1,6 @@
 #include "desk/operations/nfe_reports.h"
 
-#include "desk/data/query.h"
+#include "desk/data/register.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/rules/gnre_bases.h"
 #include "desk/rules/number_gaps.h"
@@ -55,8 +55,7 @@ void ShowSubTotals(const NFeListWork& work) {
     ui::ProgressScope notesDone(work.notesDone, count);
     ui::ProgressScope itemsDone(work.itemsDone);
     const ProductFamily family = [&](const std::string& code) {
-        return SqlStringValue(work.database, {"select filo from produtos where codigo =:xcodigo",
-                                              {{"xcodigo", platform::CellToInteger(code)}}});
+        return ProductFamilyOf(work.database, platform::CellToInteger(code));
     };
     SubTotals totals;
     for (int position = 0; position < count; ++position) {

@@ -1,7 +1,7 @@
 #include "desk/operations/rebuild_nfe.h"
 
+#include "desk/data/emitters.h"
 #include "desk/data/nfe_record.h"
-#include "desk/data/query.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
 #include "desk/ui/messages.h"
@@ -59,27 +59,11 @@ void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items) {
 void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
     const core::TDateTime first = rebuild.from.DatePart();
     const core::TDateTime last = rebuild.to.DatePart();
-    const DataSet rows =
-        Select(rebuild.database, {"SELECT CHAVE FROM NFE WHERE (DATA_EMISSAO BETWEEN :xDATA1 AND "
-                                  ":xDATA2) AND (EMITENTE =:xEMITENTE)",
-                                  {{"xDATA1", first}, {"xDATA2", last}, {"xEMITENTE", rebuild.legalName}}});
     std::set<std::string> orphans;
-    for (const Row row : rows)
-        if (const std::string key = row.AsString("CHAVE"); !StoredNoteExists(rebuild.component, key))
+    for (const std::string& key : IssuedNFeKeys(rebuild.database, rebuild.legalName, first, last))
+        if (!StoredNoteExists(rebuild.component, key))
             orphans.insert(key);
-    std::vector<Statement> deletions;
-    for (const std::string& key : orphans) {
-        const std::string range = "(DATA_EMISSAO BETWEEN :xDATA1 AND :xDATA2) AND (EMITENTE =:xEMITENTE)";
-        const std::vector<Parameter> values = {{"xDATA1", first}, {"xDATA2", last}, {"xEMITENTE", rebuild.legalName}};
-        if (key.empty()) {
-            deletions.push_back({"DELETE FROM NFE WHERE ((CHAVE IS NULL) OR (CHAVE = '')) AND " + range, values});
-        } else {
-            deletions.push_back({"DELETE FROM NFE WHERE (CHAVE =:xCHAVE) AND " + range, values});
-            deletions.back().parameters.push_back({"xCHAVE", key});
-        }
-    }
-    if (!deletions.empty())
-        ExecuteTogether(rebuild.database, deletions);
+    DeleteIssuedNFe(rebuild.database, rebuild.legalName, first, last, orphans);
 }
 
 /// One file in place of the row of its key; a failure is named and leaves the row as it was.
@@ -95,8 +79,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
 
 void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     // The save folder may be shared with another firm, whose notes are not this one's to record.
-    const std::string firm = SqlStringValue(
-        rebuild.database, {"select cnpj from emitente_nfe where razao =:xrazao", {{"xrazao", rebuild.legalName}}});
+    const std::string firm = EmitterCNPJ(rebuild.database, rebuild.legalName);
     const std::vector<std::string> files = NoteFilesIn(rebuild.component.Configuracoes.Geral.GetPathSalvar());
     ui::ProgressScope filesDone(rebuild.filesDone, static_cast<int>(files.size()));
     ui::ProgressScope itemsDone(rebuild.itemsDone);

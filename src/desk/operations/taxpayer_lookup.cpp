@@ -1,6 +1,6 @@
 #include "desk/operations/taxpayer_lookup.h"
 
-#include "desk/data/query.h"
+#include "desk/data/register.h"
 #include "desk/ui/form_consulta_cnpj.h"
 #include "desk/ui/jpeg_picture.h"
 #include "desk/ui/messages.h"
@@ -79,17 +79,10 @@ void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image) {
     image.setPixmap(QPixmap::fromImage(ui::DecodeJpeg(lookup->GetCaptcha())));
 }
 
-void StoreEstablishmentType(TQorIBDatabase& database, const std::string& document, const std::string& type) {
-    ExecuteTogether(database, {{"update clientes set tipo_estabelecimento =:xtipo_estabelecimento where (cpf_cnpj "
-                                "=:xcpf_cnpj)",
-                                {{"xtipo_estabelecimento", type}, {"xcpf_cnpj", document}}}});
-}
-
 void LookUpOrderCustomer(TQorIBDatabase& database, const DataSet& orders, QWidget* parent) {
     if (orders.IsEmpty())
         return;
-    const std::string document = SqlStringValue(database, {"select cpf_cnpj from clientes where codigo =:xcodigo",
-                                                           {{"xcodigo", orders.Current().AsInteger("COD_CLIENTE")}}});
+    const std::string document = CustomerDocument(database, orders.Current().AsInteger("COD_CLIENTE"));
     ShowDialog(database, document, parent);
 }
 

@@ -46,9 +46,6 @@ void LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& ca
 /// Shows the current captcha of the CNPJ lookup when there is one, else of the CPF lookup.
 void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image);
 
-/// Writes the establishment type into every customer of that document, as it stands in CLIENTES.CPF_CNPJ.
-void StoreEstablishmentType(TQorIBDatabase& database, const std::string& document, const std::string& type);
-
 /// The button: the lookup dialog for the customer of the selected order.
 void LookUpOrderCustomer(TQorIBDatabase& database, const DataSet& orders, QWidget* parent);
 /// The menu entry: one dialog after another for each company of the list that has no establishment type yet.

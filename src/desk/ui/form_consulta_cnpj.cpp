@@ -1,5 +1,6 @@
 #include "desk/ui/form_consulta_cnpj.h"
 
+#include "desk/data/register.h"
 #include "desk/rules/establishment_type.h"
 #include "desk/ui/exception_handler.h"
 
