@@ -10,6 +10,7 @@
 #include "desk/operations/issue_complementary_nfe.h"
 #include "desk/operations/issue_nfe.h"
 #include "desk/operations/mdfe_component_setup.h"
+#include "desk/rules/complementary_note.h"
 #include "desk/rules/text.h"
 #include "desk/ui/cd_combo_box.h"
 #include "desk/ui/edit_xp.h"
@@ -369,12 +370,9 @@ void TFormPrincipal::IssueComplementaryNFe() {
 }
 
 void TFormPrincipal::IssuedNoteChanged() {
-    // Only an interstate note has an ICMS that a complementary note may complete.
     const DataSet& notes = Grade2->Rows();
-    if (notes.IsEmpty())
-        return;
-    const std::int64_t cfop = notes.Current().AsInteger("CFOP");
-    NFeComplementar->setEnabled(cfop >= 6000 && cfop <= 6999);
+    if (!notes.IsEmpty())
+        NFeComplementar->setEnabled(AllowsComplementaryNote(notes.Current()));
 }
 
 void TFormPrincipal::CCDsClick() {

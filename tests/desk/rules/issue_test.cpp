@@ -70,9 +70,13 @@ TEST(ComplementaryNote, TaxesTheOriginalsValueAndRefersToIt) {
     EXPECT_EQ(nfe.Total.ICMSTot.vICMS, Currency::Parse("150.06"));
     EXPECT_THAT(nfe.InfAdic.infCpl, StartsWith("NOTA FISCAL COMPLEMENTAR À NOTA FISCAL Nº 4871. NOTA EMITIDA"));
 
+    // Only an interstate note has an ICMS that a complementary note may complete.
     EXPECT_TRUE(AllowsComplementaryNote(issued.Current()));
-    Change(issued, "CFOP=5102");
-    EXPECT_FALSE(AllowsComplementaryNote(issued.Current()));
+    for (const auto& [cfop, allowed] :
+         {std::pair{"5102", false}, {"5999", false}, {"6000", true}, {"6999", true}, {"7102", false}, {"", false}}) {
+        Change(issued, std::string("CFOP=") + cfop);
+        EXPECT_EQ(AllowsComplementaryNote(issued.Current()), allowed) << cfop;
+    }
 }
 
 TEST(NFeStatus, FollowsTheWordsOfTheReason) {
