@@ -3,6 +3,9 @@
 #include "desk/data/register.h"
 #include "desk/rules/establishment_type.h"
 #include "desk/ui/exception_handler.h"
+#include "desk/ui/jpeg_picture.h"
+#include "desk/ui/messages.h"
+#include "platform/text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,7 +39,65 @@ std::string TextOf(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
+bool CaptchaTyped(const std::string& captcha, QWidget* parent) {
+    if (!captcha.empty())
+        return true;
+    ShowInformation(parent, "É necessário digitar o captcha.");
+    return false;
+}
+
 } // namespace
+
+void TDadosContribuinte::Clear() {
+    *this = {};
+    Abertura = core::TDateTime::Now().DatePart();
+}
+
+void LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string& captcha, TDadosContribuinte& result,
+                bool removeDoubleBlanks, QWidget* parent) {
+    result.Clear();
+    if (!CaptchaTyped(captcha, parent))
+        return;
+    lookup.CNPJ = cnpj;
+    if (!lookup.Consulta(cnpj, captcha, removeDoubleBlanks))
+        return;
+    result.EmpresaTipo = lookup.EmpresaTipo;
+    result.RazaoSocial = lookup.RazaoSocial;
+    result.Abertura = lookup.Abertura;
+    result.Fantasia = lookup.Fantasia;
+    result.Endereco = lookup.Endereco;
+    result.Numero = lookup.Numero;
+    result.Complemento = lookup.Complemento;
+    result.Bairro = lookup.Bairro;
+    result.Cidade = lookup.Cidade;
+    result.UF = lookup.UF;
+    result.CEP = lookup.CEP;
+    result.Situacao = lookup.Situacao;
+    result.CNAE1 = lookup.CNAE1;
+    result.CNAE2 = platform::Join(lookup.CNAE2, "\n");
+}
+
+void LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& captcha, TDadosContribuinte& result,
+               QWidget* parent) {
+    result.Clear();
+    if (!CaptchaTyped(captcha, parent))
+        return;
+    lookup.CPF = cpf;
+    if (!lookup.Consulta(cpf, captcha))
+        return;
+    result.RazaoSocial = lookup.Nome;
+    result.Situacao = lookup.Situacao;
+    result.DigitoVerificador = lookup.DigitoVerificador;
+    result.Emissao = lookup.Emissao;
+    result.CodCtrlControle = lookup.CodCtrlControle;
+}
+
+void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image) {
+    RegistryLookup* lookup = cnpj ? static_cast<RegistryLookup*>(cnpj) : cpf;
+    if (!lookup)
+        return;
+    image.setPixmap(QPixmap::fromImage(DecodeJpeg(lookup->GetCaptcha())));
+}
 
 TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
     setObjectName("TFormConsultaCNPJ");
