@@ -4,6 +4,7 @@
 #include "desk/data/nfe_record.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
+#include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/progress_scope.h"
 #include "platform/files.h"
@@ -79,7 +80,8 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
 
 void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     // The save folder may be shared with another firm, whose notes are not this one's to record.
-    const std::string firm = EmitterCNPJ(rebuild.database, rebuild.legalName);
+    // By its digits: the firm's row may keep the CNPJ with its punctuation, the note never does.
+    const std::string firm = DigitsOnly(EmitterCNPJ(rebuild.database, rebuild.legalName));
     const std::vector<std::string> files = NoteFilesIn(rebuild.component.Configuracoes.Geral.GetPathSalvar());
     ui::ProgressScope filesDone(rebuild.filesDone, static_cast<int>(files.size()));
     ui::ProgressScope itemsDone(rebuild.itemsDone);
@@ -91,7 +93,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             // By day: a note issued in the afternoon of the last day belongs to the range.
             const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
-            if (issued >= first && issued <= last && (firm.empty() || nfe.Emit.CNPJCPF == firm))
+            if (issued >= first && issued <= last && (firm.empty() || DigitsOnly(nfe.Emit.CNPJCPF) == firm))
                 Record(rebuild, confirm, itemsDone);
         } catch (const std::exception& error) {
             TellFailure(rebuild, error, file);

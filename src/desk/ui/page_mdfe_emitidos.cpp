@@ -42,7 +42,7 @@ QWidget* TFormPrincipal::BuildPageMDFeEmitidos() {
     eventsLayout->addWidget(BtMDFe);
     eventsLayout->addStretch();
 
-    Grade3 = new TGrid("Grade3", kManifestColumns, TGrid::Titles::Fixed);
+    Grade3 = new TGrid("Grade3", kManifestColumns, TGrid::Titles::Sort);
     auto* page = new QVBoxLayout(TabSheet3);
     page->addWidget(events);
     page->addWidget(Grade3, 1);

@@ -80,6 +80,10 @@ TEST_F(RebuildNFe, AllBringsBackTheRangesRowsFromTheirFilesEvenLateOnTheLastDay)
     Store(7, today, sandbox::kSimplesEmitter.cnpj);
     Store(12, today - std::chrono::hours(24 * 5));
     sandbox::ExecuteOn(host.file, "delete from nfe");
+    // The firm's own row may keep its CNPJ punctuated; its notes are still its own.
+    const std::string cnpj = sandbox::kNormalEmitter.cnpj;
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set cnpj = '" + cnpj.substr(0, 8) + "/" + cnpj.substr(8, 4) +
+                                      "-" + cnpj.substr(12) + "' where cnpj = '" + cnpj + "'");
 
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);

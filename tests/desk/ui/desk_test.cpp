@@ -178,9 +178,18 @@ TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
     EXPECT_EQ(items.currentIndex().row(), 0);
     EXPECT_EQ(items.toolTip(), "Pressione no título para ordenar");
 
-    // The manifests keep the order in which they were issued.
+    // The manifests sort by their own titles too.
+    for (const char* manifest : {"(7, 'MARIA SOUZA'", "(8, 'ANTONIO LIMA'"})
+        sandbox::ExecuteOn(host.file, std::string("insert into mdfe (numero, motorista, status, emitente) values ") +
+                                          manifest + ", 'AUTORIZADO', '" + sandbox::kNormalEmitter.legalName + "')");
+    Click("BtConsultarMDFe");
     auto& manifests = Grid("Grade3");
-    EXPECT_FALSE(manifests.horizontalHeader()->sectionsClickable());
+    ASSERT_THAT(Column("Grade3", "Motorista"), ElementsAre("MARIA SOUZA", "ANTONIO LIMA"));
+    const int driver = 5;
+    ASSERT_EQ(manifests.Model().headerData(driver, Qt::Horizontal, Qt::DisplayRole), "Motorista");
+    Q_EMIT manifests.horizontalHeader()->sectionClicked(driver);
+    EXPECT_THAT(Column("Grade3", "Motorista"), ElementsAre("ANTONIO LIMA", "MARIA SOUZA"));
+    EXPECT_EQ(Column("Grade1", "CST ICMS"), sorted);
 }
 
 TEST_F(DeskTest, SpeaksPortugueseInItsStandardButtons) {

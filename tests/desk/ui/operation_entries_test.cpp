@@ -4,6 +4,7 @@
 
 #include "desk/ui/process_state.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -42,6 +43,22 @@ TEST_F(DeskTest, TheOperationsAreOfferedAndSayWhenNothingIsSelected) {
                             "Nenhum MDF-e selecionado", "Selecione mais de uma nf-e para emitir o MDF-e"));
     EXPECT_EQ(form->MDFeConsulta.DAMDFe(), &form->DAMDFEConsulta);
     EXPECT_EQ(form->DAMDFEConsulta.FastFile, host.folder.Path("Report\\DAMDFe_Retrato.fr3"));
+}
+
+TEST_F(DeskTest, NoEntryWaitsForCode) {
+    Open();
+    std::vector<std::string> disabled;
+    for (const QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->menu())
+            for (const QAction* action : button->menu()->findChildren<QAction*>())
+                if (!action->isEnabled() && !action->text().isEmpty())
+                    disabled.push_back(button->objectName().toStdString() + " " + action->text().toStdString());
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        if (!button->isEnabled() && !button->objectName().isEmpty() && !button->objectName().startsWith("Scroll"))
+            disabled.push_back(button->objectName().toStdString());
+    // Only what the desk offers without an action, and the complementary note, which follows the selected note.
+    EXPECT_THAT(disabled, testing::UnorderedElementsAre("BtNfe Avulsa", "BtNFCe Pelo Pedido", "BtNFCe Avulsa",
+                                                        "BtOperacaoNFe Emitir NF-e Complementar (CE)"));
 }
 
 } // namespace
