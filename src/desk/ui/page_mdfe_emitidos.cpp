@@ -22,7 +22,7 @@ const std::vector<GridColumn> kManifestColumns = {
     {"MOTORISTA", "Motorista"},
     {"UF_DESCARREGAMENTO", "UF Desc"},
     {"TOTAL", "Total", ColumnFormat::Amount},
-    {"PESO", "Peso", ColumnFormat::Number},
+    {"PESO", "Peso", ColumnFormat::Amount},
     {"STATUS", "Status"},
 };
 

@@ -179,12 +179,14 @@ TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
     EXPECT_EQ(items.toolTip(), "Pressione no título para ordenar");
 
     // The manifests sort by their own titles too.
-    for (const char* manifest : {"(7, 'MARIA SOUZA'", "(8, 'ANTONIO LIMA'"})
-        sandbox::ExecuteOn(host.file, std::string("insert into mdfe (numero, motorista, status, emitente) values ") +
-                                          manifest + ", 'AUTORIZADO', '" + sandbox::kNormalEmitter.legalName + "')");
+    for (const char* manifest : {"(7, 'MARIA SOUZA', 1234.5", "(8, 'ANTONIO LIMA', 80"})
+        sandbox::ExecuteOn(host.file,
+                           std::string("insert into mdfe (numero, motorista, peso, status, emitente) values ") +
+                               manifest + ", 'AUTORIZADO', '" + sandbox::kNormalEmitter.legalName + "')");
     Click("BtConsultarMDFe");
     auto& manifests = Grid("Grade3");
     ASSERT_THAT(Column("Grade3", "Motorista"), ElementsAre("MARIA SOUZA", "ANTONIO LIMA"));
+    EXPECT_THAT(Column("Grade3", "Peso"), ElementsAre("1.234,50", "80,00"));
     const int driver = 5;
     ASSERT_EQ(manifests.Model().headerData(driver, Qt::Horizontal, Qt::DisplayRole), "Motorista");
     Q_EMIT manifests.horizontalHeader()->sectionClicked(driver);
