@@ -7,11 +7,17 @@
 #include "sandbox/mail/mail_server.h"
 #include "sandbox/project_files.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
+#include <optional>
+#include <set>
+#include <sstream>
 
 namespace emissor::sandbox {
 namespace {
@@ -149,6 +155,158 @@ std::vector<std::string> JudgeMailedNote(const World& world, const std::string& 
         return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
     }
     return {};
+}
+
+} // namespace emissor::sandbox
+
+// What the imports, the missing-file check and the sub-totals leave behind.
+namespace emissor::sandbox {
+namespace {
+
+std::string Sha256(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int at = 0; at < size; ++at)
+        hex += fmt::format("{:02x}", digest[at]);
+    return hex;
+}
+
+platform::BoundValue Text(const std::string& text) {
+    return {platform::FieldKind::Text, std::string_view(text)};
+}
+
+/// "1.234,56" as the desk writes amounts, in cents.
+std::optional<long long> BrazilianCents(std::string text) {
+    std::erase(text, '.');
+    const auto comma = text.find(',');
+    if (comma == std::string::npos || text.size() != comma + 3)
+        return std::nullopt;
+    text.erase(comma, 1);
+    long long cents = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cents);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(cents) : std::nullopt;
+}
+
+// The captions of the four kinds of recipient under each family, in the order the desk shows them.
+constexpr const char* kRecipients[] = {"Dentro UF(CPF): ", "Dentro UF(CNPJ): ", "Fora UF(CPF): ", "Fora UF(CNPJ): "};
+
+std::size_t RecipientOf(bool inState, bool person) {
+    return (inState ? 0 : 2) + (person ? 0 : 1);
+}
+
+} // namespace
+
+std::vector<std::string> RecordedNotes(const World& world, const std::string& emitter) {
+    std::vector<std::string> notes;
+    const auto rows = SelectFrom(world.DatabaseLocation(),
+                                 "SELECT * FROM NFE WHERE EMITENTE = ? ORDER BY NUMERO, CHAVE", {Text(emitter)});
+    for (const auto row : rows) {
+        std::string note;
+        for (const char* column :
+             {"NUMERO", "SERIE", "CHAVE", "DATA_EMISSAO", "CNPJ", "CPF", "UF_DESTINO", "PESSOA_F_J"})
+            note += fmt::format("{}={} ", column, row.AsString(column));
+        for (const auto& [column, element] : kTotals)
+            note += fmt::format("{}={} ", column, Cents(row.AsFloat(column)));
+        notes.push_back(note);
+    }
+    return notes;
+}
+
+std::vector<std::string> Differences(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> differences;
+    for (const std::string& line : before)
+        if (std::ranges::count(after, line) < std::ranges::count(before, line))
+            differences.push_back("missing: " + line);
+    for (const std::string& line : after)
+        if (std::ranges::count(before, line) < std::ranges::count(after, line))
+            differences.push_back("extra: " + line);
+    return differences;
+}
+
+FileContents ContentsUnder(const std::string& folder) {
+    FileContents contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            contents[entry.path().string()] = platform::ReadFile(entry.path().string());
+    return contents;
+}
+
+std::vector<std::string> ChangedFiles(const FileContents& before, const FileContents& after) {
+    std::vector<std::string> changed;
+    for (const auto& [file, bytes] : before) {
+        const auto now = after.find(file);
+        if (now == after.end())
+            changed.push_back(file + " is gone");
+        else if (now->second != bytes)
+            changed.push_back(fmt::format("{} was {} and is {}", file, Sha256(bytes), Sha256(now->second)));
+    }
+    return changed;
+}
+
+std::vector<std::string> JudgeSubTotals(const World& world, const std::vector<std::string>& keys,
+                                        const std::string& shown) {
+    std::vector<std::string> failures;
+    // As shown: by family, then by kind of recipient.
+    std::map<std::string, std::array<std::optional<long long>, 4>> figures;
+    std::string family;
+    std::string line;
+    for (std::istringstream lines(shown); std::getline(lines, line, '\r');) {
+        std::erase(line, '\n');
+        if (line == "BICICLETAS:" || line == "MOTOS:")
+            family = line;
+        for (std::size_t kind = 0; kind < std::size(kRecipients); ++kind)
+            if (!family.empty() && line.starts_with(kRecipients[kind]))
+                figures[family][kind] = BrazilianCents(line.substr(std::string_view(kRecipients[kind]).size()));
+    }
+    for (const char* name : {"BICICLETAS:", "MOTOS:"})
+        for (std::size_t kind = 0; kind < std::size(kRecipients); ++kind)
+            if (!figures[name][kind])
+                failures.push_back(fmt::format("The sub-totals show no amount for {} {}", name, kRecipients[kind]));
+    if (!failures.empty())
+        return failures;
+
+    // As the database has them: the rows of the listed notes, and the families of their orders' products.
+    std::array<long long, 4> sums{};
+    std::array<std::set<std::string>, 4> families;
+    for (const std::string& key : keys) {
+        const auto note = SelectFrom(
+            world.DatabaseLocation(),
+            "SELECT NUMERO, PRODUTOS, IPI, UF_DESTINO, PESSOA_F_J, CNPJ, CPF FROM NFE WHERE CHAVE = ?", {Text(key)});
+        if (note.RecordCount() != 1) {
+            failures.push_back("The NFE table has " + std::to_string(note.RecordCount()) + " rows of " + key);
+            continue;
+        }
+        const auto row = note.RowAt(0);
+        const std::string person = row.AsString("PESSOA_F_J");
+        if (person != "F" && person != "J")
+            continue;
+        const std::size_t kind = RecipientOf(row.AsString("UF_DESTINO") == "RN", person == "F");
+        sums[kind] += Cents(row.AsFloat("PRODUTOS")) + Cents(row.AsFloat("IPI"));
+        const std::string document = row.AsString(person == "F" ? "CPF" : "CNPJ");
+        const auto products = SelectFrom(
+            world.DatabaseLocation(),
+            "SELECT DISTINCT R.FILO FROM PEDIDOS_MESTRE P JOIN PEDIDOS_PRODUTOS I ON I.COD_PEDIDO = P.PEDIDO "
+            "JOIN PRODUTOS R ON R.CODIGO = I.CODIGO WHERE P.NUMERO_NFE = ? AND P.ID = ?",
+            {{platform::FieldKind::Integer, row.AsInteger("NUMERO")}, Text(document)});
+        if (products.IsEmpty())
+            failures.push_back("No order names the note " + key);
+        for (const auto product : products)
+            families[kind].insert(product.AsString(0) == "B" || product.AsString(0) == "K" ? "BICICLETAS:" : "MOTOS:");
+    }
+    for (std::size_t kind = 0; kind < std::size(kRecipients); ++kind) {
+        const long long bicycles = *figures["BICICLETAS:"][kind];
+        const long long motorcycles = *figures["MOTOS:"][kind];
+        if (bicycles + motorcycles != sums[kind])
+            failures.push_back(fmt::format("{}the families add up to {:.2f}, and the notes' products and IPI to {:.2f}",
+                                           kRecipients[kind], (bicycles + motorcycles) / 100.0, sums[kind] / 100.0));
+        for (const auto& [name, figure] : {std::pair{"BICICLETAS:", bicycles}, std::pair{"MOTOS:", motorcycles}})
+            if (!families[kind].contains(name) && figure != 0)
+                failures.push_back(fmt::format("{} {}{:.2f}, though no order of those notes holds the family", name,
+                                               kRecipients[kind], figure / 100.0));
+    }
+    return failures;
 }
 
 } // namespace emissor::sandbox

@@ -3,6 +3,7 @@
 
 #include "sandbox/host/world.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,30 @@ std::vector<std::string> JudgeIssuedNotes(const World& world);
 /// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key. Empty when there is no such mail
 /// yet, else one line for each failure, or "mailed" when all passed.
 std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key);
+
+} // namespace emissor::sandbox
+
+// What the imports, the missing-file check and the sub-totals leave behind.
+namespace emissor::sandbox {
+
+/// The firm's notes in the NFE table, one text a row by number and key, with the columns that a note's own file
+/// gives its row: number, series, key, day, recipient and every amount to the cent. The protocol is left out: a
+/// cancelled note's row holds the cancellation's, and its file the authorisation's.
+std::vector<std::string> RecordedNotes(const World& world, const std::string& emitter);
+
+/// Each line of `before` that `after` lacks, and each that it holds over, as "missing: ..." and "extra: ...".
+std::vector<std::string> Differences(const std::vector<std::string>& before, const std::vector<std::string>& after);
+
+/// The bytes of every file under the folder, by path.
+using FileContents = std::map<std::string, std::string>;
+FileContents ContentsUnder(const std::string& folder);
+/// Each file of `before` that is gone or whose bytes changed, with the SHA-256 of its bytes before and after.
+std::vector<std::string> ChangedFiles(const FileContents& before, const FileContents& after);
+
+/// For the sub-totals that the desk showed of the listed notes, given by their keys: each figure for a kind of
+/// recipient, summed over both families, is the database's sum of the products and IPI of those notes' rows; and a
+/// family that none of those notes' orders holds shows nothing. One line for each failure.
+std::vector<std::string> JudgeSubTotals(const World& world, const std::vector<std::string>& keys,
+                                        const std::string& shown);
 
 } // namespace emissor::sandbox

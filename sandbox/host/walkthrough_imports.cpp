@@ -1,8 +1,401 @@
-// The imports that rebuild the desk's records from the stored files, the lookup of a taxpayer and the settings.
+// The imports that rebuild the desk's records from the stored files, the check for missing files, the lookup of a
+// taxpayer and the settings, each reached by the desk's own buttons and menus and judged by what it leaves behind.
+#include "platform/files.h"
+#include "platform/process.h"
+#include "sandbox/database/databases.h"
+#include "sandbox/database/firm.h"
+#include "sandbox/host/judges.h"
 #include "sandbox/host/walkthrough.h"
+#include "sandbox/registry/registry.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace emissor::sandbox {
+namespace {
 
-void Walkthrough::PlanImports() {}
+namespace fs = std::filesystem;
+
+QWidget* Desk() {
+    return User::Find("FormPrincipal");
+}
+
+/// The entry of that name in the button's drop-down menu or its sub-menus, as the user picks it.
+void PickEntry(const QString& button, const QString& entry) {
+    QMenu* menu = User::Need<QToolButton>(button).menu();
+    for (QAction* action : menu ? menu->findChildren<QAction*>() : QList<QAction*>())
+        if (action->objectName() == entry) {
+            if (!action->isEnabled())
+                throw EMissingWidget("The entry " + entry.toStdString() + " is disabled.");
+            QTimer::singleShot(0, action, &QAction::trigger);
+            return;
+        }
+    throw EMissingWidget("The menu of " + button.toStdString() + " has no entry " + entry.toStdString() + ".");
+}
+
+/// Whether the box that the step waits for is open; another box, such as an error, ends the walkthrough at once.
+bool BoxSays(const QString& text) {
+    const QMessageBox* box = User::OpenBox();
+    if (box && !box->text().contains(text))
+        throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+    return box != nullptr;
+}
+
+QFileDialog* FileDialog(const QString& name) {
+    return User::Find<QFileDialog>(name);
+}
+
+/// Picks the file or folder by its full name in the dialog and accepts it, as typing the name and pressing Enter does.
+void ChooseIn(QFileDialog& dialog, const std::string& path) {
+    dialog.selectFile(QString::fromStdString(path));
+    QTimer::singleShot(0, &dialog, &QDialog::accept);
+}
+
+std::string One(const World& world, const std::string& sql) {
+    const auto rows = SelectFrom(world.DatabaseLocation(), sql);
+    return rows.IsEmpty() ? std::string() : rows.RowAt(0).AsString(0);
+}
+
+std::vector<std::string> Column(const World& world, const std::string& sql) {
+    std::vector<std::string> values;
+    for (const auto row : SelectFrom(world.DatabaseLocation(), sql))
+        values.push_back(row.AsString(0));
+    return values;
+}
+
+/// The whole row, column by column, as another connection reads it.
+std::string WholeRow(const World& world, const std::string& sql) {
+    const auto rows = SelectFrom(world.DatabaseLocation(), sql);
+    std::string whole;
+    for (const auto row : rows)
+        for (int field = 0; field < static_cast<int>(rows.Fields().size()); ++field)
+            whole += rows.Fields()[field].name + "=" + row.AsString(field) + "\n";
+    return whole;
+}
+
+void Require(const std::vector<std::string>& failures, const std::string& what) {
+    if (failures.empty())
+        return;
+    std::string all;
+    for (const auto& failure : failures)
+        all += "\n  " + failure;
+    throw std::runtime_error(what + all);
+}
+
+/// The first file under the folder whose name ends so.
+std::string FileEndingIn(const std::string& folder, const std::string& ending) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string().ends_with(ending))
+            return entry.path().string();
+    throw std::runtime_error("No stored file under " + folder + " ends in " + ending);
+}
+
+/// The note as another issuing program may have written it: the same signed text, though not the same bytes. An XML
+/// declaration, line breaks between the outer elements, empty elements written open and closed, and every letter
+/// outside ASCII as a character reference all fall away in the canonical form that the signature covers.
+std::string AsOtherProgramWrites(const std::string& note) {
+    QString text = QString::fromStdString(note);
+    text.replace(QRegularExpression("^<\\?xml[^>]*\\?>\\s*"), "");
+    text.replace(QRegularExpression("<([A-Za-z]+)/>"), "<\\1></\\1>");
+    text.replace(QRegularExpression("(<nfeProc[^>]*>)"), "\\1\r\n  ");
+    text.replace("</infNFe><Signature", "</infNFe>\r\n    <Signature");
+    text.replace("</NFe><protNFe", "</NFe>\r\n  <protNFe");
+    text.replace("</nfeProc>", "\r\n</nfeProc>\r\n");
+    QString referenced;
+    for (const char32_t letter : text.toUcs4())
+        referenced += letter < 0x80 ? QString(QChar(letter)) : QString("&#%1;").arg(static_cast<unsigned>(letter));
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n" + referenced.toStdString();
+}
+
+/// Whether the file holds a signed note, which the desk must be able to read.
+bool HoldsNote(const std::string& file) {
+    return platform::FileExists(file) && platform::ReadFile(file).find("<infNFe") != std::string::npos;
+}
+
+void VerifyNote(const World& world, const std::string& file) {
+    const auto result = platform::RunProgram(
+        {"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem", world.RootFile(), file});
+    if (result.exitStatus != 0)
+        throw std::runtime_error("xmlsec1 refuses " + file + ": " +
+                                 (result.errors.empty() ? result.output : result.errors));
+}
+
+} // namespace
+
+void Walkthrough::PlanImports() {
+    const char* emitter = kNormalEmitter.legalName;
+    const std::string notesOf = fmt::format("SELECT CHAVE FROM NFE WHERE EMITENTE = '{}' ORDER BY NUMERO", emitter);
+    const std::string documents = world_.Path("documents");
+    // Shared by the steps of one operation: what was there before it, and whether its progress bar moved.
+    auto notesBefore = std::make_shared<std::vector<std::string>>();
+    auto filesBefore = std::make_shared<FileContents>();
+    auto moved = std::make_shared<bool>(false);
+    auto key = std::make_shared<std::string>();
+    auto rowBefore = std::make_shared<std::string>();
+
+    // The desk is photographed with the bar the moment it first moves, since the import holds the desk until it ends.
+    const auto watchProgress = [this, moved](const char* bar, const QString& page) {
+        *moved = false;
+        auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+        if (!progress)
+            throw EMissingWidget(std::string("The desk has no progress bar ") + bar);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(progress, &QProgressBar::valueChanged,
+                                       [this, moved, progress, page, connection](int value) {
+                                           if (value <= 0 || !progress->isVisible())
+                                               return;
+                                           *moved = true;
+                                           user_.Photograph(*progress->window(), page);
+                                           QObject::disconnect(*connection);
+                                       });
+    };
+    const auto barHidden = [](const char* bar) {
+        const auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+        return progress && !progress->isVisible();
+    };
+
+    Add(
+        "turn to the issued notes for the imports", [] { return !User::OpenBox(); },
+        [] {
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+            // The notes marked for the last manifest are listed alone until F6 unmarks them.
+            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
+                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
+                User::Need<QCheckBox>("CSelecao").setChecked(false);
+            }
+        });
+    PlanListing(emitter);
+
+    // "Todos" brings back, from the stored files, the rows that another connection emptied.
+    Add(
+        "empty the firm's rows of issued notes from another connection, and rebuild them from the stored files",
+        [] { return true; },
+        [this, emitter, documents, notesBefore, filesBefore, watchProgress] {
+            *notesBefore = RecordedNotes(world_, emitter);
+            *filesBefore = ContentsUnder(documents);
+            ExecuteOn(world_.DatabaseLocation(), fmt::format("DELETE FROM NFE WHERE EMITENTE = '{}'", emitter));
+            if (!RecordedNotes(world_, emitter).empty())
+                throw std::runtime_error("The firm's rows of issued notes are still there.");
+            watchProgress("P1", "Importar Todos");
+            PickEntry("BtArquivosXML", "Todos");
+        });
+    Add(
+        "rebuild from the files alone, without asking the authority",
+        [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Receita");
+            User::PressBox(*User::OpenBox(), "Não");
+        },
+        true);
+    Add(
+        "see every note back with its number, key and amounts, and no stored file touched",
+        [this, moved, barHidden, notesBefore] {
+            // The folder also keeps the messages exchanged with the authority, and the download's among them end in
+            // "-nfe.xml" too: the desk names each of those, which hold no note, and goes on.
+            if (QMessageBox* box = User::OpenBox()) {
+                if (!box->text().startsWith("Erro:") || HoldsNote(box->text().section('\r', -1).toStdString()))
+                    throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+                user_.Photograph(*box, "Não é NF-e");
+                User::PressBox(*box, "OK");
+                return false;
+            }
+            return *moved && barHidden("P1") &&
+                   User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
+        },
+        [this, emitter, documents, notesBefore, filesBefore] {
+            Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
+                    "The rebuilt rows differ from those emptied:");
+            Require(ChangedFiles(*filesBefore, ContentsUnder(documents)), "The rebuild changed stored files:");
+        },
+        true);
+
+    // One chosen file, confirmed at the authority, which knows that the note was cancelled since.
+    Add(
+        "import the cancelled note's file, confirmed at the authority", [] { return !User::OpenBox(); },
+        [this, notesOf, key, rowBefore, watchProgress] {
+            key->clear();
+            for (const std::string& listed : Column(world_, notesOf))
+                if (const auto document = world_.TheAuthority().Document(listed);
+                    document && document->state == DocumentRecord::Cancelled)
+                    *key = listed;
+            if (key->empty())
+                throw std::runtime_error("The firm has no cancelled note to import.");
+            *rowBefore = WholeRow(world_, "SELECT NUMERO, CHAVE, TOTAL_NFE FROM NFE WHERE CHAVE = '" + *key + "'");
+            watchProgress("P2", "Importar Arquivo XML");
+            PickEntry("BtArquivosXML", "Arquivo XML");
+        });
+    Add(
+        "choose the note's stored file", [] { return FileDialog("OpenDialog1"); },
+        [this, documents, key] {
+            QFileDialog& dialog = *FileDialog("OpenDialog1");
+            user_.Photograph(dialog, "Arquivo XML");
+            ChooseIn(dialog, documents + "/" + *key + "-nfe.xml");
+        });
+    Add(
+        "have the authority confirm the note", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
+        [] { User::PressBox(*User::OpenBox(), "Sim"); }, true);
+    Add(
+        "see the note's row rebuilt as the authority holds it, cancelled",
+        [this, key, barHidden] {
+            return !User::OpenBox() && !FileDialog("OpenDialog1") && barHidden("P2") &&
+                   One(world_, "SELECT MENSAGEM FROM NFE WHERE CHAVE = '" + *key + "'").find("Receita") !=
+                       std::string::npos;
+        },
+        [this, key, rowBefore] {
+            const std::string status = One(world_, "SELECT STATUS FROM NFE WHERE CHAVE = '" + *key + "'");
+            if (status != "CANCELADA")
+                throw std::runtime_error("The confirmed row of the cancelled note " + *key + " says " + status);
+            if (WholeRow(world_, "SELECT NUMERO, CHAVE, TOTAL_NFE FROM NFE WHERE CHAVE = '" + *key + "'") != *rowBefore)
+                throw std::runtime_error("The confirmed row of " + *key + " lost its number or its amount.");
+        });
+
+    // A folder of the firm's notes as another program wrote them, with a broken file among them.
+    const std::string folder = world_.Path("drive_c/Notas de outro sistema");
+    auto broken = std::make_shared<std::string>();
+    Add(
+        "import a folder of notes that another program wrote, one of them broken", [] { return !User::OpenBox(); },
+        [this, emitter, folder, documents, notesOf, notesBefore, filesBefore, broken, watchProgress] {
+            const std::vector<std::string> keys = Column(world_, notesOf);
+            if (keys.size() < 4)
+                throw std::runtime_error("The firm has fewer than four notes for the folder.");
+            fs::remove_all(folder);
+            platform::CreateFolders(folder);
+            for (std::size_t at = 0; at < 3; ++at) {
+                const std::string file = folder + "/" + keys[at] + "-nfe.xml";
+                platform::WriteFileWhole(
+                    file, AsOtherProgramWrites(platform::ReadFile(documents + "/" + keys[at] + "-nfe.xml")));
+                VerifyNote(world_, file);
+            }
+            // Cut short as a copy that was interrupted: its row must stay as it was.
+            const std::string whole = platform::ReadFile(documents + "/" + keys[3] + "-nfe.xml");
+            *broken = keys[3] + "-nfe.xml";
+            platform::WriteFileWhole(folder + "/" + *broken, whole.substr(0, whole.size() / 2));
+
+            *notesBefore = RecordedNotes(world_, emitter);
+            *filesBefore = ContentsUnder(documents);
+            for (const auto& [file, bytes] : ContentsUnder(folder))
+                (*filesBefore)[file] = bytes;
+            for (std::size_t at = 0; at < 3; ++at)
+                ExecuteOn(world_.DatabaseLocation(), "DELETE FROM NFE WHERE CHAVE = '" + keys[at] + "'");
+            watchProgress("P2", "Importar Pasta");
+            PickEntry("BtArquivosXML", "Pasta");
+        });
+    Add(
+        "choose the folder", [] { return FileDialog("FolderDialog"); },
+        [this, folder] {
+            QFileDialog& dialog = *FileDialog("FolderDialog");
+            user_.Photograph(dialog, "Pasta");
+            ChooseIn(dialog, folder);
+        });
+    Add(
+        "read the broken file named", [broken] { return BoxSays(QString::fromStdString(*broken)); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Arquivo quebrado");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "see the other notes back, the broken one's row kept, and every file as it was",
+        [this, emitter, notesBefore, barHidden] {
+            return !User::OpenBox() && !FileDialog("FolderDialog") && barHidden("P2") &&
+                   RecordedNotes(world_, emitter).size() == notesBefore->size();
+        },
+        [this, emitter, folder, documents, notesBefore, filesBefore, moved] {
+            if (!*moved)
+                throw std::runtime_error("The folder's import showed no progress.");
+            Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
+                    "The rows imported from the folder differ from those before:");
+            FileContents after = ContentsUnder(documents);
+            for (const auto& [file, bytes] : ContentsUnder(folder))
+                after[file] = bytes;
+            Require(ChangedFiles(*filesBefore, after), "The folder's import changed files:");
+        });
+
+    // One stored file taken away is named by the check, and put back.
+    const std::string report = world_.Path("arquivos-faltando.txt");
+    Add(
+        "take one stored note away, and check the listed notes for missing files", [] { return !User::OpenBox(); },
+        [this, notesOf, documents, key, report, watchProgress] {
+            *key = Column(world_, notesOf).back();
+            fs::rename(documents + "/" + *key + "-nfe.xml", documents + "/" + *key + "-nfe.xml.fora");
+            fs::remove(report);
+            watchProgress("P1", "Verificar Arquivos");
+            PickEntry("BtArquivosXML", "Verificar Arquivos");
+        });
+    Add(
+        "save the list of missing files", [] { return FileDialog("SaveDialog1"); },
+        [this, report] {
+            QFileDialog& dialog = *FileDialog("SaveDialog1");
+            user_.Photograph(dialog, "Verificar Arquivos");
+            ChooseIn(dialog, report);
+        });
+    Add(
+        "read the note that was taken away, and put it back",
+        [report] { return !FileDialog("SaveDialog1") && platform::FileExists(report); },
+        [this, documents, key, report, moved] {
+            fs::rename(documents + "/" + *key + "-nfe.xml.fora", documents + "/" + *key + "-nfe.xml");
+            if (!*moved)
+                throw std::runtime_error("The check for missing files showed no progress.");
+            const std::string expected =
+                One(world_, "SELECT NUMERO FROM NFE WHERE CHAVE = '" + *key + "'") + ":" + *key + "\r\n";
+            if (const std::string listed = platform::ReadFile(report); listed != expected)
+                throw std::runtime_error("The list of missing files holds \"" + listed + "\", not \"" + expected +
+                                         "\"");
+        });
+
+    // The manifest's row, emptied by another connection, comes back from its stored file.
+    Add(
+        "empty a closed manifest's row from another connection, and import its stored file",
+        [] { return !User::OpenBox(); },
+        [this, key, rowBefore] {
+            *key = One(world_, "SELECT FIRST 1 CHAVE FROM MDFE WHERE STATUS = 'ENCERRADO'");
+            if (key->empty())
+                throw std::runtime_error("No manifest was closed.");
+            *rowBefore = WholeRow(world_, "SELECT * FROM MDFE WHERE CHAVE = '" + *key + "'");
+            ExecuteOn(world_.DatabaseLocation(), "DELETE FROM MDFE WHERE CHAVE = '" + *key + "'");
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
+            PickEntry("BtMDFe", "Importar");
+        });
+    Add(
+        "choose the manifest's stored file", [] { return FileDialog("OpenDialog1"); },
+        [this, documents, key] {
+            QFileDialog& dialog = *FileDialog("OpenDialog1");
+            user_.Photograph(dialog, "Importar MDF-e");
+            ChooseIn(dialog, FileEndingIn(documents, *key + "-mdfe.xml"));
+        });
+    Add(
+        "see the manifest's row back as it was",
+        [this, key] {
+            return !User::OpenBox() && !FileDialog("OpenDialog1") &&
+                   !One(world_, "SELECT CHAVE FROM MDFE WHERE CHAVE = '" + *key + "'").empty();
+        },
+        [this, key, rowBefore] {
+            if (const std::string row = WholeRow(world_, "SELECT * FROM MDFE WHERE CHAVE = '" + *key + "'");
+                row != *rowBefore)
+                throw std::runtime_error("The imported manifest's row is\n" + row + "and was\n" + *rowBefore);
+            user_.Photograph(User::Need("FormPrincipal"), "MDF-e Importado");
+        });
+}
 
 } // namespace emissor::sandbox

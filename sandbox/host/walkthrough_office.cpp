@@ -94,6 +94,17 @@ void Walkthrough::PlanOffice() {
         },
         [this] {
             user_.Photograph(*User::OpenBox(), "Sub-Totais");
+            const auto& notes = User::Need<QAbstractItemView>("Grade2");
+            std::vector<std::string> keys;
+            for (int row = 0; row < User::RowCount(notes); ++row)
+                keys.push_back(User::CellText(notes, row, "Chave").toStdString());
+            const auto failures = JudgeSubTotals(world_, keys, User::OpenBox()->text().toStdString());
+            if (!failures.empty()) {
+                std::string all;
+                for (const auto& failure : failures)
+                    all += "\n  " + failure;
+                throw std::runtime_error("The sub-totals disagree with the database:" + all);
+            }
             User::PressBox(*User::OpenBox(), "OK");
         },
         true);

@@ -37,6 +37,7 @@ public:
     std::string RootFile() const { return Path("ca.pem"); }
     std::string SchemaFolder() const { return schemas_; }
     Authority& TheAuthority() { return *authority_; }
+    const TaxpayerRegistry& TheRegistry() const { return *registry_; }
 
     /// Sends the desk's next connections through the host's web server, or straight to the database files.
     void UseHttpRoad(bool http) const;

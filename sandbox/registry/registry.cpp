@@ -119,6 +119,16 @@ std::string SessionOf(const HttpRequest& request) {
 
 } // namespace
 
+Fields TaxpayerFields(const std::string& number) {
+    for (const Company& known : kCompanies)
+        if (number == known.cnpj)
+            return known.fields;
+    for (const Person& known : kPersons)
+        if (number == known.cpf)
+            return known.fields;
+    return {};
+}
+
 TaxpayerRegistry::TaxpayerRegistry(const Identity& identity)
     : server_(std::make_unique<HttpsServer>(identity, [this](const HttpRequest& request) { return Answer(request); })) {
 }

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace emissor::sandbox {
 
@@ -41,6 +43,9 @@ private:
     std::mt19937 random_{std::random_device{}()};
     std::unique_ptr<HttpsServer> server_;
 };
+
+/// What the registry holds of the CNPJ or CPF, as its lookup answers it; empty when it knows no such taxpayer.
+std::vector<std::pair<std::string, std::string>> TaxpayerFields(const std::string& number);
 
 /// Five letters that a captcha may show.
 std::string CaptchaLetters(unsigned seed);
