@@ -157,7 +157,7 @@ bool MDFeUtil::ValidateDetailGroup(std::string_view xml, std::string& message, s
 
 std::string MDFeUtil::SignXml(std::string_view xml, const platform::Certificate& certificate) {
     return sefaz::SignDocument(xml, kKinds.at(DocumentKind(xml) - 1).closingTag, certificate,
-                               sefaz::Raise<EMDFeException>);
+                               sefaz::Raise<EMDFeException>, "Falha ao setar assinatura.");
 }
 
 } // namespace emissor::mdfe

@@ -50,10 +50,10 @@ std::string DeclarationOf(std::string_view xml) {
 } // namespace
 
 std::string SignDocument(std::string_view xml, std::string_view closingTag, const platform::Certificate& certificate,
-                         Raiser raise) {
+                         Raiser raise, std::string_view noTemplate) {
     auto document = Load(WithTemplate(xml, closingTag, raise), raise);
     if (!platform::HasSignatureElement(document))
-        raise("É preciso carregar o template antes de assinar.");
+        raise(std::string(noTemplate));
     // Before signing: afterwards it would change what was signed.
     document.RemoveLineBreaks();
     try {

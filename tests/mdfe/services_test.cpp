@@ -354,6 +354,12 @@ TEST_F(Services, TheAuthorityJudgesEachGroupByItsOwnSchema) {
     EXPECT_EQ(authority.Document(authorised.Key())->state, sandbox::DocumentRecord::Authorised);
 }
 
+TEST_F(Services, SigningNamesASignatureElementThatIsNoneOfXmlDSig) {
+    const std::string xml = fmt::format(R"(<MDFe xmlns="{}"><infMDFe Id="MDFe1"/><Signature/></MDFe>)", kMDFeNamespace);
+    EXPECT_EQ(Raised<EMDFeException>([&] { MDFeUtil::SignXml(xml, *settings.Certificados.FindCertificate()); }),
+              "Falha ao setar assinatura.");
+}
+
 TEST_F(Services, ValidationJudgesTheModalBeforeAnythingIsSent) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     Manifesto& manifest = AddManifest({.number = 5});
