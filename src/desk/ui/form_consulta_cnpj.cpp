@@ -96,7 +96,14 @@ void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image) {
     RegistryLookup* lookup = cnpj ? static_cast<RegistryLookup*>(cnpj) : cpf;
     if (!lookup)
         return;
-    image.setPixmap(QPixmap::fromImage(DecodeJpeg(lookup->GetCaptcha())));
+    ShowCaptcha(image, DecodeJpeg(lookup->GetCaptcha()));
+}
+
+void ShowCaptcha(QLabel& image, const QImage& picture) {
+    const QSize box = image.contentsRect().size();
+    const bool fits = picture.width() <= box.width() && picture.height() <= box.height();
+    image.setPixmap(
+        QPixmap::fromImage(fits ? picture : picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ void LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& ca
 
 /// Shows the current captcha of the CNPJ lookup when there is one, else of the CPF lookup.
 void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image);
+/// A captcha larger than its box is shrunk to fit, keeping its proportions, so that no letter is cut off.
+void ShowCaptcha(QLabel& image, const QImage& picture);
 
 class TFormConsultaCNPJ : public QDialog {
 public:

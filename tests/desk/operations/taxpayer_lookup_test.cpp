@@ -7,6 +7,7 @@
 #include "sandbox/registry/registry.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,14 @@ TEST_F(TaxpayerLookup, ShowsAPersonWithTodayAsOpeningDate) {
     EXPECT_EQ(Shown(dialog->EControle), "4A1B.77C0.93DE.0F12");
     EXPECT_EQ(Shown(dialog->ETipo), "");
     EXPECT_EQ(Shown(dialog->ECidade), "");
+}
+
+TEST_F(TaxpayerLookup, ShrinksALargeCaptchaToItsBoxKeepingItsProportions) {
+    const QSize box = dialog->Image1->contentsRect().size();
+    ShowCaptcha(*dialog->Image1, QImage(box.width() * 3, box.height(), QImage::Format_RGB32));
+    EXPECT_EQ(dialog->Image1->pixmap().size(), QSize(box.width(), box.height() / 3));
+    ShowCaptcha(*dialog->Image1, QImage(box.width() / 2, box.height() / 2, QImage::Format_RGB32));
+    EXPECT_EQ(dialog->Image1->pixmap().size(), QSize(box.width() / 2, box.height() / 2));
 }
 
 TEST_F(TaxpayerLookup, RefusesAnEmptyCaptchaAWrongOneAndAFormattedCNPJ) {
