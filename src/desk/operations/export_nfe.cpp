@@ -75,10 +75,10 @@ void ExportMonthArchive(const ListedNFeExport& work, bool reportOnly) {
             }
         }
     }
-    if (platform::FileExists(building))
-        platform::RenameFile(building, archive);
-    else
-        platform::RemoveFile(archive);
+    // With nothing to pack there is no new archive, and the month's earlier one is no less than it was.
+    if (!platform::FileExists(building))
+        return ui::ShowInformation(desk.parent, "Nenhuma NF-e listada tem arquivo XML para exportar.");
+    platform::RenameFile(building, archive);
 
     if (reportOnly)
         return ui::ShowInformation(desk.parent, "Exportação concluída com êxito.");

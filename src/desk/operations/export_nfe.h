@@ -19,7 +19,8 @@ struct ListedNFeExport {
 /// Asks the month, and packs every listed note's stored document into the archive of that month in the save folder,
 /// one archiver run per file, each awaited and judged by its exit status. The archive replaces the month's earlier
 /// one, and is mailed on request, only when every file went in; otherwise the file that failed is named and the
-/// earlier archive stays. Notes without a stored document are left out.
+/// earlier archive stays. Notes without a stored document are left out; when none has one, the user is told so and
+/// the earlier archive stays as it was.
 void ExportMonthArchive(const ListedNFeExport& work, bool reportOnly);
 
 /// Mails the archive to the address through the archive mail account, on this thread. A failure raises.

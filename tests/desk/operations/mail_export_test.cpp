@@ -173,6 +173,21 @@ TEST_F(MailAndExport, TheMonthArchiveHoldsEveryStoredNoteAndReplacesTheOldOneOnl
     EXPECT_EQ(platform::ReadFile(saveFolder + "MAIO.rar"), whole);
 }
 
+TEST_F(MailAndExport, WithNoStoredFileTheEarlierArchiveStaysAndNothingIsMailed) {
+    const std::string key = Issue(sandbox::orders::kInStateCompany);
+    platform::RemoveFile(saveFolder + key + "-NFe.xml");
+    ASSERT_FALSE(platform::FileExists(saveFolder + key + "-NFe.xml"));
+    platform::WriteFileWhole(saveFolder + "MAIO.rar", "the archive of last year");
+    Type("maio");
+    script.Press("OK");
+    ExportMonthArchive(Export(), false);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_THAT(script.told,
+                ElementsAre("Especifique o Mês/Mês:", "Nenhuma NF-e listada tem arquivo XML para exportar."));
+    EXPECT_EQ(platform::ReadFile(saveFolder + "MAIO.rar"), "the archive of last year");
+    EXPECT_THAT(mailServer.MessageFiles(), IsEmpty());
+}
+
 TEST_F(MailAndExport, AMonthThatIsBlankOrLeadsOutOfTheFolderIsRefused) {
     Issue(sandbox::orders::kInStateCompany);
     for (const char* month : {"  ", "../../maio", "abril/maio"}) {
