@@ -1,7 +1,9 @@
 #include "sandbox/host/judges.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "sandbox/authority/xml.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/mail/mail_server.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -40,6 +43,81 @@ double Decimal(const std::string& text) {
     return value;
 }
 
+std::string DigitsOf(std::string_view text) {
+    std::string digits;
+    for (const char character : text)
+        if (character >= '0' && character <= '9')
+            digits += character;
+    return digits;
+}
+
+// The sums under each situation of the management report, by the NFE column that they add.
+constexpr std::pair<const char*, const char*> kGroupSums[] = {
+    {"VALOR TOTAL ICMS:", "ICMS"},         {"VALOR TOTAL ICMS ST:", "ICMS_ST"},
+    {"VALOR TOTAL FRETE:", "FRETE"},       {"VALOR TOTAL NFE:", "TOTAL_NFE"},
+    {"VALOR TOTAL DESCONTO:", "DESCONTO"}, {"VALOR TOTAL IMP. IMP.::", "IMP"},
+    {"VALOR TOTAL IPI:", "IPI"},           {"VALOR TOTAL COFINS:", "COFINS"},
+    {"VALOR TOTAL PIS ST:", "PIS_ST"},     {"VALOR TOTAL COFINS ST:", "COFINS_ST"},
+    {"VALOR TOTAL SEGURO:", "SEGURO"},     {"VALOR TOTAL PIS:", "PIS"},
+    {"VALOR TOTAL ISSQN:", "ISSQN"},
+};
+
+/// The management report as pdftotext lays it out.
+struct PrintedReport {
+    /// By the note's number as printed, without separators: its situation's group and its line.
+    std::map<std::string, std::pair<std::string, std::string>> notes;
+    /// By situation and caption.
+    std::map<std::string, std::map<std::string, std::string>> sums;
+};
+
+PrintedReport ReadPrintedReport(const std::vector<std::string>& lines, const std::vector<std::string>& statuses) {
+    PrintedReport report;
+    std::string status;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string line = platform::Trim(lines[at]);
+        if (std::ranges::count(statuses, line)) {
+            status = line;
+            continue;
+        }
+        const std::string first = line.substr(0, line.find(' '));
+        if (!first.empty() && first.find_first_not_of("0123456789.") == std::string::npos) {
+            report.notes[DigitsOf(first)] = {status, line};
+            continue;
+        }
+        if (line.find("VALOR TOTAL ") == std::string::npos || at + 1 == lines.size())
+            continue;
+        // Each caption's box reaches to where the next caption begins.
+        std::vector<std::pair<std::size_t, std::string>> captions;
+        for (auto begin = lines[at].find("VALOR TOTAL "); begin != std::string::npos;
+             begin = lines[at].find("VALOR TOTAL ", begin + 1)) {
+            auto end = lines[at].find(':', begin);
+            while (end != std::string::npos && end < lines[at].size() && lines[at][end] == ':')
+                ++end;
+            captions.emplace_back(begin, lines[at].substr(begin, end - begin));
+        }
+        const std::string& values = lines[at + 1];
+        for (std::size_t begin = values.find_first_not_of(' '); begin != std::string::npos;) {
+            const std::size_t end = std::min(values.find(' ', begin), values.size());
+            std::size_t box = 0;
+            while (box + 1 < captions.size() && captions[box + 1].first < end)
+                ++box;
+            if (!captions.empty())
+                report.sums[status][captions[box].second] = values.substr(begin, end - begin);
+            begin = values.find_first_not_of(' ', end);
+        }
+        ++at;
+    }
+    return report;
+}
+
+/// As the desk shows an amount: "1.234,56".
+std::string Brazilian(long long cents) {
+    std::string whole = std::to_string(std::llabs(cents) / 100);
+    for (auto at = static_cast<std::ptrdiff_t>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<std::size_t>(at), ".");
+    return (cents < 0 ? "-" : "") + whole + fmt::format(",{:02}", std::llabs(cents) % 100);
+}
+
 // The digits of every DANFE that went to the printer, one text per print job.
 std::vector<std::string> PrintedDigits(const World& world) {
     std::vector<std::string> jobs;
@@ -57,6 +135,31 @@ std::vector<std::string> PrintedDigits(const World& world) {
 
 std::string Failure(const platform::ProcessResult& result) {
     return result.errors.empty() ? result.output : result.errors;
+}
+
+/// The stored file of that name, in the save folder or one of its folders; empty when there is none.
+std::string StoredFile(const World& world, const std::string& name) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents")))
+        if (entry.is_regular_file() && entry.path().filename() == name)
+            return entry.path().string();
+    return {};
+}
+
+/// Kept beside the walkthrough's other results, for a person to look at.
+std::string KeepMailed(const World& world, const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(world.Path("mailed"));
+    const std::string file = world.Path("mailed/") + name;
+    platform::WriteFileWhole(file, bytes);
+    return file;
+}
+
+/// What zbarimg reads of the first page's Code 128 barcodes.
+std::string Barcodes(const std::string& pdf) {
+    const std::string picture = pdf.substr(0, pdf.size() - 4);
+    platform::RunProgram({"pdftoppm", "-r", "200", "-gray", "-singlefile", "-f", "1", pdf, picture});
+    return platform::RunProgram(
+               {"zbarimg", "--quiet", "--raw", "--nodbus", "-Sdisable", "-Scode128.enable", picture + ".pgm"})
+        .output;
 }
 
 } // namespace
@@ -155,6 +258,203 @@ std::vector<std::string> JudgeMailedNote(const World& world, const std::string& 
         return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
     }
     return {};
+}
+
+std::vector<std::string> JudgeMailedEvent(const World& world, const std::string& key, const std::string& code) {
+    const std::string folder = world.Path("mail/");
+    if (!std::filesystem::is_directory(folder))
+        return {};
+    for (const std::string& name : platform::ListFiles(folder)) {
+        if (!name.ends_with(".eml"))
+            continue;
+        const ReceivedMail mail = ReceivedMail::Read(folder + name);
+        const auto attached = [&](const std::string& holds, const std::string& ending) {
+            return std::ranges::find_if(mail.attachments, [&](const auto& attachment) {
+                return attachment.first.find(holds) != std::string::npos && attachment.first.ends_with(ending);
+            });
+        };
+        const auto xml = attached(code + key, "-procEventoNFe.xml");
+        if (xml == mail.attachments.end())
+            continue;
+        std::vector<std::string> failures;
+        const std::string stored = StoredFile(world, xml->first);
+        if (stored.empty())
+            failures.push_back(name + ": no stored event is named " + xml->first);
+        else if (platform::ReadFile(stored) != xml->second)
+            failures.push_back(name + ": the mailed " + xml->first + " differs from the stored one");
+        const std::string mailedXml = KeepMailed(world, xml->first, xml->second);
+        const auto signature = platform::RunProgram(
+            {"xmlsec1", "--verify", "--id-attr:Id", "infEvento", "--trusted-pem", world.RootFile(), mailedXml});
+        if (signature.exitStatus != 0)
+            failures.push_back(name + ": xmlsec1 refuses the mailed event: " + Failure(signature));
+
+        const auto customer = SelectFrom(world.DatabaseLocation(),
+                                         "SELECT C.E_MAIL FROM NFE N JOIN CLIENTES C ON C.CPF_CNPJ = N.CNPJ "
+                                         "WHERE N.CHAVE = ?",
+                                         {{platform::FieldKind::Text, std::string_view(key)}});
+        const std::string address = customer.IsEmpty() ? "" : platform::ToLower(customer.RowAt(0).AsString(0));
+        if (address.empty() || mail.Header("To").find(address) == std::string::npos)
+            failures.push_back(name + ": it went to \"" + mail.Header("To") + "\", not to the note's customer " +
+                               address);
+
+        const auto pdf = attached("", "-procEventoNFe.pdf");
+        if (pdf == mail.attachments.end()) {
+            failures.push_back(name + ": no PDF of the event is attached");
+        } else {
+            const std::string mailedPdf = KeepMailed(world, pdf->first, pdf->second);
+            if (DigitsOf(platform::RunProgram({"pdftotext", mailedPdf, "-"}).output).find(key) == std::string::npos)
+                failures.push_back(name + ": pdftotext reads no key in the event's PDF");
+            if (Barcodes(mailedPdf).find(key) == std::string::npos)
+                failures.push_back(name + ": zbarimg reads no key in the event's PDF");
+        }
+        return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> ExpectedGnre(const World& world, const std::string& key) {
+    const auto rows = SelectFrom(world.DatabaseLocation(), "SELECT * FROM NFE WHERE CHAVE = ?",
+                                 {{platform::FieldKind::Text, std::string_view(key)}});
+    if (rows.IsEmpty())
+        return {{"CHAVE", key}};
+    const auto row = rows.RowAt(0);
+    const Xml note(platform::ReadFile(world.Path("documents/") + key + "-nfe.xml"));
+    // By rate, 12 and 4: every item's base, the tyres' and tubes', the other parts'.
+    long long bases[2][3] = {};
+    for (const Xml& item : note.Cut("det")) {
+        const double rate = Decimal(item.Text("ICMS/pICMS"));
+        const int column = rate == 12 ? 0 : rate == 4 ? 1 : -1;
+        if (column < 0)
+            continue;
+        const long long base = Cents(Decimal(item.Text("ICMS/vBC")));
+        const std::string product = item.Text("prod/xProd");
+        const bool tyre = product.find("PNEU") != std::string::npos || product.find("CAMARA") != std::string::npos;
+        bases[column][0] += base;
+        bases[column][tyre ? 1 : 2] += base;
+    }
+    return {{"LNumero", row.AsString("NUMERO")},
+            {"LRazao", note.Text("dest/xNome")},
+            {"LCNPJ", row.AsString("CNPJ")},
+            {"LUF", row.AsString("UF_DESTINO")},
+            {"LTotal", Brazilian(Cents(row.AsFloat("TOTAL_NFE")))},
+            {"LBT12", Brazilian(bases[0][0])},
+            {"LBT4", Brazilian(bases[1][0])},
+            {"LBPC12", Brazilian(bases[0][1])},
+            {"LBPC4", Brazilian(bases[1][1])},
+            {"LBP12", Brazilian(bases[0][2])},
+            {"LBP4", Brazilian(bases[1][2])}};
+}
+
+std::vector<std::string> StoredNoteFiles(const World& world, const std::string& emitter) {
+    std::vector<std::string> files;
+    for (const auto row :
+         SelectFrom(world.DatabaseLocation(), "SELECT CHAVE FROM NFE WHERE EMITENTE = ? ORDER BY NUMERO",
+                    {{platform::FieldKind::Text, std::string_view(emitter)}}))
+        files.push_back(world.Path("documents/") + row.AsString(0) + "-nfe.xml");
+    return files;
+}
+
+std::vector<std::string> JudgeMonthArchive(const std::string& archive, const std::vector<std::string>& files) {
+    const auto listed = platform::RunProgram({"tar", "-tf", archive});
+    if (listed.exitStatus != 0)
+        return {"tar cannot read " + archive + ": " + Failure(listed)};
+    std::vector<std::string> names = platform::SplitLines(listed.output);
+    std::erase(names, std::string());
+    std::vector<std::string> failures;
+    for (const std::string& file : files) {
+        const std::string name = platform::FileName(file);
+        const auto held = std::ranges::count(names, name);
+        if (held != 1) {
+            failures.push_back(fmt::format("{} holds {} {} times", archive, name, held));
+            continue;
+        }
+        if (platform::RunProgram({"tar", "-xOf", archive, name}).output != platform::ReadFile(file))
+            failures.push_back(archive + " holds " + name + " otherwise than it is stored");
+    }
+    for (const std::string& name : names)
+        if (std::ranges::none_of(files, [&](const std::string& file) { return platform::FileName(file) == name; }))
+            failures.push_back(archive + " also holds " + name);
+    return failures;
+}
+
+std::vector<std::string> JudgeMailedArchive(const World& world, const std::string& subject, const std::string& address,
+                                            const std::string& archive) {
+    const std::string folder = world.Path("mail/");
+    if (!std::filesystem::is_directory(folder))
+        return {};
+    for (const std::string& name : platform::ListFiles(folder)) {
+        if (!name.ends_with(".eml"))
+            continue;
+        const ReceivedMail mail = ReceivedMail::Read(folder + name);
+        if (mail.Header("Subject") != subject)
+            continue;
+        std::vector<std::string> failures;
+        if (mail.Header("To").find(address) == std::string::npos || mail.Header("Delivered-To") != address)
+            failures.push_back(name + ": it went to \"" + mail.Header("Delivered-To") + "\", not to " + address +
+                               " alone");
+        if (mail.attachments.size() != 1 || mail.attachments[0].first != platform::FileName(archive))
+            failures.push_back(fmt::format("{}: it carries {} attachments, not {} alone", name, mail.attachments.size(),
+                                           platform::FileName(archive)));
+        else if (mail.attachments[0].second != platform::ReadFile(archive))
+            failures.push_back(name + ": the mailed archive differs from " + archive);
+        return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
+    }
+    return {};
+}
+
+std::vector<std::string> JudgeManagementReport(const World& world, const std::string& pdf, const std::string& emitter) {
+    const std::string pages = world.Path("report/");
+    std::filesystem::remove_all(pages);
+    std::filesystem::create_directories(pages);
+    platform::RunProgram({"pdftoppm", "-r", "110", "-png", pdf, pages + "page"});
+    const auto read = platform::RunProgram({"pdftotext", "-layout", pdf, "-"});
+    if (read.exitStatus != 0)
+        return {"pdftotext cannot read " + pdf + ": " + Failure(read)};
+
+    std::string sql = "SELECT STATUS, COUNT(*)";
+    for (const auto& [caption, column] : kGroupSums)
+        sql += std::string(", SUM(") + column + ")";
+    const auto groups = SelectFrom(world.DatabaseLocation(), sql + " FROM NFE WHERE EMITENTE = ? GROUP BY STATUS",
+                                   {{platform::FieldKind::Text, std::string_view(emitter)}});
+    const auto notes =
+        SelectFrom(world.DatabaseLocation(), "SELECT NUMERO, STATUS, TOTAL_NFE FROM NFE WHERE EMITENTE = ?",
+                   {{platform::FieldKind::Text, std::string_view(emitter)}});
+    std::vector<std::string> statuses;
+    for (const auto group : groups)
+        statuses.push_back(group.AsString(0));
+
+    // Each group opens with its situation alone on a line; a note's line opens with its number; the sums stand
+    // below their captions, each at the right of its box, which reaches to the next caption.
+    const PrintedReport printed = ReadPrintedReport(platform::SplitLines(read.output), statuses);
+    std::vector<std::string> failures;
+    for (const auto note : notes) {
+        const std::string number = note.AsString("NUMERO");
+        const auto line = printed.notes.find(number);
+        if (line == printed.notes.end())
+            failures.push_back("no line of the note " + number);
+        else if (line->second.first != note.AsString("STATUS"))
+            failures.push_back("the note " + number + " stands under " + line->second.first);
+        else if (line->second.second.find(Brazilian(Cents(note.AsFloat("TOTAL_NFE")))) == std::string::npos)
+            failures.push_back("the note " + number + "'s line does not show its total " +
+                               Brazilian(Cents(note.AsFloat("TOTAL_NFE"))));
+    }
+    if (printed.notes.size() != static_cast<std::size_t>(notes.RecordCount()))
+        failures.push_back(fmt::format("{} notes' lines for {} notes", printed.notes.size(), notes.RecordCount()));
+    for (const auto group : groups) {
+        const std::string status = group.AsString(0);
+        const auto shown = printed.sums.find(status);
+        for (std::size_t at = 0; at < std::size(kGroupSums); ++at) {
+            const std::string caption = kGroupSums[at].first;
+            const std::string expected = Brazilian(Cents(group.AsFloat(static_cast<int>(at) + 2)));
+            const std::string value = shown == printed.sums.end() || !shown->second.contains(caption)
+                                          ? std::string("nothing")
+                                          : shown->second.at(caption);
+            if (value != expected)
+                failures.push_back(
+                    fmt::format("{} {} shows {}, and the database sums {}", status, caption, value, expected));
+        }
+    }
+    return failures;
 }
 
 } // namespace emissor::sandbox

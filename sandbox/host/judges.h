@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace emissor::sandbox {
@@ -20,6 +21,34 @@ std::vector<std::string> JudgeIssuedNotes(const World& world);
 /// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key. Empty when there is no such mail
 /// yet, else one line for each failure, or "mailed" when all passed.
 std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key);
+
+/// For the mail that the sandbox's mail server kept with the note's stored event of that code: the attached XML is the
+/// stored file byte for byte and passes xmlsec1 against the firm's root, the mail went to the note's customer, and the
+/// attached PDF of the event carries the note's key in its text and in its barcode, as pdftotext and zbarimg read
+/// them. Empty when there is no such mail yet, else one line for each failure, or "mailed" when all passed.
+std::vector<std::string> JudgeMailedEvent(const World& world, const std::string& key, const std::string& code);
+
+/// The management report that went to the printer as that PDF, as pdftotext reads it: every one of the emitter's
+/// notes has its line, and the sums of each situation's group equal the database's over the notes of that situation.
+/// Its pages are kept as "report/page-<n>.png" for a person to look at. One line for each failure.
+std::vector<std::string> JudgeManagementReport(const World& world, const std::string& pdf, const std::string& emitter);
+
+/// What the GNRE report of the note shows, by each label's name, as its row and its stored file say: its number,
+/// recipient, CNPJ, state and total, and the ICMS bases of its items at 12 % and at 4 %: all of them, those of tyres
+/// and inner tubes, and those of other parts.
+std::vector<std::pair<std::string, std::string>> ExpectedGnre(const World& world, const std::string& key);
+
+/// The files in the save folder that the emitter's notes are stored as, in the NFE table's order of numbers.
+std::vector<std::string> StoredNoteFiles(const World& world, const std::string& emitter);
+
+/// A month's archive, as tar reads it back, holds those files under their own names, each byte for byte, and no
+/// other. One line for each failure.
+std::vector<std::string> JudgeMonthArchive(const std::string& archive, const std::vector<std::string>& files);
+
+/// For the mail that the sandbox's mail server kept with that subject: it went to the address alone, and carries the
+/// archive exactly, as its only attachment. Empty when there is no such mail, else as JudgeMailedNote.
+std::vector<std::string> JudgeMailedArchive(const World& world, const std::string& subject, const std::string& address,
+                                            const std::string& archive);
 
 } // namespace emissor::sandbox
 

@@ -61,6 +61,16 @@ private:
     /// The office work that needs the day's events and manifests: mail of an event, the report, the copies and the
     /// month's archive.
     void PlanEventOffice();
+    /// The cancellation mailed to the note's customer.
+    void PlanEventMail();
+    /// The management report, printed from its preview and judged by the database's sums.
+    void PlanManagementReport();
+    /// The GNRE report refused for a note inside the firm's state, and shown for one to another state.
+    void PlanGnre();
+    /// The listed notes' files copied to a folder.
+    void PlanFolderCopy();
+    /// The month's archive of the listed notes, alone or mailed.
+    void PlanMonthArchive(bool mailed);
     /// The imports, the missing-file check, the taxpayer lookup and the settings, last, since an import rewrites the
     /// rows the earlier steps judge.
     void PlanImports();

@@ -106,6 +106,7 @@ void World::WriteIni() const {
     ini.WriteString("General", "StoreDefault", "TESSALY");
     ini.WriteString("General", "URLBase", web_->URL());
     ini.WriteString("General", "TaxpayerRegistry", registry_->URL());
+    ini.WriteString("General", "Archiver", EMISSOR_ARCHIVER_FILE);
     ini.WriteString("Sefaz", "TrustedRoots", RootFile());
     ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
     for (const char* role : kRoles)
