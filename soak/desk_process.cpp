@@ -26,6 +26,18 @@ std::string SelfPath() {
 } // namespace
 
 DeskProcess::DeskProcess(const FirmPlace& firm, const std::vector<std::string>& extra, std::string logFile)
+    : DeskProcess(
+          [&] {
+              std::vector<std::string> arguments{"--desk", firm.folder, firm.authorityHost, firm.certificateSerial};
+              arguments.insert(arguments.end(), extra.begin(), extra.end());
+              return arguments;
+          }(),
+          firm.password, std::move(logFile)) {
+    ::close(input_);
+    input_ = -1;
+}
+
+DeskProcess::DeskProcess(const std::vector<std::string>& extra, const std::string& secret, std::string logFile)
     : log_(std::move(logFile)) {
     int input[2];
     int output[2];
@@ -38,7 +50,7 @@ DeskProcess::DeskProcess(const FirmPlace& firm, const std::vector<std::string>& 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const std::string self = SelfPath();
-    std::vector<std::string> arguments{self, "--desk", firm.folder, firm.authorityHost, firm.certificateSerial};
+    std::vector<std::string> arguments{self};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -49,18 +61,29 @@ DeskProcess::DeskProcess(const FirmPlace& firm, const std::vector<std::string>& 
     ::close(input[0]);
     ::close(output[1]);
     output_ = output[0];
+    input_ = input[1];
     if (failed != 0) {
-        ::close(input[1]);
         pid_ = -1;
         throw std::runtime_error("The desk could not be started.");
     }
-    const std::string line = firm.password + "\n";
-    [[maybe_unused]] const auto written = ::write(input[1], line.data(), line.size());
-    ::close(input[1]);
+    Tell(secret);
+}
+
+void DeskProcess::Tell(const std::string& line) {
+    const std::string whole = line + "\n";
+    std::size_t done = 0;
+    while (input_ >= 0 && done < whole.size()) {
+        const ssize_t written = ::write(input_, whole.data() + done, whole.size() - done);
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
 }
 
 DeskProcess::~DeskProcess() {
     Kill();
+    if (input_ >= 0)
+        ::close(input_);
     if (output_ >= 0)
         ::close(output_);
 }
@@ -90,6 +113,20 @@ bool DeskProcess::Kill() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::vector<std::string> DeskProcess::UnreadLines() {
+    std::vector<std::string> lines(1);
+    char byte = 0;
+    while (::read(output_, &byte, 1) == 1) {
+        if (byte == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += byte;
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    return lines;
 }
 
 std::string DeskProcess::Errors() const {

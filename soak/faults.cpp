@@ -49,7 +49,7 @@ class FaultRun {
 public:
     FaultRun(const std::string& folder, bool verbose)
         : verbose_(verbose), firm_(folder), authority_(firm_.issuer, {.schemaFolder = firm_.schemas}), place_(Place()),
-          auditor_(place_) {}
+          auditor_(FirmBooks(place_)) {}
 
     int Run();
 

@@ -7,6 +7,7 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace emissor::soak {
@@ -31,9 +32,35 @@ bool IsWholeXml(std::string_view text) {
     return document != nullptr;
 }
 
+Books FirmBooks(const FirmPlace& firm) {
+    return {.saveFolder = firm.SaveFolder(),
+            .database = firm.Database(),
+            .firms = {kFirmCnpj},
+            .import = [firm](const std::string& file, bool manifest) -> std::string {
+                try {
+                    if (manifest) {
+                        mdfe::TMDFeComponent component(FirmSurroundings(firm));
+                        ConfigureForFirm(component, firm);
+                        component.Manifestos.AddFromXmlFile(file);
+                        component.QuerySituation();
+                    } else {
+                        sefaz::TNFeComponent component(FirmSurroundings(firm));
+                        ConfigureForFirm(component, firm);
+                        component.NotasFiscais.AddFromXmlFile(file);
+                        component.QuerySituation();
+                        desk::RecordIssuedNFe(FirmDatabase(firm), component.NotasFiscais.ItemAt(0).NFe,
+                                              {.legalName = kFirmName, .messageSuffix = "Receita"});
+                    }
+                    return {};
+                } catch (const std::exception& error) {
+                    return error.what();
+                }
+            }};
+}
+
 std::map<std::string, std::string> Auditor::ChangedFiles() {
     std::map<std::string, std::string> changed;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(firm_.SaveFolder())) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(books_.saveFolder)) {
         if (!entry.is_regular_file())
             continue;
         const Seen now{entry.file_size(), entry.last_write_time().time_since_epoch().count()};
@@ -46,45 +73,42 @@ std::map<std::string, std::string> Auditor::ChangedFiles() {
     return changed;
 }
 
+std::string Auditor::Rows(const std::string& key, bool manifest) const {
+    return sandbox::SelectFrom(books_.database,
+                               manifest ? "SELECT COUNT(*) FROM MDFE WHERE CHAVE = ?"
+                                        : "SELECT COUNT(*) FROM NFE WHERE CHAVE = ?",
+                               {{.value = key}})
+        .RowAt(0)
+        .AsString(0);
+}
+
+std::vector<std::string> Auditor::FilesOf(const std::string& key) const {
+    std::vector<std::string> texts;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(books_.saveFolder))
+        if (entry.is_regular_file() && Contains(entry.path().filename().native(), key))
+            texts.push_back(platform::ReadFile(entry.path().native()));
+    return texts;
+}
+
 std::vector<std::string> Auditor::Recover(const sandbox::DocumentRecord& document) {
     const bool manifest = IsManifest(document.key);
-    const std::string file = firm_.SaveFolder() + document.key + (manifest ? "-mdfe.xml" : "-nfe.xml");
+    const std::string file = books_.saveFolder + document.key + (manifest ? "-mdfe.xml" : "-nfe.xml");
     if (!platform::FileExists(file) || !Contains(platform::ReadFile(file), document.signedText))
         return {"The file " + file + " does not hold the signed text that the authority authorised."};
     const std::string proof = "<nProt>" + document.protocolNumber + "</nProt>";
-    const auto rows = [&] {
-        return sandbox::SelectFrom(firm_.Database(), "SELECT COUNT(*) FROM NFE WHERE CHAVE = ?",
-                                   {{.value = document.key}})
-            .RowAt(0)
-            .AsString(0);
-    };
-    if (!Contains(platform::ReadFile(file), proof) || (!manifest && rows() != "1"))
+    const bool rowed = !manifest || books_.manifestRows;
+    if (!Contains(platform::ReadFile(file), proof) || (rowed && Rows(document.key, manifest) != "1"))
         ++broughtBack_;
-    try {
-        if (manifest) {
-            mdfe::TMDFeComponent component(FirmSurroundings(firm_));
-            ConfigureForFirm(component, firm_);
-            component.Manifestos.AddFromXmlFile(file);
-            component.QuerySituation();
-        } else {
-            sefaz::TNFeComponent component(FirmSurroundings(firm_));
-            ConfigureForFirm(component, firm_);
-            component.NotasFiscais.AddFromXmlFile(file);
-            component.QuerySituation();
-            desk::RecordIssuedNFe(FirmDatabase(firm_), component.NotasFiscais.ItemAt(0).NFe,
-                                  {.legalName = kFirmName, .messageSuffix = "Receita"});
-        }
-    } catch (const std::exception& error) {
-        return {"Importing " + file + " with the authority's confirmation failed: " + error.what()};
-    }
+    if (const std::string failed = books_.import(file, manifest); !failed.empty())
+        return {"Importing " + file + " with the authority's confirmation failed: " + failed};
 
     std::vector<std::string> failures;
     const std::string stored = platform::ReadFile(file);
     if (!Contains(stored, document.signedText) || !Contains(stored, manifest ? "<mdfeProc" : "<nfeProc") ||
         !Contains(stored, proof))
         failures.push_back("Importing " + file + " did not leave the signed text with its protocol.");
-    if (!manifest && rows() != "1")
-        failures.push_back("Importing " + file + " did not bring back the note's one row.");
+    if (rowed && Rows(document.key, manifest) != "1")
+        failures.push_back("Importing " + file + " did not bring back the document's one row.");
     return failures;
 }
 
@@ -98,19 +122,20 @@ std::vector<std::string> Auditor::Audit(const std::vector<sandbox::DocumentRecor
 
     // Only the firm's own documents are its proofs; a supplier's note is the supplier's.
     for (; documents_ < documents.size(); ++documents_)
-        if (sandbox::IssuerOfKey(documents[documents_].key) == kFirmCnpj)
+        if (books_.firms.contains(sandbox::IssuerOfKey(documents[documents_].key)))
             for (std::string& failure : Recover(documents[documents_]))
                 failures.push_back(std::move(failure));
 
-    // An event is registered after its document, so it is judged apart. What it left is among the files of this
-    // round, since the desk that sent it died in it.
+    // An event is registered after its document, so it is judged apart, among the files that name the document.
     for (const sandbox::DocumentRecord& document : documents) {
         std::size_t& judged = events_[document.key];
+        if (judged == document.events.size())
+            continue;
+        const std::vector<std::string> files = FilesOf(document.key);
         for (; judged < document.events.size(); ++judged) {
             const sandbox::EventRecord& event = document.events[judged];
-            bool found = false;
-            for (const auto& [path, text] : changed)
-                found = found || Contains(text, event.signedText);
+            const bool found =
+                std::ranges::any_of(files, [&](const std::string& text) { return Contains(text, event.signedText); });
             if (!found)
                 failures.push_back("The event " + event.type + " of " + document.key +
                                    " that the authority registered is in no file.");
