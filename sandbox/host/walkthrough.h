@@ -74,6 +74,13 @@ private:
     /// The imports, the missing-file check, the taxpayer lookup and the settings, last, since an import rewrites the
     /// rows the earlier steps judge.
     void PlanImports();
+    /// Chooses the file or folder that `path` gives in the desk's file dialog of that name, as typing its name does.
+    void PlanChoice(const std::string& what, const QString& dialog, const QString& page,
+                    std::function<std::string()> path);
+    /// The taxpayer registry's data of an order's customer, behind its captcha.
+    void PlanLookup();
+    /// The firm's settings with the choice of its certificate, looked through and closed unsaved.
+    void PlanSettings();
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,12 +64,6 @@ bool BoxSays(const QString& text) {
 
 QFileDialog* FileDialog(const QString& name) {
     return User::Find<QFileDialog>(name);
-}
-
-/// Picks the file or folder by its full name in the dialog and accepts it, as typing the name and pressing Enter does.
-void ChooseIn(QFileDialog& dialog, const std::string& path) {
-    dialog.selectFile(QString::fromStdString(path));
-    QTimer::singleShot(0, &dialog, &QDialog::accept);
 }
 
 std::string One(const World& world, const std::string& sql) {
@@ -139,6 +134,36 @@ void VerifyNote(const World& world, const std::string& file) {
         throw std::runtime_error("xmlsec1 refuses " + file + ": " +
                                  (result.errors.empty() ? result.output : result.errors));
 }
+
+/// The button of that name in the window of that name, where another window may have one of the same name.
+QAbstractButton& ButtonOf(const QString& window, const QString& button) {
+    if (auto* found = User::Need(window).findChild<QAbstractButton*>(button))
+        return *found;
+    throw EMissingWidget(window.toStdString() + " has no " + button.toStdString());
+}
+
+/// A certificate's serial number as it is compared: upper case, without blanks or colons.
+QString SerialText(const std::string& serial) {
+    return QString::fromStdString(serial).remove(QRegularExpression("[\\s:]")).toUpper();
+}
+
+// The lookup's edits and the registry's fields that they show.
+constexpr std::pair<const char*, const char*> kTaxpayerEdits[] = {
+    {"ETipo", "EmpresaTipo"},
+    {"ERazaoSocial", "RazaoSocial"},
+    {"EAbertura", "Abertura"},
+    {"EFantasia", "Fantasia"},
+    {"EEndereco", "Endereco"},
+    {"ENumero", "Numero"},
+    {"EComplemento", "Complemento"},
+    {"EBairro", "Bairro"},
+    {"ECidade", "Cidade"},
+    {"EUF", "UF"},
+    {"ECEP", "CEP"},
+    {"ESituacao", "Situacao"},
+    {"ECNAE1", "CNAE1"},
+    {"ECNAE2", "CNAE2"},
+};
 
 } // namespace
 
@@ -245,13 +270,8 @@ void Walkthrough::PlanImports() {
             watchProgress("P2", "Importar Arquivo XML");
             PickEntry("BtArquivosXML", "Arquivo XML");
         });
-    Add(
-        "choose the note's stored file", [] { return FileDialog("OpenDialog1"); },
-        [this, documents, key] {
-            QFileDialog& dialog = *FileDialog("OpenDialog1");
-            user_.Photograph(dialog, "Arquivo XML");
-            ChooseIn(dialog, documents + "/" + *key + "-nfe.xml");
-        });
+    PlanChoice("the note's stored file", "OpenDialog1", "Arquivo XML",
+               [documents, key] { return documents + "/" + *key + "-nfe.xml"; });
     Add(
         "have the authority confirm the note", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
         [] { User::PressBox(*User::OpenBox(), "Sim"); }, true);
@@ -301,13 +321,7 @@ void Walkthrough::PlanImports() {
             watchProgress("P2", "Importar Pasta");
             PickEntry("BtArquivosXML", "Pasta");
         });
-    Add(
-        "choose the folder", [] { return FileDialog("FolderDialog"); },
-        [this, folder] {
-            QFileDialog& dialog = *FileDialog("FolderDialog");
-            user_.Photograph(dialog, "Pasta");
-            ChooseIn(dialog, folder);
-        });
+    PlanChoice("the folder", "FolderDialog", "Pasta", [folder] { return folder; });
     Add(
         "read the broken file named", [broken] { return BoxSays(QString::fromStdString(*broken)); },
         [this] {
@@ -343,13 +357,8 @@ void Walkthrough::PlanImports() {
             watchProgress("P1", "Verificar Arquivos");
             PickEntry("BtArquivosXML", "Verificar Arquivos");
         });
-    Add(
-        "save the list of missing files", [] { return FileDialog("SaveDialog1"); },
-        [this, report] {
-            QFileDialog& dialog = *FileDialog("SaveDialog1");
-            user_.Photograph(dialog, "Verificar Arquivos");
-            ChooseIn(dialog, report);
-        });
+    PlanChoice("where the list of missing files goes", "SaveDialog1", "Verificar Arquivos",
+               [report] { return report; });
     Add(
         "read the note that was taken away, and put it back",
         [report] { return !FileDialog("SaveDialog1") && platform::FileExists(report); },
@@ -377,13 +386,8 @@ void Walkthrough::PlanImports() {
             User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
             PickEntry("BtMDFe", "Importar");
         });
-    Add(
-        "choose the manifest's stored file", [] { return FileDialog("OpenDialog1"); },
-        [this, documents, key] {
-            QFileDialog& dialog = *FileDialog("OpenDialog1");
-            user_.Photograph(dialog, "Importar MDF-e");
-            ChooseIn(dialog, FileEndingIn(documents, *key + "-mdfe.xml"));
-        });
+    PlanChoice("the manifest's stored file", "OpenDialog1", "Importar MDF-e",
+               [documents, key] { return FileEndingIn(documents, *key + "-mdfe.xml"); });
     Add(
         "see the manifest's row back as it was",
         [this, key] {
@@ -395,6 +399,185 @@ void Walkthrough::PlanImports() {
                 row != *rowBefore)
                 throw std::runtime_error("The imported manifest's row is\n" + row + "and was\n" + *rowBefore);
             user_.Photograph(User::Need("FormPrincipal"), "MDF-e Importado");
+        });
+
+    PlanLookup();
+    PlanSettings();
+}
+
+void Walkthrough::PlanChoice(const std::string& what, const QString& dialog, const QString& page,
+                             std::function<std::string()> path) {
+    Add(
+        "type the name of " + what, [dialog] { return FileDialog(dialog); },
+        [dialog, path] { FileDialog(dialog)->selectFile(QString::fromStdString(path())); });
+    // The dialog reads its folder in the background; it is photographed once it shows the name among the others.
+    Add(
+        "choose " + what,
+        [dialog] {
+            const QFileDialog* chooser = FileDialog(dialog);
+            const auto* files = chooser ? chooser->findChild<QFileSystemModel*>() : nullptr;
+            return files && files->rowCount(files->index(chooser->directory().absolutePath())) > 0;
+        },
+        [this, dialog, page] {
+            QFileDialog& chooser = *FileDialog(dialog);
+            user_.Photograph(chooser, page);
+            QTimer::singleShot(0, &chooser, &QDialog::accept);
+        });
+}
+
+void Walkthrough::PlanLookup() {
+    // A company whose kind of establishment only its secondary activities tell, cleared so that the lookup must
+    // record it again.
+    static constexpr int order = orders::kInterstateCompany;
+    auto document = std::make_shared<std::string>();
+    Add(
+        "turn to the orders and look one up for its customer's registration", [] { return !User::OpenBox(); },
+        [this, document] {
+            *document =
+                One(world_, fmt::format("SELECT C.CPF_CNPJ FROM CLIENTES C JOIN PEDIDOS_MESTRE P ON P.COD_CLIENTE = "
+                                        "C.CODIGO WHERE P.PEDIDO = {}",
+                                        order));
+            ExecuteOn(world_.DatabaseLocation(),
+                      "UPDATE CLIENTES SET TIPO_ESTABELECIMENTO = NULL WHERE CPF_CNPJ = '" + *document + "'");
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(0);
+            User::Type(User::Need("EPedido"), QString::number(order));
+            User::Click(User::Need<QPushButton>("BtConsultar3"));
+        });
+    Add(
+        "ask the taxpayer registry about the order's customer",
+        [] {
+            const auto& orders = User::Need<QAbstractItemView>("Grade");
+            return User::RowCount(orders) == 1 && User::CellText(orders, 0, "Pedido").toInt() == order;
+        },
+        [] {
+            User::SelectRow(User::Need<QAbstractItemView>("Grade"), 0);
+            User::Click(User::Need<QAbstractButton>("BtCadastro"));
+        });
+    Add(
+        "read the captcha off its picture, and ask for the customer's data",
+        [] {
+            const auto* image = User::Find<QLabel>("Image1");
+            return image && !image->pixmap().isNull();
+        },
+        [this, document] {
+            QWidget& dialog = User::Need("TFormConsultaCNPJ");
+            if (const QString shown = User::Need<QLineEdit>("ECNPJ").text(); shown.toStdString() != *document)
+                throw std::runtime_error("The lookup opens with " + shown.toStdString() + ", not " + *document);
+            User::Need<QCheckBox>("RRemoverEspacosDuplos").setChecked(true);
+            User::Type(User::Need("ECaptcha"), QString::fromStdString(world_.TheRegistry().LastCaptcha()));
+            user_.Photograph(dialog, "Captcha");
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtBuscar"));
+        });
+    Add(
+        "read the customer's data as the registry holds it, and record the kind of establishment",
+        [] {
+            const auto* name = User::Find<QLineEdit>("ERazaoSocial");
+            return name && !name->text().isEmpty();
+        },
+        [this, document] {
+            user_.Photograph(User::Need("TFormConsultaCNPJ"), "Consulta");
+            const auto held = TaxpayerFields(*document);
+            if (held.empty())
+                throw std::runtime_error("The sandbox's registry knows no " + *document);
+            std::vector<std::string> failures;
+            for (const auto& [edit, field] : kTaxpayerEdits) {
+                QString expected = QString::fromStdString(
+                    std::ranges::find(held, std::string(field), &std::pair<std::string, std::string>::first)->second);
+                // The double blanks that the registry's pages are known for, removed as the box asks.
+                while (expected.contains("  "))
+                    expected.replace("  ", " ");
+                if (const QString shown = User::Need<QLineEdit>(edit).text(); shown != expected)
+                    failures.push_back(fmt::format("{} shows \"{}\", and the registry holds \"{}\"", edit,
+                                                   shown.toStdString(), expected.toStdString()));
+            }
+            Require(failures, "The lookup's dialog does not show what the registry holds:");
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtGravar"));
+        });
+    Add(
+        "see the customer recorded as a wholesaler, as its secondary activities tell",
+        [] { return !User::Find("TFormConsultaCNPJ") && !User::OpenBox(); },
+        [this, document] {
+            const std::string kind =
+                One(world_, "SELECT TIPO_ESTABELECIMENTO FROM CLIENTES WHERE CPF_CNPJ = '" + *document + "'");
+            if (kind != "ATACADISTA")
+                throw std::runtime_error("The customer " + *document + " is recorded as \"" + kind + "\"");
+        });
+}
+
+void Walkthrough::PlanSettings() {
+    const char* emitter = kNormalEmitter.legalName;
+    const std::string rowOf = fmt::format("SELECT * FROM EMITENTE_NFE WHERE RAZAO = '{}'", emitter);
+    auto before = std::make_shared<std::string>();
+    auto serial = std::make_shared<QString>();
+    Add(
+        "open the firm's settings", [] { return !User::OpenBox(); },
+        [this, emitter, rowOf, before, serial] {
+            *before = WholeRow(world_, rowOf);
+            *serial = SerialText(
+                One(world_, fmt::format("SELECT CERTIFICADO_SERIE FROM EMITENTE_NFE WHERE RAZAO = '{}'", emitter)));
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(0);
+            User::Choose(User::Need<QComboBox>("CRazao"), emitter);
+            User::Click(User::Need<QAbstractButton>("BtNota"));
+        });
+    Add(
+        "choose the firm's certificate", [] { return User::Find("TFormCertificados"); },
+        [this, serial] {
+            auto& certificates = User::Need<QTreeWidget>("ListaCertificados");
+            QTreeWidgetItem* firm = nullptr;
+            for (int at = 0; at < certificates.topLevelItemCount(); ++at)
+                if (SerialText(certificates.topLevelItem(at)->text(3).toStdString()) == *serial)
+                    firm = certificates.topLevelItem(at);
+            if (!firm)
+                throw std::runtime_error("The certificate choice does not offer the firm's certificate " +
+                                         serial->toStdString());
+            certificates.setCurrentItem(firm);
+            user_.Photograph(User::Need("TFormCertificados"));
+            User::Click(ButtonOf("TFormCertificados", "BtOk"));
+        });
+    Add(
+        "read the chosen certificate's serial number", [] { return BoxSays("Número de Série do certificado: "); },
+        [this, serial] {
+            QMessageBox& box = *User::OpenBox();
+            if (SerialText(box.text().section(':', 1).toStdString()) != *serial)
+                throw std::runtime_error("The desk tells " + box.text().toStdString() + " of the chosen certificate " +
+                                         serial->toStdString());
+            user_.Photograph(box, "Certificado");
+            User::PressBox(box, "OK");
+        },
+        true);
+    Add(
+        "look through the settings' pages, as the firm's row fills them, and close them without saving",
+        [] { return User::Find("TFormConfigNFe"); },
+        [this, emitter] {
+            QWidget& dialog = User::Need("TFormConfigNFe");
+            const auto rows = SelectFrom(world_.DatabaseLocation(),
+                                         fmt::format("SELECT * FROM EMITENTE_NFE WHERE RAZAO = '{}'", emitter));
+            const auto row = rows.RowAt(0);
+            std::vector<std::string> failures;
+            const auto shows = [&](const char* control, const QString& shown, const std::string& column) {
+                if (shown.toStdString() != row.AsString(column))
+                    failures.push_back(fmt::format("{} shows \"{}\", and {} holds \"{}\"", control, shown.toStdString(),
+                                                   column, row.AsString(column)));
+            };
+            shows("edtCaminho", dialog.findChild<QLineEdit*>("edtCaminho")->text(), "CERTIFICADO_CAMINHO");
+            shows("cbUF", dialog.findChild<QComboBox*>("cbUF")->currentText(), "WEBSERVICE_UF");
+            shows("cbAmbiente", dialog.findChild<QComboBox*>("cbAmbiente")->currentText(), "WEBSERVICE_AMBIENTE");
+            shows("cbFormaEmissao", dialog.findChild<QComboBox*>("cbFormaEmissao")->currentText(), "FORMA_EMISSAO");
+            if (dialog.findChild<QLineEdit*>("edtSenha")->echoMode() != QLineEdit::Password)
+                failures.emplace_back("The certificate's password is not masked.");
+            Require(failures, "The settings do not show the firm's row:");
+            auto& pages = *dialog.findChild<QTabWidget*>("PageControl1");
+            for (int page = 0; page < pages.count(); ++page) {
+                pages.setCurrentIndex(page);
+                user_.Photograph(dialog, pages.tabText(page).remove('&'));
+            }
+            User::Click(ButtonOf("TFormConfigNFe", "BtFechar"));
+        });
+    Add(
+        "see the firm's row as it was", [] { return !User::Find("TFormConfigNFe") && !User::OpenBox(); },
+        [this, rowOf, before] {
+            if (const std::string after = WholeRow(world_, rowOf); after != *before)
+                throw std::runtime_error("Closing the settings changed the firm's row:\n" + after + "was\n" + *before);
         });
 }
 

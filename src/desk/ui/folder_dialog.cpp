@@ -11,6 +11,8 @@ bool ChooseFolder(QWidget* parent, const std::string& title, const std::string& 
     dialog.setObjectName("FolderDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
+    dialog.resize(kFileDialogSize);
+    dialog.setViewMode(QFileDialog::List);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -24,6 +26,8 @@ bool ChooseFileToSave(QWidget* parent, std::string& file) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.resize(kFileDialogSize);
+    dialog.setViewMode(QFileDialog::List);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     file = dialog.selectedFiles().front().toStdString();

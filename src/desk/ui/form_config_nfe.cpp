@@ -176,7 +176,7 @@ TFormConfigNFe::TFormConfigNFe(QWidget* parent) : QDialog(parent) {
     auto* whole = new QVBoxLayout(this);
     whole->addWidget(PageControl1);
     whole->addLayout(buttons);
-    setMinimumWidth(480);
+    setMinimumWidth(640);
 
     connect(BtSalvar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);

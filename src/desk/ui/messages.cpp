@@ -6,12 +6,35 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <utility>
+
 namespace emissor::desk::ui {
 namespace {
 
 QString Caption(QWidget* parent) {
     return parent ? parent->window()->windowTitle() : QString();
 }
+
+// The kinds of entry that the file dialogs list, which Qt's own Portuguese texts lack.
+constexpr std::pair<const char*, const char*> kEntryKinds[] = {
+    {"Folder", "Pasta"},    {"File Folder", "Pasta de arquivos"}, {"Drive", "Unidade"}, {"Alias", "Atalho"},
+    {"Shortcut", "Atalho"}, {"Unknown", "Desconhecido"},
+};
+
+class EntryKinds final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            for (const auto& [english, portuguese] : kEntryKinds)
+                if (qstrcmp(source, english) == 0)
+                    return QString::fromUtf8(portuguese);
+        return {};
+    }
+};
 
 } // namespace
 
@@ -55,6 +78,7 @@ void SpeakPortuguese() {
     if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new EntryKinds(application));
 }
 
 } // namespace emissor::desk::ui

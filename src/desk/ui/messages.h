@@ -16,7 +16,8 @@ bool AskConfirmation(QWidget* parent, std::string_view text);
 /// A line of text asked for under a caption; false when the user cancels.
 bool AskText(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& value);
 
-/// Loads Qt's own Portuguese texts ("Sim", "Não", "Cancelar") into the application, once.
+/// Loads Qt's own Portuguese texts ("Sim", "Não", "Cancelar") into the application, once, with the few that the file
+/// dialogs show and Qt lacks ("Pasta").
 void SpeakPortuguese();
 
 } // namespace emissor::desk::ui

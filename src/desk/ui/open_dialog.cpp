@@ -1,5 +1,6 @@
 #include "desk/ui/open_dialog.h"
 
+#include "desk/ui/folder_dialog.h"
 #include "platform/paths.h"
 
 #include <QFileDialog>
@@ -28,6 +29,8 @@ bool TOpenDialog::Execute(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.resize(kFileDialogSize);
+    dialog.setViewMode(QFileDialog::List);
     // Windows matches patterns without regard to case, and the saved files end in "-nfe.xml" as often as "-NFe.xml".
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (const QStringList filters = NameFilters(Filter); !filters.isEmpty())

@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -200,6 +203,8 @@ TEST_F(DeskTest, SpeaksPortugueseInItsStandardButtons) {
     EXPECT_THAT(user.Buttons(), ElementsAre("Sim", "Não"));
     ShowInformation(form, "Pronto");
     EXPECT_THAT(user.Buttons(), ElementsAre("OK"));
+    // What the file dialogs list as the kind of a folder.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), "Pasta");
 }
 
 } // namespace
