@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -398,7 +399,6 @@ void Walkthrough::PlanImports() {
             if (const std::string row = WholeRow(world_, "SELECT * FROM MDFE WHERE CHAVE = '" + *key + "'");
                 row != *rowBefore)
                 throw std::runtime_error("The imported manifest's row is\n" + row + "and was\n" + *rowBefore);
-            user_.Photograph(User::Need("FormPrincipal"), "MDF-e Importado");
         });
 
     PlanLookup();
@@ -500,6 +500,79 @@ void Walkthrough::PlanLookup() {
             const std::string kind =
                 One(world_, "SELECT TIPO_ESTABELECIMENTO FROM CLIENTES WHERE CPF_CNPJ = '" + *document + "'");
             if (kind != "ATACADISTA")
+                throw std::runtime_error("The customer " + *document + " is recorded as \"" + kind + "\"");
+        });
+
+    // "Atualizar Cadastros" opens the lookup for each listed note of a company without a kind of establishment, one
+    // after another, from the list as it stands: a company of two notes is asked for twice.
+    static constexpr int retailer = orders::kInStateCompany;
+    auto first = std::make_shared<QPointer<QWidget>>();
+    Add(
+        "clear a retailer's kind of establishment, and list the notes again", [] { return !User::OpenBox(); },
+        [this, document] {
+            *document =
+                One(world_, fmt::format("SELECT C.CPF_CNPJ FROM CLIENTES C JOIN PEDIDOS_MESTRE P ON P.COD_CLIENTE = "
+                                        "C.CODIGO WHERE P.PEDIDO = {}",
+                                        retailer));
+            ExecuteOn(world_.DatabaseLocation(),
+                      "UPDATE CLIENTES SET TIPO_ESTABELECIMENTO = NULL WHERE CPF_CNPJ = '" + *document + "'");
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+            User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
+            User::Click(User::Need<QAbstractButton>("BtArquivosXML"));
+        });
+    Add(
+        "update the registrations of the listed companies",
+        [this, document] {
+            const auto& notes = User::Need<QAbstractItemView>("Grade2");
+            const QString name = QString::fromStdString(
+                One(world_, "SELECT NOME_RAZAO FROM CLIENTES WHERE CPF_CNPJ = '" + *document + "'"));
+            int untyped = 0;
+            for (int row = 0; row < User::RowCount(notes); ++row)
+                untyped += User::CellText(notes, row, "Tipo Est.").isEmpty() &&
+                           User::CellText(notes, row, "Nome/Razão Social") == name;
+            return User::RowCount(notes) == notes_[kNormalEmitter.legalName] && untyped == 2;
+        },
+        [] { PickEntry("BtArquivosXML", "Atualizar Cadastros"); });
+    Add(
+        "answer the first lookup's captcha",
+        [document] {
+            const auto* image = User::Find<QLabel>("Image1");
+            return image && !image->pixmap().isNull() &&
+                   User::Need<QLineEdit>("ECNPJ").text().toStdString() == *document;
+        },
+        [this, first] {
+            *first = &User::Need("TFormConsultaCNPJ");
+            User::Type(User::Need("ECaptcha"), QString::fromStdString(world_.TheRegistry().LastCaptcha()));
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtBuscar"));
+        });
+    Add(
+        "record the retailer's kind of establishment",
+        [] {
+            const auto* name = User::Find<QLineEdit>("ERazaoSocial");
+            return name && !name->text().isEmpty();
+        },
+        [this] {
+            user_.Photograph(User::Need("TFormConsultaCNPJ"), "Atualizar Cadastros");
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtGravar"));
+        });
+    Add(
+        "close the second lookup of the same company, which the list still shows without a kind",
+        [first] {
+            QWidget* dialog = User::Find("TFormConsultaCNPJ");
+            return dialog && dialog != *first && User::Need<QLineEdit>("ERazaoSocial").text().isEmpty();
+        },
+        [document] {
+            if (const QString shown = User::Need<QLineEdit>("ECNPJ").text(); shown.toStdString() != *document)
+                throw std::runtime_error("The second lookup asks for " + shown.toStdString() + ", not " + *document);
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtFechar"));
+        });
+    Add(
+        "see the retailer recorded as such, and no other lookup",
+        [] { return !User::Find("TFormConsultaCNPJ") && !User::OpenBox(); },
+        [this, document] {
+            const std::string kind =
+                One(world_, "SELECT TIPO_ESTABELECIMENTO FROM CLIENTES WHERE CPF_CNPJ = '" + *document + "'");
+            if (kind != "VAREJISTA")
                 throw std::runtime_error("The customer " + *document + " is recorded as \"" + kind + "\"");
         });
 }
