@@ -69,6 +69,8 @@ private:
     void PlanGnre();
     /// The listed notes' files copied to a folder.
     void PlanFolderCopy();
+    /// A month named by a way out of the save folder, refused.
+    void PlanMonthOutsideTheFolder();
     /// The month's archive of the listed notes, alone or mailed.
     void PlanMonthArchive(bool mailed);
     /// The imports, the missing-file check, the taxpayer lookup and the settings, last, since an import rewrites the

@@ -206,6 +206,7 @@ void Walkthrough::PlanEventOffice() {
     PlanManagementReport();
     PlanGnre();
     PlanFolderCopy();
+    PlanMonthOutsideTheFolder();
     PlanMonthArchive(false);
     PlanMonthArchive(true);
 }
@@ -343,6 +344,33 @@ void Walkthrough::PlanFolderCopy() {
             if (platform::ListFiles(folder).size() != StoredNoteFiles(world_, kNormalEmitter.legalName).size())
                 failures.push_back("the folder holds other files than the listed notes'");
             Require(failures, "The copied notes do not hold:");
+        });
+}
+
+void Walkthrough::PlanMonthOutsideTheFolder() {
+    Add(
+        "pack the month's notes into an archive named outside the save folder", [] { return true; },
+        [] { PickEntry("BtArquivosXML", "Para Aquivo"); });
+    Add(
+        "name the month by a way out of the save folder", [] { return Asking("Mês:"); },
+        [] {
+            QInputDialog& dialog = *Asking("Mês:");
+            dialog.setTextValue("../dezembro");
+            QTimer::singleShot(0, &dialog, &QDialog::accept);
+        });
+    Add(
+        "read that the month is refused", [] { return BoxSays("Mês inválido"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Mês inválido");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "see no archive made beside the save folder", [] { return !User::OpenBox(); },
+        [this] {
+            for (const std::string& name : platform::ListFiles(world_.Path()))
+                if (platform::ToLower(name).ends_with(".rar"))
+                    throw std::runtime_error("The desk made the archive " + world_.Path(name));
         });
 }
 
