@@ -76,9 +76,10 @@ private:
     /// The imports, the missing-file check, the taxpayer lookup and the settings, last, since an import rewrites the
     /// rows the earlier steps judge.
     void PlanImports();
-    /// Chooses the file or folder that `path` gives in the desk's file dialog of that name, as typing its name does.
+    /// Chooses the file or folder that `path` gives in the desk's file dialog of that name, as typing its name does,
+    /// among the files of the kind whose filter holds that text, when one is given.
     void PlanChoice(const std::string& what, const QString& dialog, const QString& page,
-                    std::function<std::string()> path);
+                    std::function<std::string()> path, const QString& kind = {});
     /// The taxpayer registry's data of an order's customer, behind its captcha.
     void PlanLookup();
     /// The firm's settings with the choice of its certificate, looked through and closed unsaved.

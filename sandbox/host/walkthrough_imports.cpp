@@ -387,8 +387,9 @@ void Walkthrough::PlanImports() {
             User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
             PickEntry("BtMDFe", "Importar");
         });
-    PlanChoice("the manifest's stored file", "OpenDialog1", "Importar MDF-e",
-               [documents, key] { return FileEndingIn(documents, *key + "-mdfe.xml"); });
+    PlanChoice(
+        "the manifest's stored file", "OpenDialog1", "Importar MDF-e",
+        [documents, key] { return FileEndingIn(documents, *key + "-mdfe.xml"); }, "Arquivos MDFe");
     Add(
         "see the manifest's row back as it was",
         [this, key] {
@@ -406,17 +407,30 @@ void Walkthrough::PlanImports() {
 }
 
 void Walkthrough::PlanChoice(const std::string& what, const QString& dialog, const QString& page,
-                             std::function<std::string()> path) {
+                             std::function<std::string()> path, const QString& kind) {
     Add(
         "type the name of " + what, [dialog] { return FileDialog(dialog); },
-        [dialog, path] { FileDialog(dialog)->selectFile(QString::fromStdString(path())); });
-    // The dialog reads its folder in the background; it is photographed once it shows the name among the others.
+        [dialog, path, kind] {
+            QFileDialog& chooser = *FileDialog(dialog);
+            if (!kind.isEmpty()) {
+                const QStringList kinds = chooser.nameFilters().filter(kind);
+                if (kinds.isEmpty())
+                    throw EMissingWidget("The dialog " + dialog.toStdString() + " offers no " + kind.toStdString());
+                chooser.selectNameFilter(kinds.front());
+            }
+            chooser.selectFile(QString::fromStdString(path()));
+        });
+    // The dialog reads its folder in the background and sorts it a moment later; it is photographed once it has
+    // shown the folder for a few turns of the walkthrough.
+    auto shown = std::make_shared<int>(0);
     Add(
         "choose " + what,
-        [dialog] {
+        [dialog, shown] {
             const QFileDialog* chooser = FileDialog(dialog);
             const auto* files = chooser ? chooser->findChild<QFileSystemModel*>() : nullptr;
-            return files && files->rowCount(files->index(chooser->directory().absolutePath())) > 0;
+            if (files && files->rowCount(files->index(chooser->directory().absolutePath())) > 0)
+                ++*shown;
+            return *shown > 5;
         },
         [this, dialog, page] {
             QFileDialog& chooser = *FileDialog(dialog);

@@ -3,16 +3,24 @@
 #include "platform/paths.h"
 
 #include <QFileDialog>
+#include <QSplitter>
 
 namespace emissor::desk::ui {
+
+void LayOutFileDialog(QFileDialog& dialog) {
+    dialog.resize(860, 500);
+    dialog.setViewMode(QFileDialog::List);
+    // The places beside the files, and the files.
+    if (auto* sides = dialog.findChild<QSplitter*>(); sides && sides->count() == 2)
+        sides->setSizes({170, 690});
+}
 
 bool ChooseFolder(QWidget* parent, const std::string& title, const std::string& root, std::string& folder) {
     QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(platform::NativePath(root)));
     dialog.setObjectName("FolderDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.resize(kFileDialogSize);
-    dialog.setViewMode(QFileDialog::List);
+    LayOutFileDialog(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -26,8 +34,7 @@ bool ChooseFileToSave(QWidget* parent, std::string& file) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.resize(kFileDialogSize);
-    dialog.setViewMode(QFileDialog::List);
+    LayOutFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     file = dialog.selectedFiles().front().toStdString();

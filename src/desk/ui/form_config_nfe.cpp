@@ -1,6 +1,7 @@
 #include "desk/ui/form_config_nfe.h"
 
 #include "desk/ui/exception_handler.h"
+#include "desk/ui/folder_dialog.h"
 #include "desk/ui/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -79,6 +80,7 @@ QString OpenFile(QWidget* parent, const char* title, const char* filters, const 
     dialog.setObjectName("OpenDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    LayOutFileDialog(dialog);
     dialog.setNameFilters(QString::fromUtf8(filters).split(";;"));
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -204,6 +206,7 @@ void TFormConfigNFe::ChooseFolder() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    LayOutFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const std::string folder = dialog.selectedFiles().front().toStdString();

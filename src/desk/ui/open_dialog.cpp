@@ -29,8 +29,7 @@ bool TOpenDialog::Execute(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.resize(kFileDialogSize);
-    dialog.setViewMode(QFileDialog::List);
+    LayOutFileDialog(dialog);
     // Windows matches patterns without regard to case, and the saved files end in "-nfe.xml" as often as "-NFe.xml".
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (const QStringList filters = NameFilters(Filter); !filters.isEmpty())
