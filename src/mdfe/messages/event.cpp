@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/identifiers.h"
 #include "mdfe/proc_mdfe.h"
+#include "sefaz/messages/event_fields.h"
 
 #include <fmt/format.h>
 
@@ -143,14 +144,9 @@ bool TRetEventoMDFe::ParseXml() {
     try {
         const core::XmlGroup& text = Leitor.Document();
         if (const core::XmlGroup sent = text.Find("eventoMDFe").Find("infEvento")) {
-            InfEvento.Id = sent.ReadAttribute("Id");
-            InfEvento.cOrgao = sent.ReadInteger("cOrgao");
-            InfEvento.tpAmb = core::CodeToTipoAmbiente(sent.ReadText("tpAmb"));
-            InfEvento.CNPJ = sent.ReadCNPJCPF();
+            sefaz::ReadSentEventFields(sent, "chMDFe", InfEvento);
             InfEvento.chMDFe = sent.ReadText("chMDFe");
-            InfEvento.dhEvento = sent.ReadDateTime("dhEvento");
             InfEvento.tpEvento = core::CodeToTpEvento(sent.ReadText("tpEvento"));
-            InfEvento.nSeqEvento = sent.ReadInteger("nSeqEvento");
             if (const core::XmlGroup detail = sent.Find("detEvento")) {
                 InfEvento.versaoEvento = detail.ReadAttribute("versaoEvento");
                 TDetEvento& into = InfEvento.detEvento;
@@ -170,22 +166,13 @@ bool TRetEventoMDFe::ParseXml() {
             answer = text.Find("retEventoMDFe");
         if (!answer)
             return false;
-        versao = answer.ReadAttribute("versao");
+        ReadHeader(answer);
+        cOrgao = answer.ReadInteger("cOrgao");
         for (const core::XmlGroup& result : answer.FindAll("infEvento")) {
             TRetInfEvento& into = retEvento.NewItem().RetInfEvento;
-            into.XML = std::string(result.Text());
-            into.Id = result.ReadAttribute("Id");
-            into.tpAmb = core::CodeToTipoAmbiente(result.ReadText("tpAmb"));
-            into.verAplic = result.ReadText("verAplic");
-            into.cOrgao = result.ReadInteger("cOrgao");
-            into.cStat = result.ReadInteger("cStat");
-            into.xMotivo = result.ReadText("xMotivo");
+            sefaz::ReadEventResultFields(result, into);
             into.chMDFe = result.ReadText("chMDFe");
             into.tpEvento = core::CodeToTpEvento(result.ReadText("tpEvento"));
-            into.xEvento = result.ReadText("xEvento");
-            into.nSeqEvento = result.ReadInteger("nSeqEvento");
-            into.dhRegEvento = result.ReadDateTime("dhRegEvento");
-            into.nProt = result.ReadText("nProt");
         }
         if (retEvento.empty())
             retEvento.NewItem();

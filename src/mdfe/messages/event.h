@@ -7,6 +7,7 @@
 #include "core/date_time.h"
 #include "core/xml/gerador.h"
 #include "core/xml/leitor.h"
+#include "sefaz/messages/answer.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -98,16 +99,11 @@ struct TRetInfEventoCollectionItem {
 using TRetInfEventoCollection = core::Collection<TRetInfEventoCollectionItem>;
 
 /// Reads a retEventoMDFe, or a procEventoMDFe with the event as it was sent.
-class TRetEventoMDFe {
+class TRetEventoMDFe : public sefaz::AnswerHeader {
 public:
     core::TLeitor Leitor;
     std::int64_t idLote = 0;
-    std::string versao;
-    core::TTipoAmbiente tpAmb{};
-    std::string verAplic;
     int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
     /// The event as sent, when the text holds it.
     TInfEvento InfEvento;
     /// Holds one empty item when the answer has no result, so that the first can always be read.

@@ -1,5 +1,7 @@
 #include "sefaz/nfe/messages/event_answer.h"
 
+#include "sefaz/messages/event_fields.h"
+
 #include <fmt/format.h>
 
 namespace emissor::sefaz {
@@ -36,40 +38,25 @@ void ReadDetail(const core::XmlGroup& group, TDetEvento& detail) {
 }
 
 void ReadEvent(const core::XmlGroup& group, TInfEvento& event) {
-    event.Id = group.ReadAttribute("Id");
-    event.cOrgao = group.ReadInteger("cOrgao");
-    event.tpAmb = core::CodeToTipoAmbiente(group.ReadText("tpAmb"));
-    event.CNPJ = group.ReadCNPJCPF("chNFe");
+    ReadSentEventFields(group, "chNFe", event);
     event.chNFe = group.ReadText("chNFe");
-    event.dhEvento = group.ReadDateTime("dhEvento");
     event.CodeAsRead = group.ReadText("tpEvento");
     event.tpEvento = TypeOf(event.CodeAsRead);
-    event.nSeqEvento = group.ReadInteger("nSeqEvento");
     event.versaoEvento = fmt::to_string(group.ReadFloat("verEvento"));
     if (const core::XmlGroup detail = group.Find("detEvento"))
         ReadDetail(detail, event.detEvento);
 }
 
 void ReadResult(const core::XmlGroup& group, TRetInfEvento& result) {
-    result.XML = group.Text();
-    result.Id = group.ReadAttribute("Id");
-    result.tpAmb = core::CodeToTipoAmbiente(group.ReadText("tpAmb"));
-    result.verAplic = group.ReadText("verAplic");
-    result.cOrgao = group.ReadInteger("cOrgao");
-    result.cStat = group.ReadInteger("cStat");
-    result.xMotivo = group.ReadText("xMotivo");
+    ReadEventResultFields(group, result);
     result.chNFe = group.ReadText("chNFe");
     result.CodeAsRead = group.ReadText("tpEvento");
     result.tpEvento = TypeOf(result.CodeAsRead);
-    result.xEvento = group.ReadText("xEvento");
-    result.nSeqEvento = group.ReadInteger("nSeqEvento");
     result.CNPJDest = group.ReadText("CNPJDest");
     if (result.CNPJDest.empty())
         result.CNPJDest = group.ReadText("CPFDest");
     result.emailDest = group.ReadText("emailDest");
     result.cOrgaoAutor = group.ReadInteger("cOrgaoAutor");
-    result.dhRegEvento = group.ReadDateTime("dhRegEvento");
-    result.nProt = group.ReadText("nProt");
     for (const core::XmlGroup& pending : group.FindAll("chNFePend"))
         result.chNFePend.push_back({pending.ReadText("chNFePend")});
 }
