@@ -1,7 +1,6 @@
 #include "mdfe/services/situation.h"
 
 #include "mdfe/component.h"
-#include "sefaz/frame/log_text.h"
 #include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
@@ -10,22 +9,8 @@
 
 namespace emissor::mdfe {
 
-namespace {
-
-constexpr int kSuccesses[] = {100, 101, 110, 150, 151, 155};
-constexpr int kCancelled[] = {101, 151, 155};
-
-bool IsOneOf(int status, std::span<const int> statuses) {
-    return std::ranges::find(statuses, status) != statuses.end();
-}
-
-} // namespace
-
 TMDFeConsulta::TMDFeConsulta(TMDFeComponent& component)
-    : TWebServicesBase(component, "TMDFeConsulta", msConsulta, mkConsulta) {
-    RequestFileTag = "ped-sit";
-    ResponseFileTag = "sit";
-}
+    : SituationService(component, "TMDFeConsulta", msConsulta, mkConsulta) {}
 
 void TMDFeConsulta::SelectServiceAndAction() {
     ServiceKind = mkConsulta;
@@ -62,7 +47,7 @@ bool TMDFeConsulta::ParseResponse() {
     ResultMessage = ResultMessage.empty() ? xMotivo : ResultMessage;
 
     Update(protocol);
-    return IsOneOf(cStat, kSuccesses);
+    return IsKnownState(cStat);
 }
 
 void TMDFeConsulta::TakeEvents(const TRetConsSitMDFe& answer) {
@@ -73,11 +58,7 @@ void TMDFeConsulta::TakeEvents(const TRetConsSitMDFe& answer) {
             continue;
         procEventoMDFe.push_back(item);
         for (const TRetInfEventoCollectionItem& entry : item.RetEventoMDFe.retEvento)
-            if (entry.RetInfEvento.tpEvento == core::teCancelamento && !entry.RetInfEvento.nProt.empty()) {
-                ProtocolNumber = entry.RetInfEvento.nProt;
-                ProtocolDate = entry.RetInfEvento.dhRegEvento;
-                ResultMessage = entry.RetInfEvento.xMotivo;
-            }
+            TakeCancellation(entry.RetInfEvento);
     }
 }
 
@@ -91,8 +72,8 @@ void TMDFeConsulta::Update(const sefaz::Protocol& protocol) {
         }
         return;
     }
-    manifest->Confirmed = cStat == 100 || cStat == 150;
-    if (IsOneOf(cStat, kCancelled) && !Configuracoes.Geral.AtualizarXMLCancelado)
+    manifest->Confirmed = IsAuthorisedState(cStat);
+    if (!MayUpdate())
         return;
     if (protocol.XML.empty())
         return;
@@ -117,21 +98,6 @@ void TMDFeConsulta::ComposeAggregate(const std::string& processed, core::TDateTi
     if (Configuracoes.Arquivos.Salvar && sefaz::CanNameFile(AccessKey))
         Configuracoes.Geral.SaveTextFile(AccessKey + "-MDFeDFe.xml", DFeXml,
                                          Configuracoes.Arquivos.ManifestFolder(issued));
-}
-
-std::string TMDFeConsulta::BuildLogText() {
-    return sefaz::LogText()
-        .Line("Versão Layout", versao)
-        .Line("Identificador", AccessKey)
-        .Line("Ambiente", core::TipoAmbienteToCode(tpAmb))
-        .Line("Versão Aplicativo", verAplic)
-        .Verdict(cStat, xMotivo)
-        .State(cUF)
-        .Line("Chave Acesso", AccessKey)
-        .Line("Recebimento", ProtocolDate)
-        .Line("Protocolo", ProtocolNumber)
-        .Line("Digest Value", ProcMDFe.digVal)
-        .Text();
 }
 
 } // namespace emissor::mdfe

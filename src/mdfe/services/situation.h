@@ -3,18 +3,14 @@
 
 #include "mdfe/messages/service_messages.h"
 #include "mdfe/services/service_base.h"
-#include "sefaz/messages/answer.h"
+#include "sefaz/frame/situation_service.h"
 
 namespace emissor::mdfe {
 
 /// Run is true for an authorised, cancelled or denied manifest; a closed one (132) is no success.
-class TMDFeConsulta : public TWebServicesBase, public sefaz::AnswerHeader {
+/// An answer that names no key leaves the one asked for.
+class TMDFeConsulta : public sefaz::SituationService<TWebServicesBase> {
 public:
-    /// The key to ask for. An answer that names none leaves it as it was.
-    std::string AccessKey;
-    /// Of the cancellation when the manifest has one, else of the authorisation.
-    std::string ProtocolNumber;
-    core::TDateTime ProtocolDate;
     /// The last answer's protocol; empty when it had none.
     TProcMDFe ProcMDFe;
     TRetEventoMDFeCollection procEventoMDFe;
@@ -27,8 +23,7 @@ private:
     void SelectServiceAndAction() override;
     void BuildRequest() override;
     bool ParseResponse() override;
-    std::string BuildLogText() override;
-    std::string FilePrefix() override { return AccessKey; }
+    std::string DigestValue() const override { return ProcMDFe.digVal; }
 
     void TakeEvents(const TRetConsSitMDFe& answer);
     /// Of the loaded manifest with the key, or else of the stored one.

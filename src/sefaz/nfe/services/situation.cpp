@@ -12,11 +12,8 @@
 namespace emissor::sefaz {
 namespace {
 
-constexpr int kKnownStates[] = {100, 101, 110, 150, 151, 155};
-constexpr int kCancelledStates[] = {101, 151, 155};
 /// The statuses under which an answer tells the note's state, and carries its protocol.
 constexpr int kStatesWithProtocol[] = {100, 101, 104, 110, 150, 151, 155, 301, 302};
-constexpr int kRegisteredEvents[] = {135, 136, 155};
 
 bool IsOneOf(int status, std::span<const int> statuses) {
     return std::ranges::count(statuses, status) > 0;
@@ -34,14 +31,7 @@ std::string TextOrNothing(const std::function<std::string()>& text) {
 } // namespace
 
 TNFeConsulta::TNFeConsulta(TNFeComponent& component)
-    : TWebServicesBase(component, "TNFeConsulta", nsConsulta, core::skConsulta) {
-    RequestFileTag = "ped-sit";
-    ResponseFileTag = "sit";
-}
-
-bool TNFeConsulta::IsKnownState(int status) {
-    return IsOneOf(status, kKnownStates);
-}
+    : SituationService(component, "TNFeConsulta", nsConsulta, core::skConsulta) {}
 
 void TNFeConsulta::SelectURL() {
     // The key's model chooses the authoriser as well as the message's version.
@@ -70,12 +60,7 @@ void TNFeConsulta::BuildRequest() {
 bool TNFeConsulta::ParseResponse() {
     TakeResult({"NfeConsultaNF2Result", "NfeConsultaNFResult"});
     TRetConsSitNFe answer = ReadAnswer<TRetConsSitNFe>(ResultXml);
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
+    static_cast<AnswerHeader&>(*this) = answer;
     AccessKey = answer.chNfe;
     const Protocol& received = answer.ReceivedProtocol;
     received.CopyTo(protNFe);
@@ -90,12 +75,9 @@ bool TNFeConsulta::ParseResponse() {
         ResultMessage = xMotivo;
     }
     procEventoNFe = std::move(answer.procEventoNFe);
-    if (const TRetInfEvento* cancellation = LatestCancellation()) {
-        cancelled = true;
-        ProtocolNumber = cancellation->nProt;
-        ProtocolDate = cancellation->dhRegEvento;
-        ResultMessage = cancellation->xMotivo;
-    }
+    for (const auto& item : procEventoNFe)
+        for (const auto& entry : item.RetEventoNFe.retEvento)
+            cancelled = TakeCancellation(entry.RetInfEvento) || cancelled;
     if (!cancelled) {
         ProtocolNumber = received.nProt;
         ProtocolDate = received.dhRecbto;
@@ -108,20 +90,8 @@ bool TNFeConsulta::ParseResponse() {
     return IsKnownState(cStat);
 }
 
-const TRetInfEvento* TNFeConsulta::LatestCancellation() const {
-    const TRetInfEvento* cancellation = nullptr;
-    for (const auto& item : procEventoNFe)
-        for (const auto& entry : item.RetEventoNFe.retEvento) {
-            const TRetInfEvento& result = entry.RetInfEvento;
-            if (result.tpEvento == core::teCancelamento && IsOneOf(result.cStat, kRegisteredEvents) &&
-                !result.nProt.empty())
-                cancellation = &result;
-        }
-    return cancellation;
-}
-
 void TNFeConsulta::UpdateNote(const Protocol& received) {
-    const bool update = !IsOneOf(cStat, kCancelledStates) || Configuracoes.Geral.AtualizarXMLCancelado;
+    const bool update = MayUpdate();
     const bool tellsState = IsOneOf(cStat, kStatesWithProtocol);
     // The status that the note has now, on the protocol that the answer gives of it.
     Protocol current = received;
@@ -140,7 +110,7 @@ void TNFeConsulta::UpdateNote(const Protocol& received) {
     if (update && tellsState)
         note->CheckDigest(received);
     if (tellsState)
-        note->Confirmed = cStat == 100 || cStat == 150;
+        note->Confirmed = IsAuthorisedState(cStat);
     // An answer that carries no protocol of the note says nothing that could change it or its files.
     if (!update || !tellsState || !received.IsReal())
         return;
@@ -148,21 +118,6 @@ void TNFeConsulta::UpdateNote(const Protocol& received) {
     note->NFe.procNFe.dhRecbto = ProtocolDate;
     if (!ProtocolNumber.empty())
         note->NFe.procNFe.nProt = ProtocolNumber;
-}
-
-std::string TNFeConsulta::BuildLogText() {
-    return LogText()
-        .Line("Versão Layout", versao)
-        .Line("Identificador", AccessKey)
-        .Line("Ambiente", core::TipoAmbienteToCode(tpAmb))
-        .Line("Versão Aplicativo", verAplic)
-        .Verdict(cStat, xMotivo)
-        .State(cUF)
-        .Line("Chave Acesso", AccessKey)
-        .Line("Recebimento", ProtocolDate)
-        .Line("Protocolo", ProtocolNumber)
-        .Line("Digest Value", protNFe.digVal)
-        .Text();
 }
 
 std::string TNFeConsulta::ComposeEventsReport() {

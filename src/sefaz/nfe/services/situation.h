@@ -1,24 +1,14 @@
 // Asks the authoriser what became of one note, and brings the loaded note and its stored file up to that.
 #pragma once
 
+#include "sefaz/frame/situation_service.h"
 #include "sefaz/nfe/messages/situation.h"
 #include "sefaz/nfe/services/service_base.h"
 
 namespace emissor::sefaz {
 
-class TNFeConsulta : public TWebServicesBase {
+class TNFeConsulta : public SituationService<TWebServicesBase> {
 public:
-    /// Set before each Run; afterwards the key that the answer names.
-    std::string AccessKey;
-    /// Of the note's latest state: its authorisation or denial, or its cancellation.
-    std::string ProtocolNumber;
-    core::TDateTime ProtocolDate;
-    std::string xMotivo;
-    std::string versao;
-    core::TTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
     /// These three are the last answer's, and empty when it had none.
     core::TProcNFe protNFe;
     TRetCancNFe retCancNFe;
@@ -28,19 +18,13 @@ public:
 
     explicit TNFeConsulta(TNFeComponent& component);
 
-    /// Whether the status means authorised (100, 150) or cancelled (101, 151, 155).
-    static bool IsKnownState(int status);
-
 private:
     void SelectURL() override;
     void SelectServiceAndAction() override;
     void BuildRequest() override;
     bool ParseResponse() override;
-    std::string BuildLogText() override;
-    std::string FilePrefix() override { return AccessKey; }
+    std::string DigestValue() const override { return protNFe.digVal; }
 
-    /// The latest cancellation that the answer's events register.
-    const TRetInfEvento* LatestCancellation() const;
     void UpdateNote(const Protocol& received);
     std::string ComposeEventsReport();
 };
