@@ -2,9 +2,9 @@
 
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
+#include "desk/ui/event_text.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,14 +23,9 @@ constexpr const char* kConditions =
 
 } // namespace
 
-QString RemainingCharacters(int limit, const QString& text) {
-    return QString("Mínimo 15 - Restam: %1").arg(limit - static_cast<int>(text.size()));
-}
-
 TFormCartaCorrecao::TFormCartaCorrecao(QWidget* parent)
     : QDialog(parent), ENumeroOcorrencia(new TEditXP("ENumeroOcorrencia")), MCorrecao(new TMemoXP("MCorrecao")),
-      LCaracteres(new QLabel(RemainingCharacters(kLimit, {}))), BtEnviar(new QPushButton("Enviar")),
-      BtFechar(new QPushButton("Fechar")) {
+      LCaracteres(new QLabel), BtEnviar(new QPushButton("Enviar")), BtFechar(new QPushButton("Fechar")) {
     setObjectName("TFormCartaCorrecao");
     setWindowTitle("Carta de Correção");
 
@@ -42,38 +37,22 @@ TFormCartaCorrecao::TFormCartaCorrecao(QWidget* parent)
 
     ENumeroOcorrencia->EditType = etInteger;
     ENumeroOcorrencia->setMaximumWidth(80);
-    MCorrecao->CharCase = TEditCharCase::ecUpperCase;
-    MCorrecao->setTabChangesFocus(true);
-    MCorrecao->setMinimumHeight(120);
-    LCaracteres->setObjectName("LCaracteres");
-    LCaracteres->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    BtEnviar->setObjectName("BtEnviar");
-    BtFechar->setObjectName("BtFechar");
+    SetUpEventText(*MCorrecao, *LCaracteres, kLimit, 120);
 
     auto* fields = new QFormLayout;
-    auto* number = new QLabel("&Número da Ocorrência:");
-    number->setBuddy(ENumeroOcorrencia);
-    fields->addRow(number, ENumeroOcorrencia);
-    auto* correction = new QLabel("&Correção:");
-    correction->setBuddy(MCorrecao);
-    fields->addRow(correction, MCorrecao);
+    AddCaptionedRow(*fields, "&Número da Ocorrência:", ENumeroOcorrencia);
+    AddCaptionedRow(*fields, "&Correção:", MCorrecao);
     fields->addRow(QString(), LCaracteres);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtEnviar);
-    buttons->addWidget(BtFechar);
     auto* whole = new QVBoxLayout(this);
     whole->addWidget(heading);
     whole->addWidget(conditions);
     whole->addSpacing(8);
     whole->addLayout(fields);
-    whole->addLayout(buttons);
+    whole->addLayout(SendAndCloseButtons(*this, *BtEnviar, *BtFechar));
     whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(MCorrecao, &QPlainTextEdit::textChanged, this, [this] { MCorrecaoChange(); });
-    connect(BtEnviar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
     MCorrecao->setFocus();
 }
 

@@ -31,7 +31,4 @@ private:
     void MCorrecaoChange();
 };
 
-/// "Mínimo 15 - Restam: " and what is left of the limit. It only informs: the component's validation enforces both.
-QString RemainingCharacters(int limit, const QString& text);
-
 } // namespace emissor::desk::ui

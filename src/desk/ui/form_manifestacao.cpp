@@ -2,11 +2,10 @@
 
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
-#include "desk/ui/form_carta_correcao.h"
+#include "desk/ui/event_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,8 +14,8 @@ namespace emissor::desk::ui {
 
 TFormManifestacao::TFormManifestacao(QWidget* parent)
     : QDialog(parent), EChave(new TEditXP("EChave")), CTipo(new QComboBox),
-      MJustificativa(new TMemoXP("MJustificativa")), LCaracteres(new QLabel(RemainingCharacters(kLimit, {}))),
-      BtEnviar(new QPushButton("Enviar")), BtFechar(new QPushButton("Fechar")) {
+      MJustificativa(new TMemoXP("MJustificativa")), LCaracteres(new QLabel), BtEnviar(new QPushButton("Enviar")),
+      BtFechar(new QPushButton("Fechar")) {
     setObjectName("TFormManifestacao");
     setWindowTitle("Manifestação do Destinatário");
 
@@ -28,40 +27,22 @@ TFormManifestacao::TFormManifestacao(QWidget* parent)
                              "210220 - Desconhecimento da Operação", "210240 - Operação não Realizada"})
         CTipo->addItem(QString::fromUtf8(type));
     CTipo->setCurrentIndex(0);
-    MJustificativa->CharCase = TEditCharCase::ecUpperCase;
-    MJustificativa->setTabChangesFocus(true);
-    MJustificativa->setMinimumHeight(90);
+    SetUpEventText(*MJustificativa, *LCaracteres, kLimit, 90);
     MJustificativa->setEnabled(false);
-    LCaracteres->setObjectName("LCaracteres");
-    LCaracteres->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    BtEnviar->setObjectName("BtEnviar");
-    BtFechar->setObjectName("BtFechar");
 
     auto* fields = new QFormLayout;
-    auto* key = new QLabel("&Chave:");
-    key->setBuddy(EChave);
-    fields->addRow(key, EChave);
-    auto* type = new QLabel("&Tipo:");
-    type->setBuddy(CTipo);
-    fields->addRow(type, CTipo);
-    auto* justification = new QLabel("&Justificativa");
-    justification->setBuddy(MJustificativa);
-    fields->addRow(justification, MJustificativa);
+    AddCaptionedRow(*fields, "&Chave:", EChave);
+    AddCaptionedRow(*fields, "&Tipo:", CTipo);
+    AddCaptionedRow(*fields, "&Justificativa", MJustificativa);
     fields->addRow(QString(), LCaracteres);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtEnviar);
-    buttons->addWidget(BtFechar);
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(fields);
-    whole->addLayout(buttons);
+    whole->addLayout(SendAndCloseButtons(*this, *BtEnviar, *BtFechar));
     whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CTipo, &QComboBox::currentIndexChanged, this, [this] { CTipoClick(); });
     connect(MJustificativa, &QPlainTextEdit::textChanged, this, [this] { MJustificativaChange(); });
-    connect(BtEnviar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormManifestacao::CTipoClick() {
