@@ -148,6 +148,12 @@ QString SerialText(const std::string& serial) {
     return QString::fromStdString(serial).remove(QRegularExpression("[\\s:]")).toUpper();
 }
 
+// Rows of the firm's notes with no stored file, by key and day.
+const std::pair<std::string, const char*> kRowsWithoutFile[] = {
+    {"24261248273156000172550010000099011000099010", "CURRENT_DATE"},
+    {"24261248273156000172550010000099021000099020", "CURRENT_DATE - 1"},
+};
+
 // The lookup's edits and the registry's fields that they show.
 constexpr std::pair<const char*, const char*> kTaxpayerEdits[] = {
     {"ETipo", "EmpresaTipo"},
@@ -223,6 +229,14 @@ void Walkthrough::PlanImports() {
             ExecuteOn(world_.DatabaseLocation(), fmt::format("DELETE FROM NFE WHERE EMITENTE = '{}'", emitter));
             if (!RecordedNotes(world_, emitter).empty())
                 throw std::runtime_error("The firm's rows of issued notes are still there.");
+            // Two rows that no stored file stands behind: today's goes once every file was read, and yesterday's,
+            // outside the list's days, stays.
+            for (const auto& [key, day] : kRowsWithoutFile)
+                ExecuteOn(
+                    world_.DatabaseLocation(),
+                    fmt::format("INSERT INTO NFE (NUMERO, SERIE, CHAVE, EMITENTE, DATA_EMISSAO, STATUS, TOTAL_NFE) "
+                                "VALUES ({}, '1', '{}', '{}', {}, 'AUTORIZADA', 10)",
+                                key.substr(25, 9), key, emitter, day));
             watchProgress("P1", "Importar Todos");
             PickEntry("BtArquivosXML", "Todos");
         });
@@ -250,6 +264,14 @@ void Walkthrough::PlanImports() {
                    User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
         },
         [this, emitter, documents, notesBefore, filesBefore] {
+            const auto kept = [this](const std::string& key) {
+                return One(world_, "SELECT COUNT(*) FROM NFE WHERE CHAVE = '" + key + "'") == "1";
+            };
+            if (kept(kRowsWithoutFile[0].first))
+                throw std::runtime_error("Today's row without a stored file is still there.");
+            if (!kept(kRowsWithoutFile[1].first))
+                throw std::runtime_error("The rebuild of today removed yesterday's row.");
+            ExecuteOn(world_.DatabaseLocation(), "DELETE FROM NFE WHERE CHAVE = '" + kRowsWithoutFile[1].first + "'");
             Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
                     "The rebuilt rows differ from those emptied:");
             Require(ChangedFiles(*filesBefore, ContentsUnder(documents)), "The rebuild changed stored files:");
