@@ -1,5 +1,6 @@
 // The imports that rebuild the desk's records from the stored files, the check for missing files, the lookup of a
 // taxpayer and the settings, each reached by the desk's own buttons and menus and judged by what it leaves behind.
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "sandbox/database/databases.h"
@@ -490,18 +491,44 @@ void Walkthrough::PlanLookup() {
             User::Click(User::Need<QAbstractButton>("BtCadastro"));
         });
     Add(
-        "read the captcha off its picture, and ask for the customer's data",
+        "misread the captcha",
         [] {
             const auto* image = User::Find<QLabel>("Image1");
             return image && !image->pixmap().isNull();
         },
         [this, document] {
-            QWidget& dialog = User::Need("TFormConsultaCNPJ");
             if (const QString shown = User::Need<QLineEdit>("ECNPJ").text(); shown.toStdString() != *document)
                 throw std::runtime_error("The lookup opens with " + shown.toStdString() + ", not " + *document);
+            std::string misread = world_.TheRegistry().LastCaptcha();
+            misread.front() = misread.front() == 'A' ? 'B' : 'A';
+            User::Type(User::Need("ECaptcha"), QString::fromStdString(misread));
+            User::Click(ButtonOf("TFormConsultaCNPJ", "BtBuscar"));
+        });
+    auto refused = std::make_shared<std::string>();
+    Add(
+        "read the registry's refusal of the captcha",
+        [] { return BoxSays("Os caracteres digitados não correspondem à imagem"); },
+        [this, refused] {
+            user_.Photograph(*User::OpenBox(), "Captcha errado");
+            const std::string log = platform::Windows1252ToUtf8(platform::ReadFile(world_.Path("KVTError.log")));
+            if (log.find("Os caracteres digitados não correspondem à imagem") == std::string::npos)
+                throw std::runtime_error("The error log beside the host does not hold the registry's refusal.");
+            *refused = world_.TheRegistry().LastCaptcha();
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "ask for another captcha", [] { return !User::OpenBox() && User::Find("LAtualizarCaptcha"); },
+        [] { Q_EMIT User::Need<QLabel>("LAtualizarCaptcha").linkActivated("#"); });
+    Add(
+        "read the new captcha off its picture, and ask for the customer's data",
+        [this, refused] {
+            return world_.TheRegistry().LastCaptcha() != *refused && User::Need<QLineEdit>("ECaptcha").text().isEmpty();
+        },
+        [this] {
             User::Need<QCheckBox>("RRemoverEspacosDuplos").setChecked(true);
             User::Type(User::Need("ECaptcha"), QString::fromStdString(world_.TheRegistry().LastCaptcha()));
-            user_.Photograph(dialog, "Captcha");
+            user_.Photograph(User::Need("TFormConsultaCNPJ"), "Captcha");
             User::Click(ButtonOf("TFormConsultaCNPJ", "BtBuscar"));
         });
     Add(
