@@ -715,6 +715,67 @@ void Walkthrough::PlanSettings() {
             if (const std::string after = WholeRow(world_, rowOf); after != *before)
                 throw std::runtime_error("Closing the settings changed the firm's row:\n" + after + "was\n" + *before);
         });
+
+    // Saved, the settings keep the proxy that the dialog does not show, and the note counter that another desk
+    // raised while the dialog was open.
+    auto counter = std::make_shared<std::string>();
+    Add(
+        "give the firm a proxy from another connection, and open the settings again", [] { return true; },
+        [this, emitter, rowOf, before] {
+            ExecuteOn(world_.DatabaseLocation(),
+                      fmt::format("UPDATE EMITENTE_NFE SET PROXY_HOST = 'proxy.atlantico.example', PROXY_PORTA = "
+                                  "'3128', PROXY_USUARIO = 'expedicao', PROXY_SENHA = 'x7-proxy' WHERE RAZAO = '{}'",
+                                  emitter));
+            *before = WholeRow(world_, rowOf);
+            User::Click(User::Need<QAbstractButton>("BtNota"));
+        });
+    Add(
+        "cancel the certificate choice", [] { return User::Find("TFormCertificados"); },
+        [] { User::Click(ButtonOf("TFormCertificados", "BtCancelar")); });
+    Add(
+        "read that the certificate chosen before is kept", [] { return BoxSays("Número de Série do certificado: "); },
+        [serial] {
+            QMessageBox& box = *User::OpenBox();
+            if (SerialText(box.text().section(':', 1).toStdString()) != *serial)
+                throw std::runtime_error("Cancelling the choice tells " + box.text().toStdString() + ", not " +
+                                         serial->toStdString());
+            User::PressBox(box, "OK");
+        },
+        true);
+    Add(
+        "turn the DANFE to landscape while another desk issues a note, and save",
+        [] { return User::Find("TFormConfigNFe"); },
+        [this, emitter, counter] {
+            ExecuteOn(world_.DatabaseLocation(),
+                      fmt::format("UPDATE EMITENTE_NFE SET NUMERO_NFE = NUMERO_NFE + 1 WHERE RAZAO = '{}'", emitter));
+            *counter = One(world_, fmt::format("SELECT NUMERO_NFE FROM EMITENTE_NFE WHERE RAZAO = '{}'", emitter));
+            QWidget& dialog = User::Need("TFormConfigNFe");
+            dialog.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+            User::Choose(*dialog.findChild<QComboBox*>("cbDanfe"), "Paisagem");
+            User::Click(ButtonOf("TFormConfigNFe", "BtSalvar"));
+        });
+    Add(
+        "see the landscape DANFE saved, with the proxy and the raised counter kept",
+        // Through the host's web server the desk stays awake while it saves.
+        [this, emitter] {
+            return !User::Find("TFormConfigNFe") && !User::OpenBox() &&
+                   One(world_, fmt::format("SELECT DANFE_PAGINA FROM EMITENTE_NFE WHERE RAZAO = '{}'", emitter)) ==
+                       "Paisagem";
+        },
+        [this, emitter, rowOf, before, counter] {
+            QString expected = QString::fromStdString(*before);
+            expected.replace("DANFE_PAGINA=Retrato\n", "DANFE_PAGINA=Paisagem\n");
+            expected.replace(QRegularExpression("NUMERO_NFE=\\d+\n"),
+                             QString::fromStdString("NUMERO_NFE=" + *counter + "\n"));
+            if (const std::string after = WholeRow(world_, rowOf); after != expected.toStdString())
+                throw std::runtime_error("The saved settings left the firm's row as\n" + after + "and not\n" +
+                                         expected.toStdString());
+            // As the day's notes were printed.
+            ExecuteOn(world_.DatabaseLocation(),
+                      fmt::format("UPDATE EMITENTE_NFE SET DANFE_PAGINA = 'Retrato', NUMERO_NFE = NUMERO_NFE - 1 "
+                                  "WHERE RAZAO = '{}'",
+                                  emitter));
+        });
 }
 
 } // namespace emissor::sandbox
