@@ -44,16 +44,6 @@ private:
     mdfe::TMDFeComponent& owner_;
 };
 
-/// The firm's row alone; without it, a row in which every column reads as empty.
-DataSet EmitterRow(const DataSet& emitters, const std::string& legalName) {
-    if (!emitters.IsOpen())
-        return DataSet({platform::Field{"RAZAO"}});
-    DataSet emitter = emitters;
-    if (!emitter.Locate("RAZAO", legalName))
-        return DataSet(emitters.Fields());
-    return CurrentRowOnly(emitter);
-}
-
 class MDFeIssue {
 public:
     explicit MDFeIssue(const IssueMDFeParameters& parameters)

@@ -51,16 +51,6 @@ int TypedCount(const QLineEdit& edit) {
     return static_cast<int>(*count);
 }
 
-/// The firm's row alone; without it, a row in which every column reads as empty.
-DataSet EmitterRow(const DataSet& emitters, const std::string& legalName) {
-    if (!emitters.IsOpen())
-        return DataSet({platform::Field{"RAZAO"}});
-    DataSet emitter = emitters;
-    if (!emitter.Locate("RAZAO", legalName))
-        return DataSet(emitters.Fields());
-    return CurrentRowOnly(emitter);
-}
-
 /// The dialog's component borrows the desk's printer while the dialog is open.
 class PrinterLoan {
 public:
