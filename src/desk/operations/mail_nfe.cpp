@@ -4,13 +4,10 @@
 #include "desk/data/office_settings.h"
 #include "desk/data/register.h"
 #include "desk/operations/print_event.h"
-#include "desk/ui/form_eventos.h"
 #include "desk/ui/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-
-#include <QComboBox>
 
 namespace emissor::desk {
 namespace {
@@ -91,22 +88,11 @@ void MailNoteEvent(const NFeDesk& desk, const DataSet& notes, const std::string&
     if (address.empty())
         return;
     sefaz::TNFeComponent& component = desk.component;
-    ui::TFormEventos dialog(desk.parent);
-    DuringCall(desk.parent, [&] { component.QuerySituation(); });
-    const sefaz::TNFeConsulta& situation = component.WebServices.Consulta;
-    if (situation.cStat != 0 && !platform::TrimmedView(situation.ProtocolNumber).empty())
-        for (const auto& item : situation.procEventoNFe)
-            dialog.CEventos->addItem(QString::fromStdString(EventEntry(item.RetEventoNFe.InfEvento)));
-    dialog.CEventos->setCurrentIndex(-1);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<std::string> entry = ChooseNoteEvent(desk);
+    if (!entry)
         return;
 
-    std::string eventFile;
-    for (const std::string& candidate : StoredEventFiles(component, key, dialog.CEventos->currentText().toStdString()))
-        if (platform::FileExists(candidate)) {
-            eventFile = candidate;
-            break;
-        }
+    const std::string eventFile = FindStoredEventFile(component, key, *entry);
     if (eventFile.empty())
         return ui::ShowInformation(desk.parent, "Arquivo de evento não encontrado");
     // Only the chosen event goes out, whatever an earlier operation left in the batch.

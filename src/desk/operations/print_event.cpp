@@ -45,6 +45,27 @@ std::vector<std::string> StoredEventFiles(const sefaz::TNFeComponent& component,
             platform::JoinPath(folder, fmt::format("{}{}{}-procEventoNFe.xml", code, key, twoDigits))};
 }
 
+std::string FindStoredEventFile(const sefaz::TNFeComponent& component, std::string_view key, std::string_view entry) {
+    for (const std::string& candidate : StoredEventFiles(component, key, entry))
+        if (platform::FileExists(candidate))
+            return candidate;
+    return {};
+}
+
+std::optional<std::string> ChooseNoteEvent(const NFeDesk& desk) {
+    sefaz::TNFeComponent& component = desk.component;
+    ui::TFormEventos dialog(desk.parent);
+    DuringCall(desk.parent, [&] { component.QuerySituation(); });
+    const sefaz::TNFeConsulta& situation = component.WebServices.Consulta;
+    if (situation.cStat != 0 && !platform::TrimmedView(situation.ProtocolNumber).empty())
+        for (const auto& item : situation.procEventoNFe)
+            dialog.CEventos->addItem(QString::fromStdString(EventEntry(item.RetEventoNFe.InfEvento)));
+    dialog.CEventos->setCurrentIndex(-1);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.CEventos->currentText().toStdString();
+}
+
 void PrintNoteEvent(const NFeDesk& desk, const DataSet& notes) {
     LinkPrinter(desk);
     PreparePrinter(desk);
@@ -67,27 +88,11 @@ void PrintNoteEvent(const NFeDesk& desk, const DataSet& notes) {
 
     sefaz::TNFeComponent& component = desk.component;
     LoadNoteFile(component, noteFile);
-    ui::TFormEventos dialog(desk.parent);
-    DuringCall(desk.parent, [&] { component.QuerySituation(); });
-    const sefaz::TNFeConsulta& situation = component.WebServices.Consulta;
-    if (situation.cStat != 0 && !platform::TrimmedView(situation.ProtocolNumber).empty())
-        for (const auto& item : situation.procEventoNFe)
-            dialog.CEventos->addItem(QString::fromStdString(EventEntry(item.RetEventoNFe.InfEvento)));
-    dialog.CEventos->setCurrentIndex(-1);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<std::string> entry = ChooseNoteEvent(desk);
+    if (!entry)
         return;
 
-    std::string eventFile;
-    if (fromFiles) {
-        eventFile = ChosenFile(desk);
-    } else {
-        for (const std::string& candidate :
-             StoredEventFiles(component, key, dialog.CEventos->currentText().toStdString()))
-            if (Exists(candidate)) {
-                eventFile = candidate;
-                break;
-            }
-    }
+    const std::string eventFile = fromFiles ? ChosenFile(desk) : FindStoredEventFile(component, key, *entry);
     if (!Exists(eventFile))
         return ui::ShowInformation(desk.parent, "Arquivo de evento não encontrado");
     component.EventoNFe.Evento.clear();

@@ -3,6 +3,8 @@
 
 #include "desk/operations/nfe_desk.h"
 
+#include <optional>
+
 namespace emissor::desk {
 
 /// The entry of the events dialog for one of the authority's events: code, description and sequence number.
@@ -12,6 +14,13 @@ std::string EventEntry(const sefaz::TInfEvento& event);
 /// writes. The first of them that exists is the event's.
 std::vector<std::string> StoredEventFiles(const sefaz::TNFeComponent& component, std::string_view key,
                                           std::string_view entry);
+
+/// The first of StoredEventFiles that exists; empty when none does.
+std::string FindStoredEventFile(const sefaz::TNFeComponent& component, std::string_view key, std::string_view entry);
+
+/// Asks the authority for the loaded note's events, then shows them in the events dialog. The entry that the user
+/// chose, or nothing when the dialog was closed.
+std::optional<std::string> ChooseNoteEvent(const NFeDesk& desk);
 
 /// Asks first whether note and event are chosen as files; otherwise they are the selected row's stored ones.
 void PrintNoteEvent(const NFeDesk& desk, const DataSet& notes);
