@@ -96,12 +96,12 @@ TEST(MDFeValidation, JudgesTheModalGroupAfterTheDocument) {
 TEST(MDFeEvents, WriteTheIdAndTheDetailOfTheirType) {
     TEventoMDFe batch;
     TInfEvento& event = batch.Evento.NewItem().InfEvento;
-    event = {.tpAmb = core::taHomologacao,
-             .CNPJ = "11.222.333/0001-81",
-             .chMDFe = SampleCarriedKey(58, 1),
-             .dhEvento = core::TDateTime::From({2015, 6, 10, 18}),
-             .tpEvento = core::teEncerramento,
-             .nSeqEvento = 1};
+    event.tpAmb = core::taHomologacao;
+    event.CNPJ = "11.222.333/0001-81";
+    event.chMDFe = SampleCarriedKey(58, 1);
+    event.dhEvento = core::TDateTime::From({2015, 6, 10, 18});
+    event.tpEvento = core::teEncerramento;
+    event.nSeqEvento = 1;
     event.detEvento = {
         .nProt = "935150000000001", .dtEnc = core::TDateTime::From({2015, 6, 10}), .cUF = 5, .cMun = 3106200};
     EXPECT_TRUE(batch.BuildXml()) << platform::Join(batch.Gerador.ListaDeAlertas, "\n");

@@ -338,12 +338,12 @@ TEST_F(Services, TheAuthorityJudgesEachGroupByItsOwnSchema) {
 
     TEventoMDFe event;
     TInfEvento& closing = event.Evento.NewItem().InfEvento;
-    closing = {.tpAmb = core::taHomologacao,
-               .CNPJ = kCnpj,
-               .chMDFe = authorised.Key(),
-               .dhEvento = now,
-               .tpEvento = core::teEncerramento,
-               .nSeqEvento = 1};
+    closing.tpAmb = core::taHomologacao;
+    closing.CNPJ = kCnpj;
+    closing.chMDFe = authorised.Key();
+    closing.dhEvento = now;
+    closing.tpEvento = core::teEncerramento;
+    closing.nSeqEvento = 1;
     closing.detEvento = {.nProt = authorised.MDFe.procMDFe.nProt, .dtEnc = now, .cUF = 31, .cMun = 3106200};
     event.BuildXml();
     const std::string badTown =

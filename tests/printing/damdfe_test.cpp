@@ -29,17 +29,17 @@ Pdf DamdfeTest::Damdfe() {
 
 mdfe::TInfEventoCollectionItem& DamdfeTest::AddEvent(core::TTpEvento type) {
     auto& item = component_.EventoMDFe.Evento.NewItem();
-    item.InfEvento = {.tpAmb = core::taProducao,
-                      .CNPJ = manifest_.emit.CNPJ,
-                      .chMDFe = KeyOf(manifest_),
-                      .dhEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 0}),
-                      .tpEvento = type,
-                      .nSeqEvento = 1};
+    item.InfEvento.tpAmb = core::taProducao;
+    item.InfEvento.CNPJ = manifest_.emit.CNPJ;
+    item.InfEvento.chMDFe = KeyOf(manifest_);
+    item.InfEvento.dhEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 0});
+    item.InfEvento.tpEvento = type;
+    item.InfEvento.nSeqEvento = 1;
     item.InfEvento.Id = "ID" + item.InfEvento.EventCode() + KeyOf(manifest_) + "01";
-    item.RetInfEvento = {.cStat = 135,
-                         .xMotivo = "Evento registrado e vinculado a MDF-e",
-                         .dhRegEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 2}),
-                         .nProt = "935150000054321"};
+    item.RetInfEvento.cStat = 135;
+    item.RetInfEvento.xMotivo = "Evento registrado e vinculado a MDF-e";
+    item.RetInfEvento.dhRegEvento = core::TDateTime::From({2015, 6, 11, 9, 0, 2});
+    item.RetInfEvento.nProt = "935150000054321";
     return item;
 }
 

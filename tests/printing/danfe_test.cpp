@@ -28,16 +28,16 @@ Pdf DanfeTest::Danfe() {
 
 sefaz::TInfEventoCollectionItem& DanfeTest::AddEvent(core::TTpEvento type) {
     auto& item = component_.EventoNFe.Evento.NewItem();
-    item.InfEvento = {.tpAmb = core::taProducao,
-                      .chNFe = KeyOf(note_),
-                      .dhEvento = core::TDateTime::From({2015, 6, 10, 9, 0, 0}),
-                      .tpEvento = type,
-                      .nSeqEvento = 1};
+    item.InfEvento.tpAmb = core::taProducao;
+    item.InfEvento.chNFe = KeyOf(note_);
+    item.InfEvento.dhEvento = core::TDateTime::From({2015, 6, 10, 9, 0, 0});
+    item.InfEvento.tpEvento = type;
+    item.InfEvento.nSeqEvento = 1;
     item.InfEvento.Id = "ID" + item.InfEvento.EventCode() + KeyOf(note_) + "01";
-    item.RetInfEvento = {.cStat = 135,
-                         .xMotivo = "Evento registrado e vinculado a NF-e",
-                         .dhRegEvento = core::TDateTime::From({2015, 6, 10, 9, 0, 2}),
-                         .nProt = "124150000054321"};
+    item.RetInfEvento.cStat = 135;
+    item.RetInfEvento.xMotivo = "Evento registrado e vinculado a NF-e";
+    item.RetInfEvento.dhRegEvento = core::TDateTime::From({2015, 6, 10, 9, 0, 2});
+    item.RetInfEvento.nProt = "124150000054321";
     return item;
 }
 

@@ -21,12 +21,12 @@ TEventoNFe BatchOf(core::TTpEvento type) {
     batch.idLote = 2603091430;
     batch.Versao = "1.00";
     TInfEvento& event = batch.Evento.NewItem().InfEvento;
-    event = {.tpAmb = core::taHomologacao,
-             .CNPJ = "11.222.333/0001-81",
-             .chNFe = kKey,
-             .dhEvento = core::TDateTime::From({2015, 1, 9, 14, 7, 9}),
-             .tpEvento = type,
-             .nSeqEvento = 1};
+    event.tpAmb = core::taHomologacao;
+    event.CNPJ = "11.222.333/0001-81";
+    event.chNFe = kKey;
+    event.dhEvento = core::TDateTime::From({2015, 1, 9, 14, 7, 9});
+    event.tpEvento = type;
+    event.nSeqEvento = 1;
     TDetEvento& detail = event.detEvento;
     detail.xCorrecao = detail.xJust = "Onde se le A & B, leia-se C";
     detail.SetxCondUso("");

@@ -144,7 +144,7 @@ bool TRetEventoMDFe::ParseXml() {
     try {
         const core::XmlGroup& text = Leitor.Document();
         if (const core::XmlGroup sent = text.Find("eventoMDFe").Find("infEvento")) {
-            sefaz::ReadSentEventFields(sent, "chMDFe", InfEvento);
+            InfEvento.ReadFields(sent, "chMDFe");
             InfEvento.chMDFe = sent.ReadText("chMDFe");
             InfEvento.tpEvento = core::CodeToTpEvento(sent.ReadText("tpEvento"));
             if (const core::XmlGroup detail = sent.Find("detEvento")) {
@@ -170,7 +170,7 @@ bool TRetEventoMDFe::ParseXml() {
         cOrgao = answer.ReadInteger("cOrgao");
         for (const core::XmlGroup& result : answer.FindAll("infEvento")) {
             TRetInfEvento& into = retEvento.NewItem().RetInfEvento;
-            sefaz::ReadEventResultFields(result, into);
+            into.ReadFields(result);
             into.chMDFe = result.ReadText("chMDFe");
             into.tpEvento = core::CodeToTpEvento(result.ReadText("tpEvento"));
         }

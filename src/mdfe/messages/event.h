@@ -8,6 +8,7 @@
 #include "core/xml/gerador.h"
 #include "core/xml/leitor.h"
 #include "sefaz/messages/answer.h"
+#include "sefaz/messages/event_fields.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -33,20 +34,12 @@ struct TDetEvento {
     std::string CPF;
 };
 
-struct TInfEvento {
-    /// Set by the writer.
-    std::string Id;
-    core::TTipoAmbiente tpAmb{};
-    /// The author's CNPJ or CPF, with or without punctuation.
-    std::string CNPJ;
-    /// As read from an answer; the writer takes it from the key.
-    int cOrgao = 0;
+/// The writer takes cOrgao from the key, whatever was read.
+struct TInfEvento : sefaz::SentEventFields {
     std::string chMDFe;
-    core::TDateTime dhEvento;
-    core::TTpEvento tpEvento = core::teCancelamento;
-    int nSeqEvento = 0;
-    std::string versaoEvento;
     TDetEvento detEvento;
+
+    TInfEvento() { tpEvento = core::teCancelamento; }
 
     /// The state of the key. Raises core::EConvertError when it does not begin with two digits.
     int OrgaoCode() const;
@@ -57,27 +50,12 @@ struct TInfEvento {
     static std::string EventCaption(core::TTpEvento type);
 };
 
-struct TRetInfEvento {
-    std::string Id;
-    core::TTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
+/// XML is the whole procEventoMDFe after a successful sending.
+struct TRetInfEvento : sefaz::EventResultFields {
     std::string chMDFe;
-    core::TTpEvento tpEvento{};
-    std::string xEvento;
-    int nSeqEvento = 0;
-    core::TDateTime dhRegEvento;
-    std::string nProt;
-    /// Its infEvento element as received; after a successful sending, the whole procEventoMDFe.
-    std::string XML;
 };
 
-struct TInfEventoCollectionItem {
-    TInfEvento InfEvento;
-    TRetInfEvento RetInfEvento;
-};
+using TInfEventoCollectionItem = sefaz::EventItem<TInfEvento, TRetInfEvento>;
 using TInfEventoCollection = core::Collection<TInfEventoCollectionItem>;
 
 /// The manifest's layout has no batch: the message is one eventoMDFe.
@@ -93,9 +71,7 @@ public:
     bool BuildXml();
 };
 
-struct TRetInfEventoCollectionItem {
-    TRetInfEvento RetInfEvento;
-};
+using TRetInfEventoCollectionItem = sefaz::EventResultItem<TRetInfEvento>;
 using TRetInfEventoCollection = core::Collection<TRetInfEventoCollectionItem>;
 
 /// Reads a retEventoMDFe, or a procEventoMDFe with the event as it was sent.

@@ -1,40 +1,65 @@
 // What an event says the same way in every document's layout: the event as it was sent, and the authority's result
-// for it. Each document's reader reads these through here and adds its key, its event types and its details.
+// for it. Each document's event derives from these and adds its key, its own fields and its details.
 #pragma once
 
 #include "core/codes.h"
+#include "core/collection.h"
+#include "core/date_time.h"
 #include "core/xml/leitor.h"
 
+#include <string>
 #include <string_view>
 
 namespace emissor::sefaz {
 
-/// The infEvento of a sent event, but its key, type, version and details. `keyTag` names the document's key element,
-/// before which the author's CNPJ or CPF stands.
-template <typename Event>
-void ReadSentEventFields(const core::XmlGroup& group, std::string_view keyTag, Event& event) {
-    event.Id = group.ReadAttribute("Id");
-    event.cOrgao = group.ReadInteger("cOrgao");
-    event.tpAmb = core::CodeToTipoAmbiente(group.ReadText("tpAmb"));
-    event.CNPJ = group.ReadCNPJCPF(keyTag);
-    event.dhEvento = group.ReadDateTime("dhEvento");
-    event.nSeqEvento = group.ReadInteger("nSeqEvento");
-}
+struct SentEventFields {
+    /// Set by the writer.
+    std::string Id;
+    core::TTipoAmbiente tpAmb{};
+    /// The author's CNPJ or CPF, with or without punctuation.
+    std::string CNPJ;
+    /// The receiving body; 0 stands for the state of the document's key.
+    int cOrgao = 0;
+    core::TDateTime dhEvento;
+    core::TTpEvento tpEvento{};
+    int nSeqEvento = 0;
+    std::string versaoEvento;
 
-/// The infEvento of the authority's result, but its key and type; the group's text is kept as it was received.
+    /// All but the type, the version and the details. `keyTag` names the document's key element, before which the
+    /// author's CNPJ or CPF stands.
+    void ReadFields(const core::XmlGroup& infEvento, std::string_view keyTag);
+};
+
+struct EventResultFields {
+    std::string Id;
+    core::TTipoAmbiente tpAmb{};
+    std::string verAplic;
+    int cOrgao = 0;
+    int cStat = 0;
+    std::string xMotivo;
+    core::TTpEvento tpEvento{};
+    std::string xEvento;
+    int nSeqEvento = 0;
+    core::TDateTime dhRegEvento;
+    std::string nProt;
+    /// Its infEvento element as received; after a successful sending, the whole processed event.
+    std::string XML;
+
+    /// All but the key and the type; the element's text is kept as it was received.
+    void ReadFields(const core::XmlGroup& infEvento);
+};
+
+/// An event of a batch, and the authority's result for it once it was sent.
+template <typename Event, typename Result>
+struct EventItem {
+    Event InfEvento;
+    Result RetInfEvento;
+};
+
+/// One of the results that an answer holds.
 template <typename Result>
-void ReadEventResultFields(const core::XmlGroup& group, Result& result) {
-    result.XML = std::string(group.Text());
-    result.Id = group.ReadAttribute("Id");
-    result.tpAmb = core::CodeToTipoAmbiente(group.ReadText("tpAmb"));
-    result.verAplic = group.ReadText("verAplic");
-    result.cOrgao = group.ReadInteger("cOrgao");
-    result.cStat = group.ReadInteger("cStat");
-    result.xMotivo = group.ReadText("xMotivo");
-    result.xEvento = group.ReadText("xEvento");
-    result.nSeqEvento = group.ReadInteger("nSeqEvento");
-    result.dhRegEvento = group.ReadDateTime("dhRegEvento");
-    result.nProt = group.ReadText("nProt");
-}
+struct EventResultItem {
+    Result RetInfEvento;
+};
 
 } // namespace emissor::sefaz

@@ -5,6 +5,7 @@
 #include "core/collection.h"
 #include "core/currency.h"
 #include "core/date_time.h"
+#include "sefaz/messages/event_fields.h"
 
 #include <stdexcept>
 #include <string>
@@ -52,21 +53,10 @@ private:
     std::string xCondUso_;
 };
 
-struct TInfEvento {
-    /// Set by the writer.
-    std::string Id;
-    core::TTipoAmbiente tpAmb{};
-    /// The author's CNPJ or CPF.
-    std::string CNPJ;
-    /// 0 stands for the state of the key.
-    int cOrgao = 0;
+struct TInfEvento : SentEventFields {
     std::string chNFe;
-    core::TDateTime dhEvento;
-    core::TTpEvento tpEvento{};
     /// The authorities register events of their own on a note, which have a code but no type here.
     std::string CodeAsRead;
-    int nSeqEvento = 0;
-    std::string versaoEvento;
     TDetEvento detEvento;
 
     /// Raises EventoException when neither cOrgao nor the key gives one.
@@ -83,27 +73,15 @@ struct TRetchNFePendCollectionItem {
 };
 using TRetchNFePendCollection = core::Collection<TRetchNFePendCollectionItem>;
 
-struct TRetInfEvento {
-    std::string Id;
-    core::TTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
+/// XML is the whole procEventoNFe after a successful sending.
+struct TRetInfEvento : EventResultFields {
     std::string chNFe;
-    core::TTpEvento tpEvento{};
     std::string CodeAsRead;
-    std::string xEvento;
-    int nSeqEvento = 0;
     /// The recipient's CNPJ or CPF.
     std::string CNPJDest;
     std::string emailDest;
     int cOrgaoAutor = 0;
-    core::TDateTime dhRegEvento;
-    std::string nProt;
     TRetchNFePendCollection chNFePend;
-    /// Its infEvento element as received; after a successful sending, the whole procEventoNFe.
-    std::string XML;
 };
 
 } // namespace emissor::sefaz

@@ -1,7 +1,5 @@
 #include "sefaz/nfe/messages/event_answer.h"
 
-#include "sefaz/messages/event_fields.h"
-
 #include <fmt/format.h>
 
 namespace emissor::sefaz {
@@ -38,7 +36,7 @@ void ReadDetail(const core::XmlGroup& group, TDetEvento& detail) {
 }
 
 void ReadEvent(const core::XmlGroup& group, TInfEvento& event) {
-    ReadSentEventFields(group, "chNFe", event);
+    event.ReadFields(group, "chNFe");
     event.chNFe = group.ReadText("chNFe");
     event.CodeAsRead = group.ReadText("tpEvento");
     event.tpEvento = TypeOf(event.CodeAsRead);
@@ -48,7 +46,7 @@ void ReadEvent(const core::XmlGroup& group, TInfEvento& event) {
 }
 
 void ReadResult(const core::XmlGroup& group, TRetInfEvento& result) {
-    ReadEventResultFields(group, result);
+    result.ReadFields(group);
     result.chNFe = group.ReadText("chNFe");
     result.CodeAsRead = group.ReadText("tpEvento");
     result.tpEvento = TypeOf(result.CodeAsRead);

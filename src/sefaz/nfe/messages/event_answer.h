@@ -8,9 +8,7 @@
 
 namespace emissor::sefaz {
 
-struct TRetInfEventoCollectionItem {
-    TRetInfEvento RetInfEvento;
-};
+using TRetInfEventoCollectionItem = EventResultItem<TRetInfEvento>;
 using TRetInfEventoCollection = core::Collection<TRetInfEventoCollectionItem>;
 
 class TRetEventoNFe : public AnswerHeader {

@@ -82,7 +82,9 @@ void WriteDetail(core::TGerador& xml, const TInfEvento& event) {
 void WriteEvent(core::TGerador& xml, TInfEvento& event, const std::string& version) {
     constexpr std::size_t kIdSize = 54;
     // Asked of the type alone: an event that was only read under its code cannot be written again.
-    const std::string code = TInfEvento{.tpEvento = event.tpEvento}.EventCode();
+    TInfEvento typeOnly;
+    typeOnly.tpEvento = event.tpEvento;
+    const std::string code = typeOnly.EventCode();
     const std::string key = DigitsOnly(event.chNFe);
     event.Id = fmt::format("ID{}{}{:02}", code, key, event.nSeqEvento);
 

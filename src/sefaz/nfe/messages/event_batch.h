@@ -8,10 +8,7 @@
 
 namespace emissor::sefaz {
 
-struct TInfEventoCollectionItem {
-    TInfEvento InfEvento;
-    TRetInfEvento RetInfEvento;
-};
+using TInfEventoCollectionItem = EventItem<TInfEvento, TRetInfEvento>;
 using TInfEventoCollection = core::Collection<TInfEventoCollectionItem>;
 
 class TEventoNFe {
