@@ -81,13 +81,19 @@ private:
     bool IssuedManifest(Desk& desk) const;
     /// Whether the authority registered an event of that document under that protocol.
     bool RegisteredAs(const std::string& key, const std::string& protocol) const;
+    /// What the authority last answered for the service, before any harm came to it.
+    std::string RealAnswer(Service service) const;
+    /// Whether a file of the save folder whose name ends so holds the text.
+    bool SavedHolding(const std::string& ending, const std::string& part) const;
 
     bool verbose_;
     Firm firm_;
     sandbox::Authority authority_;
     FirmPlace place_;
     Auditor auditor_;
-    std::string supplied_; ///< the key of the supplier's note of the case
+    std::string supplied_;    ///< the key of the supplier's note of the case
+    std::string declared_;    ///< the registration of the contingency declaration of the case
+    bool registered_ = false; ///< whether the register holds the taxpayer looked up
     int number_ = 1;
     int cases_ = 0;
     int lost_ = 0;
@@ -103,6 +109,18 @@ Outcome Attempt(const std::function<bool()>& act) {
     }
 }
 
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+/// Declares the case's note in contingency, signed as such.
+bool Declare(Desk& desk, int number) {
+    desk.notes.Configuracoes.Geral.SetFormaEmissao(core::teDPEC);
+    AddSampleNote(desk.notes, number);
+    desk.notes.NotasFiscais.SignAll();
+    return desk.notes.WebServices.EnvDPEC.Run();
+}
+
 bool Holds(const std::string& path, const std::string& part) {
     return platform::FileExists(path) && platform::ReadFile(path).find(part) != std::string::npos;
 }
@@ -111,6 +129,19 @@ bool FaultRun::IssuedNote(Desk& desk) const {
     const sefaz::NotaFiscal& note = desk.notes.NotasFiscais.ItemAt(0);
     const auto record = authority_.Document(note.Key());
     return record && Holds(place_.SaveFolder() + note.Key() + "-nfe.xml", "<nProt>" + record->protocolNumber);
+}
+
+std::string FaultRun::RealAnswer(Service service) const {
+    const auto requests = authority_.Requests(service);
+    return requests.empty() ? std::string() : requests.back().answer;
+}
+
+bool FaultRun::SavedHolding(const std::string& ending, const std::string& part) const {
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::recursive_directory_iterator(place_.SaveFolder()))
+        if (entry.is_regular_file() && entry.path().native().ends_with(ending) && Holds(entry.path().native(), part))
+            return true;
+    return false;
 }
 
 bool FaultRun::RegisteredAs(const std::string& key, const std::string& protocol) const {
@@ -237,6 +268,93 @@ std::vector<FaultRun::Operation> FaultRun::Operations() {
              return Attempt([&] { return desk.manifests.WebServices.ConsultaMDFeNaoEnc.Run(); });
          },
          [](Desk&, int) { return true; }},
+        // In contingency the note is declared before it is sent; the registration is the firm's proof.
+        {"declare a note in contingency", nothing,
+         [](Desk& desk, int number) {
+             Outcome outcome = Attempt([&] { return Declare(desk, number); });
+             if (outcome.success && desk.notes.WebServices.EnvDPEC.cStat != 124)
+                 outcome = {false, desk.notes.WebServices.EnvDPEC.xMotivo};
+             return outcome;
+         },
+         [this](Desk& desk, int) {
+             const std::string registration = "<nRegDPEC>" + desk.notes.WebServices.EnvDPEC.nRegDPEC + "<";
+             return Contains(RealAnswer(Service::DpecSend), registration) &&
+                    SavedHolding("-procdpec.xml", registration);
+         }},
+        {"find a contingency declaration",
+         [this](Desk& desk, int number) {
+             Declare(desk, number);
+             declared_ = desk.notes.WebServices.EnvDPEC.nRegDPEC;
+         },
+         [](Desk& desk, int) {
+             sefaz::TNFeConsultaDPEC& query = desk.notes.WebServices.ConsultaDPEC;
+             query.SetAccessKey(desk.notes.NotasFiscais.ItemAt(0).Key());
+             Outcome outcome = Attempt([&] { return query.Run(); });
+             if (outcome.success && query.cStat != 125)
+                 outcome = {false, query.xMotivo};
+             return outcome;
+         },
+         [this](Desk& desk, int) {
+             return !declared_.empty() && desk.notes.WebServices.ConsultaDPEC.nRegDPEC == declared_;
+         }},
+        {"look a taxpayer up in the register",
+         [this](Desk&, int) {
+             if (!registered_)
+                 authority_.AddTaxpayer(
+                     {.uf = "MG", .ie = "0623079040081", .cnpj = "23456780000184", .name = "TECELAGEM"});
+             registered_ = true;
+         },
+         [](Desk& desk, int) {
+             // Rio Grande do Sul's issuers reach the register query of every state.
+             desk.notes.Configuracoes.WebServices.SetUF("RS");
+             sefaz::TNFeConsultaCadastro& query = desk.notes.WebServices.ConsultaCadastro;
+             query.UF = "MG";
+             query.CNPJ = "23456780000184";
+             Outcome outcome = Attempt([&] { return query.Run(); });
+             if (outcome.success && query.cStat != 111)
+                 outcome = {false, query.xMotivo};
+             return outcome;
+         },
+         [](Desk& desk, int) {
+             const auto& found = desk.notes.WebServices.ConsultaCadastro.RetConsCad.InfCad;
+             return found.Count() == 1 && found.ItemAt(0).xNome == "TECELAGEM";
+         }},
+        {"ask for a new NFC-e security code", nothing,
+         [](Desk& desk, int) {
+             sefaz::TAdministrarCSCNFCe& csc = desk.notes.WebServices.AdministrarCSCNFCe;
+             desk.notes.Configuracoes.Geral.SetModeloDF(core::moNFCe);
+             desk.notes.Configuracoes.Geral.SetVersaoDF(core::ve310);
+             csc.raizCNPJ = std::string(kFirmCnpj).substr(0, 8);
+             csc.indOP = core::ioNovoCSC;
+             Outcome outcome = Attempt([&] { return csc.Run(); });
+             if (outcome.success && csc.RetAdmCSCNFCe.cStat != 152)
+                 outcome = {false, csc.ResultMessage};
+             return outcome;
+         },
+         [this](Desk& desk, int) {
+             const auto& codes = desk.notes.WebServices.AdministrarCSCNFCe.RetAdmCSCNFCe.dadosCsc;
+             return !codes.empty() &&
+                    Contains(RealAnswer(Service::Csc), "<codigoCsc>" + codes.ItemAt(0).codigoCsc + "<");
+         }},
+        {"ask the distribution service for the firm's documents",
+         [this](Desk&, int number) {
+             authority_.AddSupplierNote({.recipientCnpj = kFirmCnpj, .recipientName = kFirmName, .number = number});
+         },
+         [](Desk& desk, int) {
+             sefaz::TDistribuicaoDFe& service = desk.notes.WebServices.DistribuicaoDFe;
+             service.cUFAutor = 35;
+             service.CNPJCPF = kFirmCnpj;
+             service.ultNSU = "0";
+             Outcome outcome = Attempt([&] { return service.Run(); });
+             if (outcome.success && service.RetDistDFeInt.cStat != 138)
+                 outcome = {false, service.ResultMessage};
+             return outcome;
+         },
+         [this](Desk& desk, int) {
+             const sefaz::TRetDistDFeInt& answer = desk.notes.WebServices.DistribuicaoDFe.RetDistDFeInt;
+             return answer.docZip.Count() > 0 &&
+                    Contains(RealAnswer(Service::Distribution), "<maxNSU>" + answer.maxNSU + "<");
+         }},
         {"ask the manifest service's status", nothing,
          [](Desk& desk, int) { return Attempt([&] { return desk.manifests.WebServices.StatusServico.Run(); }); },
          [](Desk&, int) { return true; }},
@@ -303,6 +421,11 @@ void FaultRun::ServiceFaults() {
         {"download a supplier's note", Service::Download},
         {"list the notes addressed to the firm", Service::Addressed},
         {"list the manifests not closed", Service::MdfeNotClosed},
+        {"declare a note in contingency", Service::DpecSend},
+        {"find a contingency declaration", Service::DpecQuery},
+        {"look a taxpayer up in the register", Service::Register},
+        {"ask for a new NFC-e security code", Service::Csc},
+        {"ask the distribution service for the firm's documents", Service::Distribution},
     };
     const auto operations = Operations();
     for (const Step& step : steps) {

@@ -55,6 +55,9 @@ sefaz::Surroundings FirmSurroundings(const FirmPlace& firm) {
     sefaz::Surroundings world;
     for (const std::string_view role : sefaz::kHostRoles)
         world.installation.hosts.emplace(role, firm.authorityHost);
+    // The NFC-e security codes are administered at an address that the table of addresses does not know.
+    world.installation.cscAddress = "https://" + firm.authorityHost + "/ws/CscNFCe.asmx";
+    world.installation.cscServiceName = "CscNFCe";
     world.installation.extraRootsFile = firm.Path("root.pem");
     world.installation.certificates.folder = firm.Path("certificados");
     world.clock = [] { return core::TDateTime::From({2015, 3, 9, 14, 30, 5}); };

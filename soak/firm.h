@@ -40,8 +40,8 @@ struct Firm {
     std::string schemas;
 };
 
-/// A fixed clock, as the sample documents are dated, and a sleeper that waits a little for real, since the authority
-/// is another thread or process.
+/// The authority for every role and for the CSC administration, a fixed clock, as the sample documents are dated,
+/// and a sleeper that waits a little for real, since the authority is another thread or process.
 sefaz::Surroundings FirmSurroundings(const FirmPlace& firm);
 /// The certificate, schemas and save folder, with every request and answer saved, as a desk keeps them.
 void ConfigureForFirm(sefaz::ComponentBase& component, const FirmPlace& firm);

@@ -267,10 +267,7 @@ std::set<std::string> CscDay(const std::string& folder) {
         }
     };
 
-    sefaz::Surroundings world = FirmSurroundings(place);
-    world.installation.cscAddress = "https://" + authority.Host() + "/ws/CscNFCe.asmx";
-    world.installation.cscServiceName = "CscNFCe";
-    sefaz::TNFeComponent component(world);
+    sefaz::TNFeComponent component(FirmSurroundings(place));
     ConfigureForFirm(component, place);
     component.Configuracoes.Geral.SetModeloDF(core::moNFCe);
     component.Configuracoes.Geral.SetVersaoDF(core::ve310);

@@ -91,6 +91,13 @@ TEST_F(OtherServices, DeclaresNotesInContingencyAndFindsTheDeclaration) {
         EXPECT_FALSE(Raised<ENFeException>([&] { query.RunOrRaise(); }).empty());
         EXPECT_TRUE(query.nRegDPEC.empty());
     }
+    // An answer about another note registers none of these, and finds nothing of the note asked for.
+    authority.Inject(Service::DpecSend, {.kind = Fault::Foreign});
+    EXPECT_THAT(Raised<ENFeException>([&] { declaration.RunOrRaise(); }), HasSubstr("outra NF-e"));
+    query.SetAccessKey(notes.ItemAt(1).Key());
+    authority.Inject(Service::DpecQuery, {.kind = Fault::Foreign});
+    EXPECT_THAT(Raised<ENFeException>([&] { query.RunOrRaise(); }), HasSubstr("outra NF-e"));
+    EXPECT_TRUE(query.nRegDPEC.empty());
     EXPECT_EQ(SavedFiles("-procdpec.xml").size(), 1u);
 }
 

@@ -104,6 +104,9 @@ bool TRetDPEC::ParseXml() {
             dhRegDPEC = registration.ReadDateTime("dhRegDPEC");
             nRegDPEC = registration.ReadText("nRegDPEC");
             chNFE = registration.ReadText("chNFe");
+            Chaves.clear();
+            for (const core::XmlGroup& note : registration.FindAll("resNFe"))
+                Chaves.push_back(note.ReadText("chNFe"));
         }
         return true;
     } catch (const std::exception&) {

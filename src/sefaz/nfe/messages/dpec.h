@@ -72,7 +72,9 @@ public:
     /// Of the registration, after a 124 or a 125.
     core::TDateTime dhRegDPEC;
     std::string nRegDPEC;
+    /// The first declared note's key, and the keys of all the notes that the registration covers.
     std::string chNFE;
+    std::vector<std::string> Chaves;
 
     bool ParseXml();
 };

@@ -9,8 +9,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::sefaz {
 namespace {
+
+constexpr const char* kOtherNoteAnswer = "A resposta do WebService é sobre outra NF-e.";
 
 struct DpecLog {
     const std::string& versao;
@@ -107,6 +111,14 @@ bool TNFeEnvDPEC::ParseResponse() {
     ProcDPECXml.clear();
     if (cStat != 124)
         return false;
+    // A registration that does not cover every declared note is another declaration's, and no proof of this one.
+    const TNotasFiscais& notes = NFeComponent.NotasFiscais;
+    if (std::any_of(notes.begin(), notes.end(), [&](const NotaFiscal& note) {
+            return std::find(answer.Chaves.begin(), answer.Chaves.end(), note.Key()) == answer.Chaves.end();
+        })) {
+        ResultMessage = kOtherNoteAnswer;
+        return false;
+    }
     ProcDPECXml = fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<procDPEC>\r\n{}\r\n{}\r\n</procDPEC>\r\n",
                               RequestXml, WithoutDeclaration(ResultXml));
     // Named after the moment of the call, the file can meet no earlier declaration.
@@ -161,6 +173,7 @@ void TNFeConsultaDPEC::BuildRequest() {
 }
 
 bool TNFeConsultaDPEC::ParseResponse() {
+    const std::string asked = chNFe;
     ResultXml = WholeResult(AnswerText, "sceConsultaDPECResult");
     RetDPEC = ReadAnswer<TRetDPEC>(ResultXml);
     versao = RetDPEC.versao;
@@ -172,6 +185,14 @@ bool TNFeConsultaDPEC::ParseResponse() {
     chNFe = RetDPEC.chNFE;
     dhRegDPEC = RetDPEC.dhRegDPEC;
     ResultMessage = xMotivo;
+    // Asked by the key, an answer about another note finds nothing of this one.
+    if (cStat == 125 && !asked.empty() &&
+        std::find(RetDPEC.Chaves.begin(), RetDPEC.Chaves.end(), asked) == RetDPEC.Chaves.end()) {
+        nRegDPEC.clear();
+        chNFe = asked;
+        ResultMessage = kOtherNoteAnswer;
+        return false;
+    }
     return cStat == 125;
 }
 
