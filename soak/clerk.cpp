@@ -258,11 +258,12 @@ void Clerk::PlanImport(const std::string& file, bool manifest) {
 }
 
 void Clerk::PlanWork(int order) {
+    // The cancellation comes early, since a manifest's list of notes grows longer with every round.
     PlanIssue(order);
+    PlanCancel(order);
     PlanIssue(order + 1);
-    PlanManifest({order, order + 1});
     PlanIssue(order + 2);
-    PlanCancel(order + 2);
+    PlanManifest({order + 1, order + 2});
     orders_.push_front("work " + std::to_string(order + 3));
 }
 

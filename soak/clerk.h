@@ -3,9 +3,9 @@
 //
 //   import nfe FILE | import mdfe FILE   "Importar" with the authority's confirmation; says "imported" or
 //                                        "import failed: WHY"
-//   work FIRST                           issues the orders FIRST and FIRST + 1 and sends a manifest of their notes,
-//                                        issues FIRST + 2 and cancels its note, and so on with the next orders,
-//                                        until it is killed
+//   work FIRST                           issues the order FIRST and cancels its note, issues FIRST + 1 and FIRST + 2
+//                                        and sends a manifest of their notes, and so on with the next orders, until
+//                                        it is killed
 //
 // Before each operation it says "doing NAME". It stops the host with a message in its log at the first thing that
 // does not go as a working day goes.
