@@ -84,24 +84,6 @@ std::string TProcDFe::ProtocolElement(std::string_view versao, int cUF, bool wit
     return ToElement(*names_, versao, texts, withId);
 }
 
-bool TProcDFe::BuildFromFields(std::string_view signedDocument) {
-    Start();
-    const SignedElement document = FindSignedElement(signedDocument);
-    return Finish(document, ProtocolFromFields(document.key));
-}
-
-bool TProcDFe::BuildFromReceipt(std::string_view signedDocument, std::string_view answer) {
-    Start();
-    const SignedElement document = FindSignedElement(signedDocument);
-    return Finish(document, ProtocolFromReceipt(document.key, answer));
-}
-
-bool TProcDFe::BuildFromSituation(std::string_view signedDocument, std::string_view answer) {
-    Start();
-    const SignedElement document = FindSignedElement(signedDocument);
-    return Finish(document, ProtocolFromSituation(document.key, answer));
-}
-
 bool TProcDFe::BuildFromFiles(const std::string& documentPath, const std::string& receiptPath,
                               const std::string& situationPath) {
     Start();

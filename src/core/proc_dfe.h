@@ -48,14 +48,6 @@ public:
     /// The fields as a protNFe or protMDFe element. From layout 3.00 on its time carries the offset of that state.
     std::string ProtocolElement(std::string_view versao, int cUF, bool withId = false);
 
-    /// With the protocol held in the fields above.
-    bool BuildFromFields(std::string_view signedDocument);
-    /// With the document's own protocol element, as it stands in a batch's answer (or in a text that holds only it).
-    /// Sets nProt.
-    bool BuildFromReceipt(std::string_view signedDocument, std::string_view answer);
-    /// With the protocol of a situation answer, under the status that the document has now.
-    bool BuildFromSituation(std::string_view signedDocument, std::string_view answer);
-
 protected:
     /// The names must outlive the object.
     explicit TProcDFe(const ProcNames& names) : names_(&names) {}

@@ -58,6 +58,11 @@ protected:
                            kNFeNamespace, signedNote, protocol);
     }
 
+    /// The three ways that the services build the document, each from files as they do.
+    bool FromFields(std::string_view note) { return From(note, "", ""); }
+    bool FromReceipt(std::string_view note, std::string_view answer) { return From(note, answer, ""); }
+    bool FromSituation(std::string_view note, std::string_view answer) { return From(note, "", answer); }
+
     Written Result() const { return {proc.Gerador.ArquivoFormatoXML, proc.Gerador.ListaDeAlertas}; }
 
     void ExpectRefused(bool built, int alerts = 1) const {
@@ -70,6 +75,14 @@ protected:
     std::string signedNote;
     std::string key;
     TProcNFe proc;
+
+private:
+    bool From(std::string_view note, std::string_view receipt, std::string_view situation) {
+        proc.PathNFe = File("from-nfe.xml", note);
+        proc.PathRetConsReciNFe = receipt.empty() ? "" : File("from-rec.xml", receipt);
+        proc.PathRetConsSitNFe = situation.empty() ? "" : File("from-sit.xml", situation);
+        return proc.BuildNfeProc();
+    }
 };
 
 TEST_F(NfeProc, FromTheFieldsTakesTheOffsetFromTheKeyAndEscapes) {
@@ -97,7 +110,7 @@ TEST_F(NfeProc, FromAReceiptCopiesTheNotesOwnProtocol) {
     EXPECT_EQ(proc.chNFe, key);
     EXPECT_EQ(proc.nProt, "135150000000002");
 
-    ASSERT_TRUE(proc.BuildFromReceipt(Joined(Protocol(key, "1")), own));
+    ASSERT_TRUE(FromReceipt(Joined(Protocol(key, "1")), own));
     EXPECT_EQ(Result().xml, Joined(own));
 }
 
@@ -122,15 +135,15 @@ TEST_F(NfeProc, FromASituationCarriesTheStatusThatTheNoteHasNow) {
 }
 
 TEST_F(NfeProc, NothingIsBuiltWithoutANumberGivenForThisKey) {
-    ASSERT_TRUE(proc.BuildFromReceipt(signedNote, Protocol(key, "135150000000001")));
-    ExpectRefused(proc.BuildFromReceipt(signedNote, Protocol(kOtherKey, "135150000000001") + Protocol(key, "")), 2);
-    ExpectRefused(proc.BuildFromReceipt(signedNote, "<retConsReciNFe><cStat>105</cStat></retConsReciNFe>"));
-    ExpectRefused(proc.BuildFromSituation(signedNote, Situation(217, "")));
-    ExpectRefused(proc.BuildFromSituation(signedNote, Situation(562, Protocol(kOtherKey, "135150000000001"))));
+    ASSERT_TRUE(FromReceipt(signedNote, Protocol(key, "135150000000001")));
+    ExpectRefused(FromReceipt(signedNote, Protocol(kOtherKey, "135150000000001") + Protocol(key, "")), 2);
+    ExpectRefused(FromReceipt(signedNote, "<retConsReciNFe><cStat>105</cStat></retConsReciNFe>"));
+    ExpectRefused(FromSituation(signedNote, Situation(217, "")));
+    ExpectRefused(FromSituation(signedNote, Situation(562, Protocol(kOtherKey, "135150000000001"))));
     for (const auto& [protocolKey, number] :
          {std::pair{key, ""}, {key, "000000000000000"}, {kOtherKey, "135150000000001"}}) {
         proc.ReadProtocol(Protocol(protocolKey, number));
-        ExpectRefused(proc.BuildFromFields(signedNote));
+        ExpectRefused(FromFields(signedNote));
     }
     proc.PathRetConsReciNFe = proc.PathRetConsSitNFe = File("both.xml", Protocol(key, "135150000000001"));
     ExpectRefused(proc.BuildNfeProc());
@@ -148,7 +161,7 @@ TEST_F(NfeProc, MissingAndBrokenFilesAreAlerts) {
                                              EndsWith("(RECIBO/SITUAÇÃO) - Arquivo não encontrado.")));
 
     proc.ReadProtocol(Protocol(key, "135150000000001"));
-    EXPECT_FALSE(proc.BuildFromFields(signedNote.substr(0, signedNote.size() - 3)));
+    EXPECT_FALSE(FromFields(signedNote.substr(0, signedNote.size() - 3)));
     EXPECT_THAT(Result().alerts, ElementsAre(noKey));
     EXPECT_EQ(Result().xml, "");
 }
