@@ -47,11 +47,6 @@ void Report::SetVariable(std::string_view name, Value value) {
     template_.variables[platform::ToLower(name)] = {.constant = std::move(value)};
 }
 
-ReportObject* Report::FindObject(std::string_view name) {
-    const auto found = template_.objects.find(platform::ToLower(name));
-    return found == template_.objects.end() ? nullptr : found->second.get();
-}
-
 void Report::Prepare(Earlier earlierPages) {
     std::vector<Page> pages = std::exchange(pages_, {});
     if (earlierPages == Earlier::Clear)

@@ -35,8 +35,6 @@ public:
     void AddDataSet(std::string_view name, const platform::DataSet& dataSet);
     /// Adds the variable when the template does not declare it.
     void SetVariable(std::string_view name, Value value);
-    /// Null when the template has no band or box of that name.
-    ReportObject* FindObject(std::string_view name);
 
     /// Each call makes one document, whose pages are numbered from 1. One that fails leaves no pages at all, so that
     /// half a batch cannot be printed.

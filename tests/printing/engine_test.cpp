@@ -120,10 +120,9 @@ TEST_F(EngineTest, LetsTheProgramSetVariablesAnswerThemAndHideObjects) {
         if (name == "C")
             value = std::string("evento");
     };
-    report_.OnBeforePrint = [&](ReportObject& object) { object.Visible = &object != report_.FindObject("faixa"); };
+    report_.OnBeforePrint = [&](ReportObject& object) { object.Visible = object.Name != "Faixa"; };
     report_.Prepare();
     EXPECT_EQ(Exported(report_).Text(), "modelo programa evento");
-    EXPECT_EQ(report_.FindObject("Outra"), nullptr);
 }
 
 TEST_F(EngineTest, SaysWhatIsWrongWithATemplate) {
