@@ -63,10 +63,6 @@ void FreeWideText(char16_t* text) {
         std::free(SizeOf(text));
 }
 
-std::u16string_view WideTextView(const char16_t* text) {
-    return text ? std::u16string_view(text, *SizeOf(text) / sizeof(char16_t)) : std::u16string_view();
-}
-
 void StoreWideText(char16_t** variable, std::u16string_view text) {
     char16_t* fresh = AllocateWideText(text);
     FreeWideText(*variable);

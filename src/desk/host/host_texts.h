@@ -28,7 +28,6 @@ private:
 /// size in bytes as a 32-bit number. The pointer is to the first character, and null is the empty text.
 char16_t* AllocateWideText(std::u16string_view text);
 void FreeWideText(char16_t* text);
-std::u16string_view WideTextView(const char16_t* text);
 
 /// Puts a fresh copy of the text into the caller's variable, and frees what the variable held.
 void StoreWideText(char16_t** variable, std::u16string_view text);

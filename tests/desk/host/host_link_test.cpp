@@ -21,10 +21,9 @@ TEST(HostLink, TheHostHearsOfTheDeskAndItsFailuresStayItsOwn) {
 TEST(HostTexts, AWideTextReplacesWhatTheVariableHeldAndTheHostCanFreeIt) {
     char16_t* text = AllocateWideText(u"antes");
     StoreWideText(&text, u"Emissão NF-e");
-    EXPECT_EQ(WideTextView(text), u"Emissão NF-e");
+    EXPECT_EQ(std::u16string_view(text, EmissorWideTextLength(text)), u"Emissão NF-e");
     EXPECT_EQ(EmissorWideTextLength(text), 12u);
     EmissorFreeWideText(text);
-    EXPECT_EQ(WideTextView(nullptr), u"");
     EXPECT_EQ(EmissorWideTextLength(nullptr), 0u);
 }
 

@@ -24,6 +24,15 @@ namespace {
 
 int failures = 0;
 
+/// As the host reads a wide text: the size in bytes stands in the 32 bits before the first character.
+std::u16string_view WideText(const char16_t* text) {
+    if (!text)
+        return {};
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, reinterpret_cast<const char*>(text) - sizeof bytes, sizeof bytes);
+    return {text, bytes / sizeof(char16_t)};
+}
+
 void Expect(bool holds, const char* what) {
     if (!holds) {
         std::printf("FAILED: %s\n", what);
@@ -146,16 +155,16 @@ void TextResultsAreWideTextsOfTheSystemsAllocator() {
     namespace host = emissor::desk::host;
     char16_t* text = host::AllocateWideText(u"what the variable held");
     CallWithOne(reinterpret_cast<void*>(&Description), Address(&text));
-    Expect(host::WideTextView(text) == u"Emissão NF-e", "Description stores its title");
+    Expect(WideText(text) == u"Emissão NF-e", "Description stores its title");
     Expect(reinterpret_cast<const std::uint32_t*>(text)[-1] == 24, "the size before the text counts bytes");
     Expect(text[12] == u'\0', "the wide text ends in a zero");
     CallWithOne(reinterpret_cast<void*>(&Category), Address(&text));
-    Expect(host::WideTextView(text) == u"Contabilidade Digital", "Category stores its name");
+    Expect(WideText(text) == u"Contabilidade Digital", "Category stores its name");
     host::FreeWideText(text);
 
     char16_t* empty = nullptr;
     CallWithOne(reinterpret_cast<void*>(&Category), Address(&empty));
-    Expect(host::WideTextView(empty) == u"Contabilidade Digital", "an empty variable receives the text too");
+    Expect(WideText(empty) == u"Contabilidade Digital", "an empty variable receives the text too");
     host::FreeWideText(empty);
 }
 
