@@ -138,6 +138,31 @@ TEST(MDFeEvents, ReadAnAnswerAndGiveAStandInWithoutResult) {
     bare.Leitor.SetArquivo(R"(<retEventoMDFe versao="1.00"></retEventoMDFe>)");
     EXPECT_TRUE(bare.ParseXml());
     EXPECT_EQ(bare.retEvento.size(), 1u);
+
+    // A processed event: the event as sent, whose driver's CPF is no author, and the authority's result.
+    TRetEventoMDFe processed;
+    processed.Leitor.SetArquivo(
+        R"(<procEventoMDFe versao="1.00"><eventoMDFe versao="1.00"><infEvento Id="ID1101143115060000000000000000000)"
+        R"(000000000000000001"><cOrgao>31</cOrgao><tpAmb>2</tpAmb><CPF>52998224725</CPF><chMDFe>31150600000000000000)"
+        R"(000000000000000000000001</chMDFe><dhEvento>2015-06-10T18:00:00</dhEvento><tpEvento>110114</tpEvento>)"
+        R"(<nSeqEvento>1</nSeqEvento><detEvento versaoEvento="1.00"><evIncCondutorMDFe><condutor><xNome>ANA</xNome>)"
+        R"(<CPF>11144477735</CPF></condutor></evIncCondutorMDFe></detEvento></infEvento></eventoMDFe>)"
+        R"(<retEventoMDFe versao="1.00"><infEvento Id="ID931150000000001"><tpAmb>2</tpAmb><verAplic>MG_1</verAplic>)"
+        R"(<cOrgao>31</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chMDFe>3115060000000000000000)"
+        R"(0000000000000000000001</chMDFe><tpEvento>110114</tpEvento><nSeqEvento>1</nSeqEvento>)"
+        R"(<dhRegEvento>2015-06-10T18:00:02</dhRegEvento><nProt>931150000000001</nProt></infEvento></retEventoMDFe>)"
+        R"(</procEventoMDFe>)");
+    ASSERT_TRUE(processed.ParseXml());
+    EXPECT_EQ(processed.InfEvento.CNPJ, "52998224725");
+    EXPECT_EQ(processed.InfEvento.tpEvento, core::teInclusaoCondutor);
+    EXPECT_EQ(processed.InfEvento.detEvento.CPF, "11144477735");
+    EXPECT_EQ(std::tie(processed.versao, processed.cStat, processed.xMotivo, processed.cOrgao),
+              std::tuple("1.00", 135, "Evento registrado", 31));
+    ASSERT_EQ(processed.retEvento.size(), 1u);
+    const TRetInfEvento& result = processed.retEvento.front().RetInfEvento;
+    EXPECT_EQ(std::tie(result.verAplic, result.nProt, result.nSeqEvento), std::tuple("MG_1", "931150000000001", 1));
+    EXPECT_EQ(result.tpEvento, core::teInclusaoCondutor);
+    EXPECT_THAT(result.XML, testing::StartsWith("<infEvento Id=\"ID931150000000001\">"));
 }
 
 TEST(MDFeMessages, WriteWhatTheSchemasFix) {
