@@ -166,14 +166,8 @@ void TFormPrincipal::Open(const CallArguments& arguments) {
     const core::TDateTime today = core::TDateTime::Now().DatePart();
     for (QDateEdit* picker : {DPedidos1, DPedidos2, DConsultaNFe1, DConsultaNFe2})
         SetPickedDate(*picker, today);
-
-    RefreshVehicleList(AIBKVT);
-    RefreshDriverList(AIBKVT);
-    RefreshOperationNatureList(AIBKVT);
-
-    LoadEmitterCombo();
-    LoadSellerCombo();
-    QueryOrders(0);
+    // The cached lists, the emitter and seller combos and the open orders, as the refresh button reads them again.
+    CCDsClick();
 
     SetUpPrinters();
 
