@@ -161,7 +161,7 @@ void Clerk::Obey(const std::string& order) {
     if (order.starts_with("import mdfe "))
         return PlanImport(order.substr(12), true);
     if (order.starts_with("work "))
-        return PlanWork(std::stoi(order.substr(5)));
+        return PlanWork(std::stoi(order.substr(5)), order.ends_with(" manifest-first"));
     Stop("An order that the clerk does not know: " + order);
 }
 
@@ -257,14 +257,20 @@ void Clerk::PlanImport(const std::string& file, bool manifest) {
          .done = [](const std::string& noted) { Say(noted.empty() ? "imported" : "import failed: " + noted); }});
 }
 
-void Clerk::PlanWork(int order) {
-    // The cancellation comes early, since a manifest's list of notes grows longer with every round.
-    PlanIssue(order);
-    PlanCancel(order);
+void Clerk::PlanWork(int order, bool manifestFirst) {
+    // The lists of notes grow longer with every round, so whichever part comes first gets most of the kills.
+    const auto cancellation = [this, order] {
+        PlanIssue(order);
+        PlanCancel(order);
+    };
+    if (!manifestFirst)
+        cancellation();
     PlanIssue(order + 1);
     PlanIssue(order + 2);
     PlanManifest({order + 1, order + 2});
-    orders_.push_front("work " + std::to_string(order + 3));
+    if (manifestFirst)
+        cancellation();
+    orders_.push_front("work " + std::to_string(order + 3) + (manifestFirst ? " manifest-first" : ""));
 }
 
 int Clerk::NoteOf(int order) const {

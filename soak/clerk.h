@@ -3,9 +3,9 @@
 //
 //   import nfe FILE | import mdfe FILE   "Importar" with the authority's confirmation; says "imported" or
 //                                        "import failed: WHY"
-//   work FIRST                           issues the order FIRST and cancels its note, issues FIRST + 1 and FIRST + 2
-//                                        and sends a manifest of their notes, and so on with the next orders, until
-//                                        it is killed
+//   work FIRST [manifest-first]          issues the order FIRST and cancels its note, issues FIRST + 1 and FIRST + 2
+//                                        and sends a manifest of their notes, or the other way round, and so on with
+//                                        the next orders, until it is killed
 //
 // Before each operation it says "doing NAME". It stops the host with a message in its log at the first thing that
 // does not go as a working day goes.
@@ -51,7 +51,7 @@ private:
     [[noreturn]] void Stop(const std::string& reason) const;
 
     void PlanImport(const std::string& file, bool manifest);
-    void PlanWork(int order);
+    void PlanWork(int order, bool manifestFirst);
     void PlanIssue(int order);
     void PlanCancel(int order);
     void PlanManifest(std::vector<int> orders);

@@ -149,7 +149,9 @@ int RunKills(const Options& options) {
         if (round == options.kills)
             break;
 
-        host->Tell("work " + std::to_string(kFirstOrder + round * kOrdersPerHost));
+        // Every other host sends its manifest before it cancels, so that kills land in both.
+        host->Tell("work " + std::to_string(kFirstOrder + round * kOrdersPerHost) +
+                   (round % 2 == 1 ? " manifest-first" : ""));
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         if (host->Kill())
             ++kills;
