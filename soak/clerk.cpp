@@ -2,6 +2,7 @@
 
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
+#include "sandbox/host/desk_steps.h"
 #include "sandbox/host/user.h"
 
 #include <QAbstractItemView>
@@ -38,28 +39,6 @@ constexpr char kEmitter[] = "ATLANTICO BIKE E MOTO PECAS LTDA";
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-}
-
-/// The entry of that object name in the button's menu or one of its sub-menus.
-QAction& EntryOf(const QString& button, const QString& entry) {
-    const auto& menuButton = User::Need<QToolButton>(button);
-    for (QAction* action : menuButton.menu() ? menuButton.menu()->findChildren<QAction*>() : QList<QAction*>())
-        if (action->objectName() == entry && action->isEnabled())
-            return *action;
-    throw sandbox::EMissingWidget(button.toStdString() + " has no enabled entry " + entry.toStdString());
-}
-
-int Digits(QString text) {
-    return text.remove(QRegularExpression("[^0-9]")).toInt();
-}
-
-/// Selects the note of that number under "NF-e Emitidas".
-void SelectNote(int number) {
-    auto& notes = User::Need<QAbstractItemView>("Grade2");
-    for (int row = 0; row < User::RowCount(notes); ++row)
-        if (Digits(User::CellText(notes, row, "Número")) == number)
-            return User::SelectRow(notes, row);
-    throw sandbox::EMissingWidget("The note " + std::to_string(number) + " is not listed.");
 }
 
 void ChooseEmitter() {
@@ -246,9 +225,9 @@ void Clerk::PlanImport(const std::string& file, bool manifest) {
                  TurnTo(manifest ? 2 : 1);
                  ChooseEmitter();
                  if (manifest)
-                     EntryOf("BtMDFe", "Importar").trigger();
+                     sandbox::MenuEntry("BtMDFe", "Importar").trigger();
                  else
-                     EntryOf("BtArquivosXML", "Arquivo XML").trigger();
+                     sandbox::MenuEntry("BtArquivosXML", "Arquivo XML").trigger();
              },
          .responders = {chooseFile, BoxAnswer("Deseja consultar diretamente na Receita?", "Sim"),
                         // The numbers that a kill left unused are gaps, which the desk points out after an import.
@@ -329,8 +308,8 @@ void Clerk::PlanCancel(int order) {
                         .act =
                             [this, order] {
                                 ListNotes();
-                                SelectNote(NoteOf(order));
-                                EntryOf("BtOperacaoNFe", "Cancelar").trigger();
+                                sandbox::SelectNote(NoteOf(order));
+                                sandbox::MenuEntry("BtOperacaoNFe", "Cancelar").trigger();
                             },
                         .responders = {BoxAnswer("Deseja realmente cancelar essa NFe?", "Sim"),
                                        InputAnswer("Justificativa", "PEDIDO DESISTIDO PELO CLIENTE ANTES DA SAIDA"),
@@ -355,7 +334,7 @@ void Clerk::PlanManifest(std::vector<int> orders) {
                                 ListNotes();
                                 auto& notes = User::Need<QAbstractItemView>("Grade2");
                                 for (const int order : orders) {
-                                    SelectNote(NoteOf(order));
+                                    sandbox::SelectNote(NoteOf(order));
                                     QKeyEvent mark(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
                                     QApplication::sendEvent(&notes, &mark);
                                 }

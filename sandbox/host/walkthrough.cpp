@@ -1,4 +1,5 @@
 #include "sandbox/host/walkthrough.h"
+#include "sandbox/host/desk_steps.h"
 
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -26,10 +27,6 @@ namespace {
 
 // Long enough for a send under the sanitizers, which polls the authority for its receipt.
 constexpr qint64 kStepMilliseconds = 180'000;
-
-QWidget* Desk() {
-    return User::Find("FormPrincipal");
-}
 
 QString Number(int order) {
     return QString::number(order);

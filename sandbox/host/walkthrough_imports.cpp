@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
+#include "sandbox/host/desk_steps.h"
 #include "sandbox/host/judges.h"
 #include "sandbox/host/walkthrough.h"
 #include "sandbox/registry/registry.h"
@@ -39,31 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QWidget* Desk() {
-    return User::Find("FormPrincipal");
-}
-
-/// The entry of that name in the button's drop-down menu or its sub-menus, as the user picks it.
-void PickEntry(const QString& button, const QString& entry) {
-    QMenu* menu = User::Need<QToolButton>(button).menu();
-    for (QAction* action : menu ? menu->findChildren<QAction*>() : QList<QAction*>())
-        if (action->objectName() == entry) {
-            if (!action->isEnabled())
-                throw EMissingWidget("The entry " + entry.toStdString() + " is disabled.");
-            QTimer::singleShot(0, action, &QAction::trigger);
-            return;
-        }
-    throw EMissingWidget("The menu of " + button.toStdString() + " has no entry " + entry.toStdString() + ".");
-}
-
-/// Whether the box that the step waits for is open; another box, such as an error, ends the walkthrough at once.
-bool BoxSays(const QString& text) {
-    const QMessageBox* box = User::OpenBox();
-    if (box && !box->text().contains(text))
-        throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
-    return box != nullptr;
-}
-
 QFileDialog* FileDialog(const QString& name) {
     return User::Find<QFileDialog>(name);
 }
@@ -88,15 +64,6 @@ std::string WholeRow(const World& world, const std::string& sql) {
         for (int field = 0; field < static_cast<int>(rows.Fields().size()); ++field)
             whole += rows.Fields()[field].name + "=" + row.AsString(field) + "\n";
     return whole;
-}
-
-void Require(const std::vector<std::string>& failures, const std::string& what) {
-    if (failures.empty())
-        return;
-    std::string all;
-    for (const auto& failure : failures)
-        all += "\n  " + failure;
-    throw std::runtime_error(what + all);
 }
 
 /// The first file under the folder whose name ends so.

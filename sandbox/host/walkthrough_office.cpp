@@ -1,5 +1,6 @@
 // The office work after the day's notes and events: each operation is reached by the desk's own menus and judged by
 // what it leaves behind.
+#include "sandbox/host/desk_steps.h"
 #include "sandbox/host/judges.h"
 #include "sandbox/host/walkthrough.h"
 
@@ -35,19 +36,6 @@
 namespace emissor::sandbox {
 namespace {
 
-/// The entry of that name in the button's drop-down menu or its sub-menus, as the user picks it.
-void PickEntry(const QString& button, const QString& entry) {
-    QMenu* menu = User::Need<QToolButton>(button).menu();
-    for (QAction* action : menu ? menu->findChildren<QAction*>() : QList<QAction*>())
-        if (action->objectName() == entry) {
-            if (!action->isEnabled())
-                throw EMissingWidget("The entry " + entry.toStdString() + " is disabled.");
-            QTimer::singleShot(0, action, &QAction::trigger);
-            return;
-        }
-    throw EMissingWidget("The menu of " + button.toStdString() + " has no entry " + entry.toStdString() + ".");
-}
-
 constexpr char kAccountant[] = "contador@escritorio.example";
 
 /// The key of the first emitter's first note that meets the condition.
@@ -70,16 +58,6 @@ void SelectKey(const std::string& key) {
     throw EMissingWidget("The list of issued notes does not show the note " + key + ".");
 }
 
-/// Raises with every failure, unless there is none or the judge's one word is that the mail passed.
-void Require(const std::vector<std::string>& judged, const std::string& heading) {
-    if (judged.empty() || judged == std::vector<std::string>{"mailed"})
-        return;
-    std::string all = heading;
-    for (const auto& failure : judged)
-        all += "\n  " + failure;
-    throw std::runtime_error(all);
-}
-
 std::vector<std::string> PrintJobs(const World& world) {
     std::vector<std::string> jobs;
     for (const std::string& name : platform::ListFiles(world.Path("printed")))
@@ -95,19 +73,6 @@ std::string FileWithoutCase(const std::string& folder, const std::string& name) 
         if (platform::ToLower(file) == platform::ToLower(name))
             return platform::JoinPath(folder, file);
     return platform::JoinPath(folder, name);
-}
-
-QInputDialog* Asking(const QString& prompt) {
-    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    return dialog && dialog->isVisible() && dialog->labelText() == prompt ? dialog : nullptr;
-}
-
-/// Whether the box that the step waits for is open; another box, such as an error, ends the walkthrough at once.
-bool BoxSays(const QString& text) {
-    const QMessageBox* box = User::OpenBox();
-    if (box && !box->text().contains(text))
-        throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
-    return box != nullptr;
 }
 
 } // namespace
@@ -146,14 +111,7 @@ void Walkthrough::PlanOffice() {
             *judged = JudgeMailedNote(world_, *firstKey);
             return !judged->empty();
         },
-        [judged] {
-            if (*judged != std::vector<std::string>{"mailed"}) {
-                std::string all;
-                for (const auto& failure : *judged)
-                    all += "\n  " + failure;
-                throw std::runtime_error("The mailed note does not hold:" + all);
-            }
-        });
+        [judged] { Require(*judged, "The mailed note does not hold:"); });
     // The day's numbers follow one another, so the gap check has nothing to tell; a message box would fail the step.
     Add(
         "check the listed notes for gaps in their numbers", [] { return true; },

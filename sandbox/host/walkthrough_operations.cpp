@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
+#include "sandbox/host/desk_steps.h"
 #include "sandbox/host/walkthrough.h"
 
 #include <QAbstractItemView>
@@ -33,46 +34,6 @@ namespace {
 constexpr char kJustification[] = "PEDIDO DESISTIDO PELO CLIENTE ANTES DA SAIDA";
 constexpr char kCorrection[] = "O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG";
 constexpr char kVoiding[] = "NUMERACAO PULADA POR FALHA NO SISTEMA";
-
-/// Opens the entry of that object name in the menu of the desk's button, as a click on it does.
-void Trigger(const QString& button, const QString& entry) {
-    const auto& menuButton = User::Need<QToolButton>(button);
-    for (QAction* action : menuButton.menu() ? menuButton.menu()->actions() : QList<QAction*>())
-        if (action->objectName() == entry) {
-            if (!action->isEnabled())
-                throw EMissingWidget("The entry " + entry.toStdString() + " of " + button.toStdString() +
-                                     " is disabled.");
-            QTimer::singleShot(0, action, &QAction::trigger);
-            return;
-        }
-    throw EMissingWidget(button.toStdString() + " has no entry " + entry.toStdString());
-}
-
-QString Digits(QString text) {
-    return text.remove(QRegularExpression("[^0-9]"));
-}
-
-/// Selects the note of that number under "NF-e Emitidas".
-void SelectNote(int number) {
-    auto& notes = User::Need<QAbstractItemView>("Grade2");
-    for (int row = 0; row < User::RowCount(notes); ++row)
-        if (Digits(User::CellText(notes, row, "Número")).toInt() == number)
-            return User::SelectRow(notes, row);
-    throw EMissingWidget("The note " + std::to_string(number) + " is not listed.");
-}
-
-QInputDialog* Asking(const QString& prompt) {
-    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    return dialog && dialog->isVisible() && dialog->labelText() == prompt ? dialog : nullptr;
-}
-
-/// Whether the box that the step waits for is open; another box, such as an error, ends the walkthrough at once.
-bool BoxSays(const QString& text) {
-    const QMessageBox* box = User::OpenBox();
-    if (box && !box->text().contains(text))
-        throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
-    return box != nullptr;
-}
 
 std::string One(const World& world, const std::string& sql) {
     const auto rows = SelectFrom(world.DatabaseLocation(), sql);
@@ -183,7 +144,7 @@ void Walkthrough::PlanCancellation(int order) {
             noteKey_ = One(world_, fmt::format("SELECT CHAVE FROM NFE WHERE NUMERO = {} AND EMITENTE = '{}'",
                                                noteNumber_, kNormalEmitter.legalName));
             SelectNote(noteNumber_);
-            Trigger("BtOperacaoNFe", "Cancelar");
+            PickEntry("BtOperacaoNFe", "Cancelar");
         });
     Add(
         "confirm the cancellation" + note, [] { return BoxSays("Deseja realmente cancelar essa NFe?"); },
@@ -223,7 +184,7 @@ void Walkthrough::PlanCorrection(int order) {
             noteKey_ = One(world_, fmt::format("SELECT CHAVE FROM NFE WHERE NUMERO = {} AND EMITENTE = '{}'",
                                                noteNumber_, kNormalEmitter.legalName));
             SelectNote(noteNumber_);
-            Trigger("BtEventos", "Carta de Correção");
+            PickEntry("BtEventos", "Carta de Correção");
         });
     Add(
         "confirm the correction letter" + note,
@@ -254,7 +215,7 @@ void Walkthrough::PlanCorrection(int order) {
                 throw std::runtime_error("The corrected note's row is no longer authorised.");
             Verify(world_, StoredFile(world_, "110110" + noteKey_, "-procEventoNFe.xml"), "infEvento");
             printedBefore_ = PrintJobs(world_);
-            Trigger("BtEventos", "Imprimir");
+            PickEntry("BtEventos", "Imprimir");
         });
     Add(
         "print the letter from the list, not from a file" + note,
@@ -291,7 +252,7 @@ void Walkthrough::PlanVoiding() {
                                                            kNormalEmitter.legalName))) +
                          10;
             recordedBefore_ = Recorded();
-            Trigger("BtOperacaoNFe", "Inutilizar Faixa");
+            PickEntry("BtOperacaoNFe", "Inutilizar Faixa");
         });
     PlanAnswer("give the year of the range", "Ano", [] { return QString::number(QDate::currentDate().year() % 100); });
     PlanAnswer("give the model of the range", "Modelo", [] { return QString("55"); });
@@ -434,7 +395,7 @@ void Walkthrough::PlanManifestEnd(bool close) {
         [this, close] {
             SelectManifest(manifestKey_);
             user_.Photograph(User::Need("FormPrincipal"), "MDF-e Emitidos");
-            Trigger("BtMDFe", close ? "Encerrar" : "Cancelar");
+            PickEntry("BtMDFe", close ? "Encerrar" : "Cancelar");
         });
     if (close)
         Add(
@@ -481,7 +442,7 @@ void Walkthrough::PlanAddressedNote() {
                 {.recipientCnpj = kNormalEmitter.cnpj, .recipientName = kNormalEmitter.legalName});
             User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
             User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
-            Trigger("BtArquivosXML", "Destinadas");
+            PickEntry("BtArquivosXML", "Destinadas");
         });
     Add(
         "ask the authority for the notes addressed to the firm", [] { return User::Find("TFormDestinadas"); },
