@@ -236,25 +236,16 @@ std::vector<std::string> JudgeMailedNote(const World& world, const std::string& 
         if (!xml)
             continue;
         std::vector<std::string> failures;
-        // Kept beside the walkthrough's other results, for a person to look at.
-        std::filesystem::create_directories(world.Path("mailed"));
-        const std::string work = world.Path("mailed/") + key;
-        platform::WriteFileWhole(work + "-nfe.xml", *xml);
+        const std::string mailedXml = KeepMailed(world, key + "-nfe.xml", *xml);
         const auto signature = platform::RunProgram(
-            {"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem", world.RootFile(), work + "-nfe.xml"});
+            {"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem", world.RootFile(), mailedXml});
         if (signature.exitStatus != 0)
             failures.push_back(name + ": xmlsec1 refuses the mailed XML: " + Failure(signature));
         const std::string* pdf = attached(key + "-nfe.pdf");
-        if (!pdf) {
+        if (!pdf)
             failures.push_back(name + ": no DANFE is attached");
-        } else {
-            platform::WriteFileWhole(work + "-nfe.pdf", *pdf);
-            platform::RunProgram({"pdftoppm", "-r", "200", "-gray", "-singlefile", "-f", "1", work + "-nfe.pdf", work});
-            const auto read = platform::RunProgram(
-                {"zbarimg", "--quiet", "--raw", "--nodbus", "-Sdisable", "-Scode128.enable", work + ".pgm"});
-            if (read.output.find(key) == std::string::npos)
-                failures.push_back(name + ": zbarimg reads no key in the mailed DANFE: " + Failure(read));
-        }
+        else if (Barcodes(KeepMailed(world, key + "-nfe.pdf", *pdf)).find(key) == std::string::npos)
+            failures.push_back(name + ": zbarimg reads no key in the mailed DANFE");
         return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
     }
     return {};
