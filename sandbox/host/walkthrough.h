@@ -40,8 +40,8 @@ private:
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
-    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, two manifests, and a
-    /// supplier's note.
+    /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, three manifests, and
+    /// a supplier's note.
     void PlanNoteOperations();
     /// Lists the notes of the emitter under "NF-e Emitidas".
     void PlanListing(const char* emitter);
@@ -52,6 +52,9 @@ private:
     void PlanManifest(std::vector<int> orders);
     /// Closes the manifest last issued, or cancels it.
     void PlanManifestEnd(bool close);
+    /// Cancels the manifest last issued while the authority's answer is lost, and refreshes it: the row learns of the
+    /// cancellation, the manifest is archived with its events, and its stored proofs stay as they were.
+    void PlanCancelledManifestRefresh();
     /// A supplier's note to the firm: listed among the addressed notes, downloaded, and confirmed by the firm.
     void PlanAddressedNote();
     /// Answers the text that the desk asks for with that prompt.

@@ -5,6 +5,7 @@
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/desk_steps.h"
+#include "sandbox/host/judges.h"
 #include "sandbox/host/walkthrough.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -40,12 +42,17 @@ std::string One(const World& world, const std::string& sql) {
     return rows.IsEmpty() ? std::string() : rows.RowAt(0).AsString(0);
 }
 
-/// Raises unless xmlsec1 verifies the stored file's signature of that element against the firm's root.
-void Verify(const World& world, const std::string& file, const char* element) {
+/// Raises unless xmlsec1 verifies the stored file's signature of that element against the firm's root: the first
+/// signature, or in a file of several documents the one that closes the first document of that name.
+void Verify(const World& world, const std::string& file, const char* element, const std::string& document = {}) {
     if (!platform::FileExists(file))
         throw std::runtime_error("There is no stored file " + file);
-    const auto result =
-        platform::RunProgram({"xmlsec1", "--verify", "--id-attr:Id", element, "--trusted-pem", world.RootFile(), file});
+    std::vector<std::string> command{"xmlsec1", "--verify", "--id-attr:Id", element, "--trusted-pem", world.RootFile()};
+    if (!document.empty())
+        command.insert(command.end(),
+                       {"--node-xpath", "(//*[local-name()='" + document + "'])[1]/*[local-name()='Signature']"});
+    command.push_back(file);
+    const auto result = platform::RunProgram(command);
     if (result.exitStatus != 0)
         throw std::runtime_error("xmlsec1 refuses " + file + ": " +
                                  (result.errors.empty() ? result.output : result.errors));
@@ -90,6 +97,17 @@ void SelectManifest(const std::string& key) {
     throw EMissingWidget("The manifest " + key + " is not listed.");
 }
 
+/// The bytes of the stored files of the manifest and of its events, by path.
+FileContents ManifestProofs(const World& world, const std::string& key) {
+    FileContents proofs = ContentsUnder(world.Path("documents"));
+    std::erase_if(proofs, [&key](const auto& file) {
+        const std::string name = std::filesystem::path(file.first).filename().string();
+        return name.find(key) == std::string::npos ||
+               !(name.ends_with("-mdfe.xml") || name.ends_with("-procEventoMDFe.xml"));
+    });
+    return proofs;
+}
+
 std::size_t PrintJobs(const World& world) {
     const auto names = platform::ListFiles(world.Path("printed"));
     return static_cast<std::size_t>(
@@ -107,6 +125,8 @@ void Walkthrough::PlanNoteOperations() {
     PlanManifestEnd(true);
     PlanManifest({orders::kInStatePerson, orders::kSmallInState});
     PlanManifestEnd(false);
+    PlanManifest({orders::kInterstateCompany, orders::kInterstatePerson});
+    PlanCancelledManifestRefresh();
     PlanAddressedNote();
 }
 
@@ -431,6 +451,59 @@ void Walkthrough::PlanManifestEnd(bool close) {
                 throw std::runtime_error("The MDFE row of " + manifestKey_ + " says " + status);
             Verify(world_, StoredFile(world_, code + manifestKey_, "-procEventoMDFe.xml"), "infEvento");
             Verify(world_, StoredFile(world_, manifestKey_, "-mdfe.xml"), "infMDFe");
+        });
+}
+
+void Walkthrough::PlanCancelledManifestRefresh() {
+    Add(
+        "turn to the issued manifests to cancel one, whose answer will be lost", [] { return !User::OpenBox(); },
+        [this] {
+            world_.TheAuthority().Inject(Service::MdfeEvent, {Fault::Drop});
+            User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
+            User::Click(User::Need<QAbstractButton>("BtConsultarMDFe"));
+        });
+    Add(
+        "cancel the manifest once more", [] { return User::Find<QAbstractItemView>("Grade3"); },
+        [this] {
+            SelectManifest(manifestKey_);
+            PickEntry("BtMDFe", "Cancelar");
+        });
+    PlanAnswer("justify the cancellation", "Justificativa", [] { return QString("VIAGEM SUSPENSA PELO CLIENTE"); });
+    Add(
+        "read that the authority's answer did not arrive", [] { return User::OpenBox() != nullptr; },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Cancelamento sem resposta");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    auto proofs = std::make_shared<FileContents>();
+    Add(
+        "see the manifest cancelled at the authority though still authorised in its row, and refresh it",
+        [] { return !User::OpenBox(); },
+        [this, proofs] {
+            const auto manifest = world_.TheAuthority().Document(manifestKey_);
+            if (!manifest || manifest->state != DocumentRecord::Cancelled)
+                throw std::runtime_error("The authority does not hold the manifest " + manifestKey_ + " as cancelled");
+            const std::string status = One(world_, "SELECT STATUS FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'");
+            if (status != "AUTORIZADO")
+                throw std::runtime_error("Without an answer the MDFE row of " + manifestKey_ + " says " + status);
+            *proofs = ManifestProofs(world_, manifestKey_);
+            SelectManifest(manifestKey_);
+            PickEntry("BtMDFe", "Atualizar");
+        });
+    Add(
+        "see the refreshed manifest cancelled in its row, archived with its cancellation, its proofs as they were",
+        [this] {
+            return !User::OpenBox() &&
+                   One(world_, "SELECT STATUS FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'") == "CANCELADO";
+        },
+        [this, proofs] {
+            Require(ChangedFiles(*proofs, ManifestProofs(world_, manifestKey_)), "The refresh changed a stored proof");
+            const std::string aggregate = StoredFile(world_, manifestKey_, "-MDFeDFe.xml");
+            Verify(world_, aggregate, "infMDFe", "MDFe");
+            Verify(world_, aggregate, "infEvento", "eventoMDFe");
+            if (platform::ReadFile(aggregate).find("<tpEvento>110111</tpEvento>") == std::string::npos)
+                throw std::runtime_error(aggregate + " holds no cancellation");
         });
 }
 

@@ -40,6 +40,13 @@ protected:
         event.detEvento = {.nProt = manifest.MDFe.procMDFe.nProt, .dtEnc = now, .cUF = 31, .cMun = 3106200};
         return component.SendEvents(21);
     }
+
+    bool Cancel(const Manifesto& manifest) {
+        TInfEvento& event = NewEvent(core::teCancelamento);
+        event.detEvento.nProt = manifest.MDFe.procMDFe.nProt;
+        event.detEvento.xJust = "CARGA DEVOLVIDA AO REMETENTE";
+        return component.SendEvents(22);
+    }
 };
 
 class SendingEachModal : public Services, public testing::WithParamInterface<TMDFeModal> {};
@@ -391,6 +398,74 @@ TEST_F(Services, TheSituationOfAManifestWithEventsIsArchivedWithThem) {
                                            core::KeepDigits(component.EventoMDFe.Evento[0].InfEvento.Id) +
                                            "-procEventoMDFe.xml")));
 }
+
+struct CancelledSituation {
+    const char* name;
+    bool updateCancelled; ///< Geral.AtualizarXMLCancelado
+    bool loaded;          ///< the manifest is in the component, as the desk's refresh has it
+    bool aggregated;      ///< the processed manifest and its events are composed and archived
+    bool archived;        ///< the manifest's archive copy is written again
+};
+
+class SituationOfACancelledManifest : public Services, public testing::WithParamInterface<CancelledSituation> {};
+
+/// The answer for a cancelled manifest carries its events but no protocol: the stored proof is what is archived.
+TEST_P(SituationOfACancelledManifest, ArchivesTheStoredManifestWithItsCancellation) {
+    const CancelledSituation& given = GetParam();
+    settings.Arquivos.Salvar = true;
+    settings.Arquivos.AdicionarLiteral = true;
+    settings.Geral.AtualizarXMLCancelado = given.updateCancelled;
+    const Manifesto& manifest = Authorised();
+    const std::string key = manifest.Key();
+    const std::string authorisation = manifest.MDFe.procMDFe.nProt;
+    ASSERT_TRUE(Cancel(manifest));
+    const std::string archive = Saved("MDFe/" + key + "-mdfe.xml");
+    ASSERT_TRUE(platform::FileExists(archive));
+    platform::RemoveFile(archive);
+    const std::string stored = ReadFile(StoredPath(manifest));
+    const std::string cancellation =
+        ReadFile(Saved(core::KeepDigits(component.EventoMDFe.Evento[0].InfEvento.Id) + "-procEventoMDFe.xml"));
+    if (!given.loaded)
+        component.Manifestos.clear();
+
+    TMDFeConsulta& query = component.WebServices.Consulta;
+    query.AccessKey = key;
+    EXPECT_TRUE(query.Run());
+    EXPECT_EQ(query.cStat, 101);
+
+    EXPECT_EQ(ReadFile(Saved(key + "-mdfe.xml")), stored);
+    if (given.loaded) {
+        EXPECT_FALSE(manifest.Confirmed);
+        EXPECT_EQ(manifest.MDFe.procMDFe.nProt, authorisation);
+        EXPECT_EQ(manifest.MDFe.procMDFe.cStat, 100);
+    }
+    EXPECT_EQ(platform::FileExists(archive), given.archived);
+    if (given.archived) {
+        EXPECT_EQ(platform::Trim(ReadFile(archive)), platform::Trim(stored));
+    }
+
+    const std::string aggregate = Saved("MDFe/" + key + "-MDFeDFe.xml");
+    ASSERT_EQ(platform::FileExists(aggregate), given.aggregated);
+    if (!given.aggregated) {
+        EXPECT_THAT(query.DFeXml, testing::IsEmpty());
+        return;
+    }
+    EXPECT_EQ(ReadFile(aggregate), query.DFeXml);
+    EXPECT_THAT(query.DFeXml, testing::StartsWith(R"(<?xml version="1.0" encoding="UTF-8" ?><MDFeDFe><procMDFe )"
+                                                  R"(versao="1.00">)" +
+                                                  std::string(sefaz::FindElement(stored, "mdfeProc")->content) +
+                                                  R"(</procMDFe><procEventoMDFe versao="1.00"><procEventoMDFe )"));
+    EXPECT_THAT(query.DFeXml, HasSubstr(std::string(sefaz::ElementText(cancellation, "eventoMDFe"))));
+    EXPECT_THAT(query.DFeXml, testing::EndsWith("</procEventoMDFe></procEventoMDFe></MDFeDFe>"));
+    EXPECT_TRUE(SignatureVerifies(query.DFeXml, "infMDFe", rootFile, "MDFe"));
+    EXPECT_TRUE(SignatureVerifies(query.DFeXml, "infEvento", rootFile, "eventoMDFe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SituationOfACancelledManifest,
+                         testing::Values(CancelledSituation{"Loaded", true, true, true, true},
+                                         CancelledSituation{"LeftAsItWas", false, true, false, false},
+                                         CancelledSituation{"OnlyStored", true, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Services, AProtocolOfAnotherManifestChangesNone) {
     authority.Inject(Service::MdfeReceipt, {Fault::Foreign});

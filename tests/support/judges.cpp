@@ -36,4 +36,13 @@ testing::AssertionResult SignatureVerifies(std::string_view xml, const std::stri
     return Accepts({"xmlsec1", "--verify", "--id-attr:Id", signedElement, "--trusted-pem", rootPemFile}, xml);
 }
 
+testing::AssertionResult SignatureVerifies(std::string_view xml, const std::string& signedElement,
+                                           const std::string& rootPemFile, std::string_view signedDocument) {
+    const std::string signature =
+        "(//*[local-name()='" + std::string(signedDocument) + "'])[1]/*[local-name()='Signature']";
+    return Accepts(
+        {"xmlsec1", "--verify", "--id-attr:Id", signedElement, "--trusted-pem", rootPemFile, "--node-xpath", signature},
+        xml);
+}
+
 } // namespace emissor::test

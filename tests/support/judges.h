@@ -17,6 +17,9 @@ testing::AssertionResult PassesSchema(std::string_view xml, std::string_view sch
 /// Asks xmlsec1 whether the text's first signature holds, over the element whose Id it names, and leads to that root.
 testing::AssertionResult SignatureVerifies(std::string_view xml, const std::string& signedElement,
                                            const std::string& rootPemFile);
+/// The same for the signature that closes the first element of that name, where a text holds several documents.
+testing::AssertionResult SignatureVerifies(std::string_view xml, const std::string& signedElement,
+                                           const std::string& rootPemFile, std::string_view signedDocument);
 
 } // namespace emissor::test
 

@@ -65,36 +65,44 @@ void TMDFeConsulta::TakeEvents(const TRetConsSitMDFe& answer) {
 void TMDFeConsulta::Update(const sefaz::Protocol& protocol) {
     Manifesto* manifest = static_cast<Manifesto*>(MDFeComponent.Manifestos.Find(AccessKey));
     if (!manifest) {
-        if (Configuracoes.Geral.Salvar && !protocol.XML.empty()) {
-            const std::string processed = MDFeComponent.Manifestos.JoinToSavedFile(protocol);
-            if (!processed.empty())
-                ComposeAggregate(processed, {});
-        }
+        if (!Configuracoes.Geral.Salvar)
+            return;
+        if (!protocol.XML.empty())
+            ComposeAggregate(MDFeComponent.Manifestos.JoinToSavedFile(protocol), {});
+        else if (IsCancelledState(cStat))
+            ComposeAggregate(MDFeComponent.Manifestos.SavedProcessedText(AccessKey), {});
         return;
     }
     manifest->Confirmed = IsAuthorisedState(cStat);
     if (!MayUpdate())
         return;
-    if (protocol.XML.empty())
+    if (!protocol.XML.empty()) {
+        manifest->CheckDigest(protocol);
+        const bool confirmed = manifest->Confirmed;
+        manifest->ApplyProtocol(protocol);
+        manifest->Confirmed = confirmed;
+    } else if (IsCancelledState(cStat)) {
+        // The answer of a cancelled manifest tells its events, not its authorisation: the stored proof stands as it
+        // is, and the archive is brought up to it.
+        manifest->SaveArchiveCopy();
+    } else {
         return;
-    manifest->CheckDigest(protocol);
-    const bool confirmed = manifest->Confirmed;
-    manifest->ApplyProtocol(protocol);
-    manifest->Confirmed = confirmed;
+    }
     const TArquivosConf& folders = Configuracoes.Arquivos;
     ComposeAggregate(manifest->GetXmlText(), folders.EmissaoPathMDFe ? manifest->MDFe.Ide.dhEmi : core::TDateTime());
 }
 
 void TMDFeConsulta::ComposeAggregate(const std::string& processed, core::TDateTime issued) {
-    const std::string_view proc = sefaz::ElementText(processed, "mdfeProc");
-    const auto events = ResultXml.find("<procEventoMDFe");
-    const auto end = ResultXml.find("</retConsSitMDFe");
-    if (proc.empty() || events == std::string::npos || end == std::string::npos || end < events)
+    const auto proc = sefaz::FindElement(processed, "mdfeProc");
+    const auto answer = sefaz::FindElement(ResultXml, "retConsSitMDFe");
+    const auto events = answer ? sefaz::FindElement(answer->content, "procEventoMDFe") : std::nullopt;
+    if (!proc || proc->content.empty() || !events || events->content.empty())
         return;
-    const std::string_view content = sefaz::FindElement(proc, "mdfeProc")->content;
+    // The events go on to the end of the answer, as the authority wrote them.
+    const std::string_view registered = answer->content.substr(events->begin);
     DFeXml = fmt::format(R"(<?xml version="1.0" encoding="UTF-8" ?><MDFeDFe><procMDFe versao="{0}">{1}</procMDFe>)"
                          R"(<procEventoMDFe versao="{0}">{2}</procEventoMDFe></MDFeDFe>)",
-                         kMDFeLayout, content, std::string_view(ResultXml).substr(events, end - events));
+                         kMDFeLayout, proc->content, registered);
     if (Configuracoes.Arquivos.Salvar && sefaz::CanNameFile(AccessKey))
         Configuracoes.Geral.SaveTextFile(AccessKey + "-MDFeDFe.xml", DFeXml,
                                          Configuracoes.Arquivos.ManifestFolder(issued));

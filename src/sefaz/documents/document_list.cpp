@@ -1,6 +1,8 @@
 #include "sefaz/documents/document_list.h"
 
 #include "core/dfe_util.h"
+#include "platform/files.h"
+#include "sefaz/storage/stored_document.h"
 #include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
@@ -103,6 +105,21 @@ std::string DocumentList::JoinToSavedFile(const Protocol& protocol) const {
     const std::string joined = protocol.JoinedTo(signedText, settings.family.names);
     store.Save(path, joined + "\r\n");
     return joined;
+}
+
+std::string DocumentList::SavedProcessedText(std::string_view key) const {
+    if (!CanNameFile(key))
+        return {};
+    const SharedSettings settings = owner_.Settings();
+    const std::string path =
+        settings.family.Store().PathOf(settings.Geral.GetPathSalvar(), key, settings.family.FileSuffix());
+    if (!platform::FileExists(path))
+        return {};
+    const std::string text = ReadStoredText(path);
+    for (const StoredDocument& document : SplitDocuments(text, settings.family.Kind()))
+        if (document.Key() == key && !document.proof.empty())
+            return std::string(document.text);
+    return {};
 }
 
 bool DocumentList::AnyConfirmed() {

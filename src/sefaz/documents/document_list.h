@@ -37,6 +37,9 @@ public:
     /// For a document that is not loaded: joins a real protocol to the signed text in the save folder that has its key
     /// and digest, and gives the stored text. The empty text when there is none, and then no file changes.
     std::string JoinToSavedFile(const Protocol& protocol) const;
+    /// For a document that is not loaded: the text with its protocol that the save folder holds for the key, as it is
+    /// stored; the empty text when the folder has none with a real protocol.
+    std::string SavedProcessedText(std::string_view key) const;
 
     bool AnyConfirmed();
     /// Lists the number and reason of each document that is not confirmed; empty when all are.

@@ -143,6 +143,10 @@ void FiscalDocument::ApplyProtocol(const Protocol& protocol) {
                                Key(), protocol.nProt));
         return;
     }
+    SaveArchiveCopy();
+}
+
+void FiscalDocument::SaveArchiveCopy() {
     if (const SharedSettings settings = Settings(); settings.Arquivos.Salvar)
         if (const auto folder = ArchiveFolder())
             SaveToFile(PathIn(*folder, settings.family.FileSuffix()));

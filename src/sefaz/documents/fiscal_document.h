@@ -65,6 +65,8 @@ public:
     /// digest, in memory and in the document's files; when that is an earlier attempt, the document becomes that
     /// attempt. When no text has the digest, no file changes. The archive copy is written last.
     void ApplyProtocol(const Protocol& protocol);
+    /// With Arquivos.Salvar on, stores the text as it stands in the archive folder that its status and date choose.
+    void SaveArchiveCopy();
 
 protected:
     struct Written {
