@@ -141,6 +141,8 @@ TEST(ManifestWriter, AlertsOnBadDataAndWritesOn) {
         {"a bad note key", [](TMDFe& m) { m.infDoc.infMunDescarga.ItemAt(0).infNFe.ItemAt(0).chNFe.back() ^= 1; },
          "#058/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
         {"a bad start state", [](TMDFe& m) { m.Ide.UFIni = "XX"; }, "#018/UFIni(Sigla da UF) - Conteúdo inválido"},
+        {"no wheel type", [](TMDFe& m) { m.rodo.veicTracao.tpRod = core::trNaoAplicavel; },
+         "#21/tpRod(Tipo de Rodado) - Conteúdo inválido"},
     };
     for (const Case& test : cases) {
         TMDFe manifest = SampleManifest();

@@ -145,8 +145,7 @@ void FillMDFeFromNotes(mdfe::TMDFe& manifest, const Row& emitter, const Manifest
         traction.tpCar = core::tcFechada;
     else if (vehicle.bodyType == "ABERTA")
         traction.tpCar = core::tcAberta;
-    if (vehicle.wheelType == "TRUCK")
-        traction.tpRod = core::trTruck;
+    traction.tpRod = WheelTypeOf(vehicle.wheelType);
     if (DigitsOnly(emitter.AsString("CNPJ")) != DigitsOnly(vehicle.ownerDocument)) {
         traction.prop = {.CNPJCPF = vehicle.ownerDocument,
                          .RNTRC = vehicle.rntrc,
@@ -185,6 +184,19 @@ void FillMDFeFromNotes(mdfe::TMDFe& manifest, const Row& emitter, const Manifest
 
 int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
+}
+
+core::TTipoRodado WheelTypeOf(std::string_view word) {
+    static constexpr std::pair<std::string_view, core::TTipoRodado> kWheelTypes[] = {
+        {"truck", core::trTruck},
+        {"toco", core::trToco},
+        {"cavalo mecanico", core::trCavaloMecanico},
+        {"van", core::trVAN},
+        {"utilitario", core::trUtilitario},
+        {"outros", core::trOutros}};
+    const std::string written = platform::ToLower(platform::WithoutAccents(platform::Trim(word)));
+    const auto known = std::ranges::find(kWheelTypes, written, &std::pair<std::string_view, core::TTipoRodado>::first);
+    return known == std::end(kWheelTypes) ? core::trOutros : known->second;
 }
 
 std::string ManifestStatusOfReason(std::string_view reason) {

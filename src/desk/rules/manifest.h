@@ -86,6 +86,11 @@ struct ManifestContent {
 /// environment and the emission form stay as the component set them.
 void FillMDFeFromNotes(mdfe::TMDFe& manifest, const Row& emitter, const ManifestContent& content);
 
+/// The wheel type of the layout's list that the vehicle list's word names, without regard to case, accents or the
+/// blanks around it: "TRUCK", "TOCO", "CAVALO MECÂNICO", "VAN", "UTILITÁRIO" or "OUTROS". Any other word is "OUTROS",
+/// since the layout has no wheel type for "not applicable".
+core::TTipoRodado WheelTypeOf(std::string_view word);
+
 /// To the nearest integer, halves to the even neighbour.
 int RoundHalfEven(double value);
 

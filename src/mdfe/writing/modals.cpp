@@ -70,7 +70,9 @@ void WriteTraction(Output& out, const TveicTracao& vehicle) {
         out.Close("condutor");
     }
     Limit(out, "#18", "condutor", vehicle.condutor.size(), 10);
-    out.Text("#21", "tpRod", 2, 2, kRequired, core::TipoRodadoToCode(vehicle.tpRod), "");
+    // The layout knows no "not applicable" wheel type: every road vehicle has one of its list.
+    out.Text("#21", "tpRod", 2, 2, kRequired, core::TipoRodadoToCode(vehicle.tpRod), "Tipo de Rodado")
+        .Expect(vehicle.tpRod != core::trNaoAplicavel);
     out.Text("#22", "tpCar", 2, 2, kRequired, core::TipoCarroceriaToCode(vehicle.tpCar), "");
     out.Text("#23", "UF", 2, 2, kRequired, vehicle.UF, kStateDescription);
     out.Close("veicTracao");

@@ -1,6 +1,10 @@
 // The load that marked notes make up, and the manifest filled from it.
 #include "desk/rules/manifest.h"
+#include "mdfe/mdfe_writer.h"
+#include "platform/text.h"
+#include "support/judges.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace emissor::desk {
@@ -8,6 +12,8 @@ namespace {
 
 using platform::FieldKind;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 DataSet NotesList() {
     return DataSet({{"CHAVE"},
@@ -19,6 +25,31 @@ DataSet NotesList() {
                     {"PESO_TOTAL", FieldKind::Float},
                     {"CPF_CNPJ_MOTORISTA"},
                     {"VEICULO"}});
+}
+
+/// The emitter's row of EMITENTE_NFE, as the desk's query gives it.
+DataSet Emitter() {
+    DataSet emitter({{"RAZAO"},
+                     {"FANTASIA"},
+                     {"CNPJ"},
+                     {"IE"},
+                     {"ENDERECO"},
+                     {"NUMERO"},
+                     {"COMPLEMENTO"},
+                     {"BAIRRO"},
+                     {"UF"},
+                     {"COD_CIDADE", FieldKind::Integer},
+                     {"CIDADE"},
+                     {"CEP"},
+                     {"TELEFONE"},
+                     {"E_MAIL"}});
+    emitter.Append({{"RAZAO", "ATLANTICO"},
+                    {"CNPJ", "48.273.156/0001-72"},
+                    {"UF", "RN"},
+                    {"COD_CIDADE", std::int64_t{2408102}},
+                    {"CIDADE", "NATAL"},
+                    {"CEP", "59031-200"}});
+    return emitter;
 }
 
 TEST(ManifestLoad, GroupsTheAuthorisedNotesByMunicipalityWithTheirDriversAndVehicle) {
@@ -91,26 +122,7 @@ TEST(ManifestLoad, GroupsTheAuthorisedNotesByMunicipalityWithTheirDriversAndVehi
     EXPECT_EQ(load.vehicle.tare, 6500);
 
     mdfe::TMDFe manifest;
-    DataSet emitter({{"RAZAO"},
-                     {"FANTASIA"},
-                     {"CNPJ"},
-                     {"IE"},
-                     {"ENDERECO"},
-                     {"NUMERO"},
-                     {"COMPLEMENTO"},
-                     {"BAIRRO"},
-                     {"UF"},
-                     {"COD_CIDADE", FieldKind::Integer},
-                     {"CIDADE"},
-                     {"CEP"},
-                     {"TELEFONE"},
-                     {"E_MAIL"}});
-    emitter.Append({{"RAZAO", "ATLANTICO"},
-                    {"CNPJ", "48.273.156/0001-72"},
-                    {"UF", "RN"},
-                    {"COD_CIDADE", std::int64_t{2408102}},
-                    {"CIDADE", "NATAL"},
-                    {"CEP", "59031-200"}});
+    const DataSet emitter = Emitter();
     ManifestVehicle vehicle = load.vehicle;
     vehicle.capacityKG = 12.5;
     vehicle.capacityM3 = 13.5;
@@ -145,6 +157,47 @@ TEST(ManifestLoad, GroupsTheAuthorisedNotesByMunicipalityWithTheirDriversAndVehi
     EXPECT_EQ(manifest.infAdic.infCpl, "A\nB");
     ASSERT_EQ(manifest.Ide.infPercurso.size(), 1u);
     EXPECT_EQ(manifest.Ide.infPercurso[0].UFPer, "PB");
+}
+
+/// The modal group alone, in the namespace that its own schema gives it.
+std::string RoadGroup(const std::string& xml) {
+    const std::size_t from = xml.find("<rodo>");
+    const std::size_t to = xml.find("</rodo>");
+    if (from == std::string::npos || to == std::string::npos)
+        return {};
+    return fmt::format(R"(<rodo xmlns="{}">{})", mdfe::kMDFeNamespace, xml.substr(from + 6, to + 7 - from - 6));
+}
+
+TEST(ManifestLoad, EveryWheelTypeGivesACodeThatTheOfficialModalSchemaTakes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TRUCK", "01"},  {"toco", "02"},       {"CAVALO MECÂNICO", "03"}, {"Cavalo Mecanico", "03"},
+        {"VAN", "04"},    {"UTILITÁRIO", "05"}, {" utilitario ", "05"},    {"OUTROS", "06"},
+        {"BITREM", "06"}, {"", "06"},
+    };
+    const DataSet emitter = Emitter();
+    for (const auto& [word, code] : cases) {
+        mdfe::TMDFe manifest;
+        FillMDFeFromNotes(manifest, emitter.Current(),
+                          {.number = 118,
+                           .vehicle = {.code = "7",
+                                       .plate = "NNR-4821",
+                                       .plateUF = "RN",
+                                       .tare = 6500,
+                                       .capacityKG = 14000,
+                                       .capacityM3 = 60,
+                                       .wheelType = word,
+                                       .ownerDocument = "48273156000172"},
+                           .unloadingUF = "PE",
+                           .drivers = {{"48291573646", "FRANCISCO DAS CHAGAS LIMA"}}});
+        mdfe::TMDFeW writer(manifest);
+        writer.BuildXml();
+        const std::string& xml = writer.Gerador.ArquivoFormatoXML;
+        EXPECT_THAT(xml, HasSubstr("<tpRod>" + std::string(code) + "</tpRod>")) << word;
+        EXPECT_THAT(platform::Join(writer.Gerador.ListaDeAlertas, "\n"), Not(HasSubstr("tpRod"))) << word;
+        if (!test::OfficialSchemas().empty()) {
+            EXPECT_TRUE(test::PassesSchema(RoadGroup(xml), "mdfeModalRodoviario_v1.00.xsd")) << word;
+        }
+    }
 }
 
 TEST(ManifestLoad, TheStatusWordComesFromTheReasonWithOrWithoutAccents) {
