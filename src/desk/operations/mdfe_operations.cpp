@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::desk {
 namespace {
 
@@ -54,11 +56,22 @@ std::string AnswerMessage(const mdfe::TRetInfEvento& answer) {
                        ShortDateTime(answer.dhRegEvento), answer.nProt);
 }
 
+/// The authority's word on the event that was sent. An answer that speaks of no such event tells nothing of it.
+const mdfe::TRetInfEvento& EventAnswer(const mdfe::TMDFeComponent& component) {
+    const auto& sent = component.EventoMDFe.Evento;
+    const auto& answers = component.WebServices.EnvEvento.EventAnswer.retEvento;
+    const auto own = std::ranges::find_if(answers, [&sent](const mdfe::TRetInfEventoCollectionItem& entry) {
+        return !sent.empty() && entry.RetInfEvento.chMDFe == sent.front().InfEvento.chMDFe;
+    });
+    if (own == answers.end())
+        throw mdfe::EMDFeException("O WebService não respondeu sobre o evento enviado.");
+    return own->RetInfEvento;
+}
+
 /// Sends the one event of the batch, refreshes the row when the authority registered it, and tells its answer.
 void SendEvent(const MDFeDesk& desk, std::int64_t batch) {
     DuringCall(desk.parent, [&] { desk.component.SendEvents(batch); });
-    const mdfe::TRetInfEvento& answer =
-        desk.component.WebServices.EnvEvento.EventAnswer.retEvento.ItemAt(0).RetInfEvento;
+    const mdfe::TRetInfEvento& answer = EventAnswer(desk.component);
     const std::string message = AnswerMessage(answer);
     if (answer.cStat == 135 || answer.cStat == 155)
         Refresh(desk);

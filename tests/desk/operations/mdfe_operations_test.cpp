@@ -229,6 +229,38 @@ TEST_F(Manifests, AManifestIsClosedAndAnotherCancelledAndBothLeaveTheList) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(Manifests, TheAnswerToldAndActedOnIsTheOneAboutTheCancelledManifest) {
+    Send();
+    IssueManifest(Marked({orders::kCargoToFortaleza, orders::kCargoToAracati}));
+    const std::string key = ManifestKey();
+    ASSERT_EQ(key.size(), 44u);
+    // The authority speaks of another manifest first, and of this one after.
+    std::string other = key;
+    other[30] = other[30] == '9' ? '8' : '9';
+    authority.Inject(Service::MdfeEvent,
+                     {Fault::Edit, 0, "", 1, {}, [other](std::string envelope) {
+                          const std::size_t at = envelope.find("<infEvento", envelope.find("<retEventoMDFe"));
+                          return envelope.insert(at,
+                                                 fmt::format("<infEvento><tpAmb>2</tpAmb><verAplic>SANDBOX-1</verAplic>"
+                                                             "<cOrgao>24</cOrgao><cStat>573</cStat><xMotivo>Rejeicao: "
+                                                             "Duplicidade de evento</xMotivo><chMDFe>{}</chMDFe>"
+                                                             "<tpEvento>110111</tpEvento></infEvento>",
+                                                             other));
+                      }});
+    MDFeDesk desk = Desk();
+    manifests.Locate("CHAVE", key);
+    Type("CARGA DEVOLVIDA AO REMETENTE");
+    script.Press("OK");
+    CancelManifest(desk);
+
+    EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Cancelled);
+    EXPECT_EQ(Recorded(key), "CANCELADO");
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(2));
+    EXPECT_THAT(told[1], HasSubstr("Chave: " + key + "\nTipo de Evento: 110111"));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(Manifests, ARefreshThatFailsKeepsTheRowAndAFailedQueryOrPrintDoesNotLoseTheManifest) {
     // The authority authorises the manifest, then its situation is lost and the DAMDFE cannot be printed.
     mdfePrinter.FastFile = host.folder.Path("Report/nenhum.fr3");
