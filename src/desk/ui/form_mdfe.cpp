@@ -1,6 +1,7 @@
 #include "desk/ui/form_mdfe.h"
 
 #include "desk/rules/text.h"
+#include "desk/ui/bell.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
 #include "platform/text.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,12 +42,30 @@ QLabel* RedNote(const QString& text) {
     return note;
 }
 
-/// Digits only. Enter moves on, as Tab does.
+/// A key that writes anything but a digit is refused with the bell; Backspace, Enter and the keys that move pass.
+class DigitKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const QString typed = static_cast<const QKeyEvent*>(event)->text();
+        if (typed.isEmpty() || !typed[0].isPrint() || typed[0].isDigit())
+            return QObject::eventFilter(watched, event);
+        Bell();
+        return true;
+    }
+};
+
+/// Digits only, typed or pasted.
 QLineEdit* DigitsEdit(const char* name, int length) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMaxLength(length);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*"), edit));
+    edit->installEventFilter(new DigitKeys(edit));
     return edit;
 }
 
