@@ -464,8 +464,28 @@ TEST_P(SituationOfACancelledManifest, ArchivesTheStoredManifestWithItsCancellati
 INSTANTIATE_TEST_SUITE_P(, SituationOfACancelledManifest,
                          testing::Values(CancelledSituation{"Loaded", true, true, true, true},
                                          CancelledSituation{"LeftAsItWas", false, true, false, false},
-                                         CancelledSituation{"OnlyStored", true, false, true, false}),
+                                         CancelledSituation{"OnlyStored", true, false, true, false},
+                                         CancelledSituation{"OnlyStoredLeftAsItWas", false, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Services, AManifestWhoseSignedTextIsLostIsNotArchivedWithItsEvents) {
+    settings.Arquivos.Salvar = true;
+    const Manifesto& sent = Authorised();
+    const std::string key = sent.Key();
+    ASSERT_TRUE(Close(sent));
+    for (const std::string& file : {Saved(key + "-mdfe.xml"), Saved("MDFe/" + key + "-mdfe.xml")})
+        platform::RemoveFile(file);
+    component.Manifestos.clear();
+    Manifesto& unsigned_ = AddManifest();
+    unsigned_.GetXmlText();
+    ASSERT_EQ(unsigned_.Key(), key);
+
+    component.WebServices.Consulta.AccessKey = key;
+    component.WebServices.Consulta.Run();
+    ASSERT_EQ(component.WebServices.Consulta.cStat, 132);
+    EXPECT_THAT(component.WebServices.Consulta.DFeXml, testing::IsEmpty());
+    EXPECT_FALSE(platform::FileExists(Saved("MDFe/" + key + "-MDFeDFe.xml")));
+}
 
 TEST_F(Services, AProtocolOfAnotherManifestChangesNone) {
     authority.Inject(Service::MdfeReceipt, {Fault::Foreign});

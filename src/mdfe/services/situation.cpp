@@ -69,7 +69,7 @@ void TMDFeConsulta::Update(const sefaz::Protocol& protocol) {
             return;
         if (!protocol.XML.empty())
             ComposeAggregate(MDFeComponent.Manifestos.JoinToSavedFile(protocol), {});
-        else if (IsCancelledState(cStat))
+        else if (IsCancelledState(cStat) && MayUpdate())
             ComposeAggregate(MDFeComponent.Manifestos.SavedProcessedText(AccessKey), {});
         return;
     }
@@ -88,6 +88,9 @@ void TMDFeConsulta::Update(const sefaz::Protocol& protocol) {
     } else {
         return;
     }
+    // Only a signed text, as it was signed, may stand for the processed manifest.
+    if (!manifest->IsSigned())
+        return;
     const TArquivosConf& folders = Configuracoes.Arquivos;
     ComposeAggregate(manifest->GetXmlText(), folders.EmissaoPathMDFe ? manifest->MDFe.Ide.dhEmi : core::TDateTime());
 }
