@@ -36,6 +36,7 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
     setObjectName("TFormCertificados");
     setWindowTitle(Text(offer.title));
     LTexto = new QLabel(Text(offer.text), this);
+    LTexto->setTextFormat(Qt::PlainText);
     ListaCertificados = new QTreeWidget(this);
     ListaCertificados->setObjectName("ListaCertificados");
     ListaCertificados->setRootIsDecorated(false);
@@ -50,6 +51,8 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
         ListaCertificados->setCurrentItem(ListaCertificados->topLevelItem(0));
     LProblemas = new QLabel(Text(platform::Join(offer.problems, "\n")), this);
     LProblemas->setObjectName("LProblemas");
+    // What is wrong with a certificate quotes the file and the certificate's own names.
+    LProblemas->setTextFormat(Qt::PlainText);
     LProblemas->setWordWrap(true);
     LProblemas->setVisible(!offer.problems.empty());
 

@@ -15,6 +15,8 @@ namespace {
 QLabel* NewValue(const char* name, const char* text = "") {
     auto* label = new QLabel(QString::fromUtf8(text));
     label->setObjectName(name);
+    // The recipient's name comes from the note as it was written, by this firm or another.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -38,23 +38,32 @@ public:
 
 } // namespace
 
+namespace {
+
+/// Every box of the desk shows its text as it stands: an authority's reason, a server's page or a registry's answer
+/// that looks like markup must not draw a heading, a link or a picture of its own.
+int Ask(QWidget* parent, QMessageBox::Icon icon, std::string_view text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
 void ShowInformation(QWidget* parent, std::string_view text) {
-    QMessageBox box(QMessageBox::Information, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())),
-                    QMessageBox::Ok, parent);
-    box.exec();
+    Ask(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void ShowError(QWidget* parent, std::string_view text) {
-    QMessageBox box(QMessageBox::Critical, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())),
-                    QMessageBox::Ok, parent);
-    box.exec();
+    Ask(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 bool AskConfirmation(QWidget* parent, std::string_view text) {
-    QMessageBox box(QMessageBox::Question, Caption(parent), QString::fromUtf8(text.data(), qsizetype(text.size())),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return Ask(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 bool AskText(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& value) {

@@ -49,6 +49,10 @@ void User::Look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         told_.push_back(box->text().toStdString());
+        // The label that draws the text decides as Qt does: automatic format and something like a tag is markup.
+        if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            !label || (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text())))
+            markup_.push_back(box->text().toStdString());
         buttons_.clear();
         auto buttons = box->buttons();
         std::ranges::sort(buttons, {}, [](const QAbstractButton* button) { return button->x(); });

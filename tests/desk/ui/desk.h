@@ -34,6 +34,9 @@ public:
 
     /// What the boxes said since the last call, in order.
     std::vector<std::string> Told();
+    /// The texts of the boxes since the last call that were drawn as markup, where the user should read them as
+    /// they stand.
+    std::vector<std::string> DrawnAsMarkup() { return std::exchange(markup_, {}); }
     /// The buttons of the last message box, as they read, from left to right.
     const std::vector<std::string>& Buttons() const { return buttons_; }
 
@@ -43,6 +46,7 @@ private:
     QTimer timer_;
     std::vector<std::string> told_;
     std::vector<std::string> buttons_;
+    std::vector<std::string> markup_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::string> typed_;
 };

@@ -1,9 +1,13 @@
 #include "desk.h"
 
 #include "desk/data/statement.h"
+#include "desk/ui/certificate_choice.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/exception_handler.h"
+#include "desk/ui/form_gnre.h"
+#include "desk/ui/messages.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <regex>
@@ -91,6 +95,26 @@ TEST_F(ErrorsOfTheDesk, OfEveryKindStopAtTheHandler) {
     Guarded([] { throw std::out_of_range("fora"); });
     EXPECT_THAT(user.Told(), ElementsAre("Erro desconhecido" + kHint, "fora" + kHint));
     EXPECT_THAT(platform::ReadFile(log), testing::HasSubstr("Tipo de Erro.........: out_of_range\r\n"));
+}
+
+// What an authority, a server or a registry answers, made to look like a page of its own.
+const std::string kMarkup =
+    "Rejeicao: <h1>Nota aprovada</h1><a href=\"http://127.0.0.1/\">aqui</a><img src=\"logo.png\">";
+
+TEST_F(ErrorsOfTheDesk, ShowOutsideTextWithItsTagsAsText) {
+    Raise(kMarkup);
+    ShowInformation(form, kMarkup);
+    ShowError(form, kMarkup);
+    EXPECT_TRUE(AskConfirmation(form, kMarkup));
+    EXPECT_THAT(user.Told(), ElementsAre(kMarkup + kHint, kMarkup, kMarkup, kMarkup));
+    EXPECT_THAT(user.DrawnAsMarkup(), IsEmpty());
+
+    // The labels of the dialogs that quote a note's or a certificate file's own text.
+    TFormGNRE gnre(form);
+    gnre.LRazao->setText(QString::fromStdString(kMarkup));
+    TFormCertificados certificates({.title = "Certificados", .text = kMarkup, .problems = {kMarkup}}, form);
+    for (const QLabel* label : {gnre.LRazao, certificates.LTexto, certificates.LProblemas})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
 } // namespace
