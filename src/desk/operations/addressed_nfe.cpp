@@ -78,7 +78,7 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
     LinkPrinter(desk);
     PreparePrinter(desk);
     std::string key;
-    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
+    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
         return;
     key = platform::Trim(key);
     DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);

@@ -10,7 +10,8 @@ namespace emissor::desk {
 namespace {
 
 bool AskJustification(const NFeDesk& desk, std::string& justification) {
-    return ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification);
+    return ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification,
+                       ui::kJustificationLength);
 }
 
 /// The loaded note is the one being cancelled.

@@ -83,7 +83,7 @@ void ExportMonthArchive(const ListedNFeExport& work, bool reportOnly) {
     if (reportOnly)
         return ui::ShowInformation(desk.parent, "Exportação concluída com êxito.");
     std::string address;
-    if (!ui::AskText(desk.parent, "Especifique o e-mail de destino", "E-Mail:", address))
+    if (!ui::AskText(desk.parent, "Especifique o e-mail de destino", "E-Mail:", address, ui::kMailAddressLength))
         return;
     SendArchiveMail(month, address, archive);
     ui::ShowInformation(desk.parent, "Exportação concluída com êxito.");

@@ -196,7 +196,8 @@ private:
             return;
         std::string referencedKey;
         if (form.CFinalidade->currentIndex() == kComplementaryPurpose) {
-            if (!ui::AskText(&form, "NF-e Complementar", "Especificar a Chave da NF-e anterior", referencedKey))
+            if (!ui::AskText(&form, "NF-e Complementar", "Especificar a Chave da NF-e anterior", referencedKey,
+                             ui::kAccessKeyLength))
                 return;
         }
         Remember();

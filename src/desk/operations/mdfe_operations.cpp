@@ -114,7 +114,7 @@ void CancelManifest(const MDFeDesk& desk) {
     if (!file)
         return;
     std::string justification;
-    if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification))
+    if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification, ui::kJustificationLength))
         return;
     const Row row = desk.manifests.Current();
     mdfe::TMDFeComponent& component = desk.component;

@@ -28,7 +28,7 @@ void QueryNFeFromFile(const NFeDesk& desk) {
 void QueryNFeByKey(const NFeDesk& desk) {
     LinkPrinter(desk);
     std::string key;
-    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
+    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
         return;
     QueryKey(desk, key);
 }

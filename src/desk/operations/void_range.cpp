@@ -13,7 +13,8 @@ void VoidNFeRange(const NFeDesk& desk, const Row& emitter) {
                                                      "Número Final", "Justificativa"};
     std::array<std::string, 6> typed;
     for (std::size_t i = 0; i < kPrompts.size(); ++i)
-        if (!ui::AskText(desk.parent, "WebServices Inutilização ", kPrompts[i], typed[i]))
+        if (!ui::AskText(desk.parent, "WebServices Inutilização ", kPrompts[i], typed[i],
+                         i + 1 == kPrompts.size() ? ui::kJustificationLength : 0))
             return;
     const int year = TypedInteger(typed[0]);
     const int model = TypedInteger(typed[1]);

@@ -13,8 +13,15 @@ void ShowInformation(QWidget* parent, std::string_view text);
 void ShowError(QWidget* parent, std::string_view text);
 /// True for Yes.
 bool AskConfirmation(QWidget* parent, std::string_view text);
-/// A line of text asked for under a caption; false when the user cancels.
-bool AskText(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& value);
+/// The longest texts that the desk asks for, so that the box shows a whole one before OK.
+inline constexpr int kJustificationLength = 255; ///< a cancellation's or a voiding's reason
+inline constexpr int kMailAddressLength = 60;    ///< as long as the e-mail of a note's parties
+inline constexpr int kAccessKeyLength = 44;
+
+/// A line of text asked for under a caption; false when the user cancels. The box shows `longest` characters whole:
+/// on one line when they fit a line, wrapped over as many lines as they need beyond that. Such a text is still one
+/// line: Enter answers the box, and a line break pasted into it becomes a blank.
+bool AskText(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& value, int longest = 0);
 
 /// Loads Qt's own Portuguese texts ("Sim", "Não", "Cancelar") into the application, once, with the few that the file
 /// dialogs show and Qt lacks ("Pasta").

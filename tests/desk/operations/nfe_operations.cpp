@@ -5,6 +5,7 @@
 #include "desk/data/orders.h"
 #include "desk/operations/component_setup.h"
 #include "desk/operations/send_nfe.h"
+#include "desk/ui/desk.h"
 #include "platform/files.h"
 #include "sandbox/project_files.h"
 
@@ -76,6 +77,8 @@ void NFeOperationsTest::Type(const std::string& text) {
         auto& input = dynamic_cast<QInputDialog&>(window);
         script.told.push_back(input.windowTitle().toStdString() + "/" + input.labelText().toStdString());
         input.setTextValue(QString::fromStdString(text));
+        // The clerk reads over what was typed before OK.
+        EXPECT_TRUE(ui::ShowsWhole(input)) << input.labelText().toStdString() << " cuts \"" << text << '"';
         input.accept();
     });
 }

@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace emissor::desk {
@@ -22,6 +25,16 @@ OffScreen::OffScreen() {
     static char* arguments[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = std::make_unique<QApplication>(argumentCount, arguments);
+}
+
+bool ShowsWhole(QInputDialog& input) {
+    // Only the layout's own requests: a timer run from here would act on the box before its turn.
+    QCoreApplication::sendPostedEvents();
+    if (const auto* box = input.findChild<QPlainTextEdit*>(); box && box->isVisible())
+        return box->verticalScrollBar()->maximum() == 0 && box->horizontalScrollBar()->maximum() == 0;
+    const auto* line = input.findChild<QLineEdit*>();
+    // The line edit keeps a margin of two pixels on either side of the text.
+    return line && line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width() - 4;
 }
 
 User::User() {
@@ -68,6 +81,8 @@ void User::Look() {
         if (typed_.empty())
             return input->reject();
         input->setTextValue(QString::fromStdString(typed_.front()));
+        if (!ShowsWhole(*input))
+            cut_.push_back(typed_.front());
         typed_.pop_front();
         input->accept();
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {

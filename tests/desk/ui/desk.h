@@ -7,6 +7,7 @@
 #include "desk/ui/grid.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -14,6 +15,10 @@
 #include <memory>
 
 namespace emissor::desk::ui {
+
+/// Whether the input box shows the whole of what it holds, as Qt lays it out: the text within the line, or the wrapped
+/// lines within the box with nothing to scroll to.
+bool ShowsWhole(QInputDialog& input);
 
 /// Created before any widget, gone after the last.
 struct OffScreen {
@@ -37,6 +42,9 @@ public:
     /// The texts of the boxes since the last call that were drawn as markup, where the user should read them as
     /// they stand.
     std::vector<std::string> DrawnAsMarkup() { return std::exchange(markup_, {}); }
+    /// The texts typed since the last call that the input box could not show whole, so that the user could not read
+    /// them over before OK.
+    std::vector<std::string> CutOff() { return std::exchange(cut_, {}); }
     /// The buttons of the last message box, as they read, from left to right.
     const std::vector<std::string>& Buttons() const { return buttons_; }
 
@@ -47,6 +55,7 @@ private:
     std::vector<std::string> told_;
     std::vector<std::string> buttons_;
     std::vector<std::string> markup_;
+    std::vector<std::string> cut_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::string> typed_;
 };
