@@ -22,10 +22,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -121,6 +123,13 @@ const std::pair<std::string, const char*> kRowsWithoutFile[] = {
     {"24261248273156000172550010000099011000099010", "CURRENT_DATE"},
     {"24261248273156000172550010000099021000099020", "CURRENT_DATE - 1"},
 };
+
+/// What an edit of the lookup shows: a line, or the lines of a box.
+QString ShownText(const char* name) {
+    if (const auto* box = User::Find<QPlainTextEdit>(name))
+        return box->toPlainText();
+    return User::Need<QLineEdit>(name).text();
+}
 
 // The lookup's edits and the registry's fields that they show.
 constexpr std::pair<const char*, const char*> kTaxpayerEdits[] = {
@@ -516,10 +525,15 @@ void Walkthrough::PlanLookup() {
                 // The double blanks that the registry's pages are known for, removed as the box asks.
                 while (expected.contains("  "))
                     expected.replace("  ", " ");
-                if (const QString shown = User::Need<QLineEdit>(edit).text(); shown != expected)
+                if (const QString shown = ShownText(edit); shown != expected)
                     failures.push_back(fmt::format("{} shows \"{}\", and the registry holds \"{}\"", edit,
                                                    shown.toStdString(), expected.toStdString()));
             }
+            // The secondary activities are read one a line, each whole, with nothing hidden behind a scroll.
+            if (const auto& activities = User::Need<QPlainTextEdit>("ECNAE2");
+                !activities.isReadOnly() || activities.verticalScrollBar()->maximum() != 0 ||
+                activities.horizontalScrollBar()->maximum() != 0)
+                failures.push_back("ECNAE2 hides part of the activities, or can be typed in");
             Require(failures, "The lookup's dialog does not show what the registry holds:");
             User::Click(ButtonOf("TFormConsultaCNPJ", "BtGravar"));
         });

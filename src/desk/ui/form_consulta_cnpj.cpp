@@ -7,6 +7,7 @@
 #include "desk/ui/messages.h"
 #include "platform/text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,8 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace emissor::desk::ui {
 namespace {
@@ -151,8 +157,7 @@ TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
     // Two fields a line where both are short, one where the text is long.
     int line = 0;
     int column = 0;
-    const auto field = [&](const char* caption, QLineEdit*& edit, const char* name, bool wide) {
-        edit = NewEdit(results, name);
+    const auto place = [&](const char* caption, QWidget* edit, bool wide) {
         auto* label = new QLabel(QString::fromUtf8(caption), results);
         label->setBuddy(edit);
         if (wide && column != 0)
@@ -162,6 +167,11 @@ TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
         column = wide || column != 0 ? 0 : 2;
         if (column == 0)
             ++line;
+        return label;
+    };
+    const auto field = [&](const char* caption, QLineEdit*& edit, const char* name, bool wide) {
+        edit = NewEdit(results, name);
+        place(caption, edit, wide);
     };
     field("Tipo de Empresa:", ETipo, "ETipo", false);
     field("Abertura:", EAbertura, "EAbertura", false);
@@ -176,7 +186,16 @@ TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
     field("CEP:", ECEP, "ECEP", false);
     field("Situação:", ESituacao, "ESituacao", false);
     field("CNAE1:", ECNAE1, "ECNAE1", true);
-    field("CNAE2:", ECNAE2, "ECNAE2", true);
+    ECNAE2 = new QPlainTextEdit(results);
+    ECNAE2->setObjectName("ECNAE2");
+    ECNAE2->setReadOnly(true);
+    ECNAE2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ECNAE2->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ECNAE2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ECNAE2->setTabChangesFocus(true);
+    // Beside the first of the activities, however many lines they take.
+    place("CNAE2:", ECNAE2, true)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitActivities();
     resultsLayout->setColumnStretch(1, 3);
     resultsLayout->setColumnStretch(3, 2);
 
@@ -278,16 +297,34 @@ void TFormConsultaCNPJ::ShowResult() {
     show(ECEP, dados_.CEP);
     show(ESituacao, dados_.Situacao);
     show(ECNAE1, dados_.CNAE1);
-    show(ECNAE2, dados_.CNAE2);
+    ECNAE2->setPlainText(QString::fromStdString(dados_.CNAE2));
+    FitActivities();
     show(EDigito, dados_.DigitoVerificador);
     show(EComprovante, dados_.Emissao);
     show(EControle, dados_.CodCtrlControle);
 }
 
+void TFormConsultaCNPJ::FitActivities() {
+    constexpr int kFewest = 2;
+    constexpr int kMost = 8;
+    // The box's own layout tells how many lines each activity wraps into at the width it has now.
+    QTextDocument& text = *ECNAE2->document();
+    qreal height = 0;
+    int lines = 0;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        height += text.documentLayout()->blockBoundingRect(block).height();
+        lines += block.layout()->lineCount();
+    }
+    const qreal lineHeight = lines > 0 ? height / lines : ECNAE2->fontMetrics().lineSpacing();
+    const int margins = 2 * (ECNAE2->frameWidth() + int(std::ceil(text.documentMargin())));
+    ECNAE2->setFixedHeight(int(std::ceil(std::clamp(lines, kFewest, kMost) * lineHeight)) + margins);
+}
+
 void TFormConsultaCNPJ::BtGravarClick() {
     if (!TargetDatabase)
         throw EDatabaseError("Consulta sem banco de dados");
-    StoreEstablishmentType(*TargetDatabase, TextOf(ECNPJ), EstablishmentType(TextOf(ECNAE1), TextOf(ECNAE2)));
+    StoreEstablishmentType(*TargetDatabase, TextOf(ECNPJ),
+                           EstablishmentType(TextOf(ECNAE1), ECNAE2->toPlainText().toStdString()));
     accept();
 }
 

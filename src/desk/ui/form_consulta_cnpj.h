@@ -13,6 +13,7 @@ class QGroupBox;
 class QImage;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace emissor::desk::ui {
@@ -80,7 +81,8 @@ public:
     QLineEdit* ECEP;
     QLineEdit* ESituacao;
     QLineEdit* ECNAE1;
-    QLineEdit* ECNAE2;
+    /// The secondary activities, one a line, each whole however long.
+    QPlainTextEdit* ECNAE2;
     QGroupBox* GCPF;
     QLineEdit* EDigito;
     QLineEdit* EComprovante;
@@ -106,6 +108,8 @@ protected:
 
 private:
     bool IsCNPJ() const;
+    /// As tall as the activities shown need, up to a few lines; more than that scroll.
+    void FitActivities();
     void ShowResult();
 
     TDadosContribuinte dados_;

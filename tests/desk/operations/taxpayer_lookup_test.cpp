@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace emissor::desk::ui {
 namespace {
@@ -72,6 +74,24 @@ TEST_F(TaxpayerLookup, KeepsDoubleBlanksUnlessAskedAndClassifiesBySecondaryActiv
     dialog->BtGravar->click();
     EXPECT_THAT(host.Committed("select tipo_estabelecimento from clientes where codigo = 103"),
                 ElementsAre("ATACADISTA"));
+}
+
+TEST_F(TaxpayerLookup, ShowsEverySecondaryActivityWholeOnALineOfItsOwn) {
+    dialog->show();
+    LookUp("19384627000111");
+    QCoreApplication::sendPostedEvents();
+    const auto fields = sandbox::TaxpayerFields("19384627000111");
+    const std::string held =
+        std::ranges::find(fields, std::string("CNAE2"), &std::pair<std::string, std::string>::first)->second;
+    QPlainTextEdit& activities = *dialog->ECNAE2;
+    EXPECT_TRUE(activities.isReadOnly());
+    EXPECT_EQ(activities.toPlainText().toStdString(), held);
+    EXPECT_EQ(activities.blockCount(), 2);
+    // Qt itself lays the lines out: nothing is left to scroll to, across or down.
+    EXPECT_EQ(activities.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(activities.horizontalScrollBar()->maximum(), 0);
+    if (const char* folder = std::getenv("EMISSOR_SCREENS"))
+        dialog->grab().save(QString("%1/%2-CNAE2.png").arg(folder, dialog->objectName()));
 }
 
 TEST_F(TaxpayerLookup, ShowsAPersonWithTodayAsOpeningDate) {
