@@ -10,13 +10,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace emissor::desk::ui {
 namespace {
 
 constexpr int kSampledRows = 200;
-constexpr int kWidestColumn = 320;
+constexpr int kWidestColumn = 304;
+
+/// Digits alone: a key or a number that the user compares with a document.
+bool IsIdentifier(const QString& text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isDigit(); });
+}
 
 std::string NumberText(double value) {
     std::string text = fmt::format("{:.4f}", value);
@@ -223,9 +229,17 @@ void TGrid::FitColumns() {
     const int sampled = std::min(model_->rowCount(), kSampledRows);
     for (int column = 0; column < model_->columnCount(); ++column) {
         int width = title.horizontalAdvance(QString::fromStdString(model_->Columns()[column].title));
-        for (int position = 0; position < sampled; ++position)
-            width = std::max(width, text.horizontalAdvance(model_->index(position, column).data().toString()));
-        setColumnWidth(column, std::min(width + 16, kWidestColumn));
+        // A name may be cut short to keep the list in view; an access key, a protocol or a CNPJ is read digit by
+        // digit, and is never cut.
+        int whole = 0;
+        for (int position = 0; position < sampled; ++position) {
+            const QString shown = model_->index(position, column).data().toString();
+            const int advance = text.horizontalAdvance(shown);
+            width = std::max(width, advance);
+            if (IsIdentifier(shown))
+                whole = std::max(whole, advance);
+        }
+        setColumnWidth(column, std::max(std::min(width, kWidestColumn), whole) + 16);
     }
 }
 

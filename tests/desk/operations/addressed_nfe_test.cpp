@@ -2,6 +2,7 @@
 #include "desk/data/emitters.h"
 #include "desk/operations/addressed_nfe.h"
 #include "desk/operations/nfe_operations.h"
+#include "desk/ui/desk.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/form_destinadas.h"
 #include "desk/ui/grid.h"
@@ -47,6 +48,7 @@ TEST_F(AddressedNFe, TheDialogListsTheSuppliersNoteDownloadsItAndKeepsTheNsuAske
         ASSERT_EQ(dialog.GradeNFE->Rows().RecordCount(), 1);
         EXPECT_EQ(dialog.GradeNFE->Rows().Current().AsString("CHAVE"), key);
         EXPECT_EQ(dialog.GradeNFE->Rows().Current().AsInteger("SITUACAO"), 1);
+        EXPECT_THAT(ui::CutCells(*dialog.GradeNFE, "Chave"), IsEmpty());
         KeepPicture(dialog);
         dialog.BtDownload->click();
     });

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 namespace emissor::desk {
@@ -35,6 +36,24 @@ bool ShowsWhole(QInputDialog& input) {
     const auto* line = input.findChild<QLineEdit*>();
     // The line edit keeps a margin of two pixels on either side of the text.
     return line && line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width() - 4;
+}
+
+std::vector<std::string> CutCells(const QTableView& grid, const std::string& title) {
+    const QAbstractItemModel& model = *grid.model();
+    int column = 0;
+    while (column < model.columnCount() && model.headerData(column, Qt::Horizontal).toString().toStdString() != title)
+        ++column;
+    if (column == model.columnCount())
+        throw std::runtime_error("no column " + title);
+    std::vector<std::string> cut;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex cell = model.index(row, column);
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        if (grid.itemDelegateForIndex(cell)->sizeHint(option, cell).width() > grid.columnWidth(column))
+            cut.push_back(cell.data().toString().toStdString());
+    }
+    return cut;
 }
 
 User::User() {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 
 #include <deque>
@@ -19,6 +20,9 @@ namespace emissor::desk::ui {
 /// Whether the input box shows the whole of what it holds, as Qt lays it out: the text within the line, or the wrapped
 /// lines within the box with nothing to scroll to.
 bool ShowsWhole(QInputDialog& input);
+
+/// The texts of the column with that title that the grid cuts short, as its own delegate measures what each needs.
+std::vector<std::string> CutCells(const QTableView& grid, const std::string& title);
 
 /// Created before any widget, gone after the last.
 struct OffScreen {

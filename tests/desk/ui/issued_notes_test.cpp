@@ -170,6 +170,21 @@ TEST_F(IssuedNotes, AreFoundByTheirNumber) {
 }
 
 /// The desk at the smallest screen it is made for. EMISSOR_SCREENS names a folder to keep the pictures in.
+TEST_F(IssuedNotes, ShowTheirKeysWhole) {
+    Query();
+    EXPECT_THAT(Column("Grade2", "Chave"), testing::Each(testing::SizeIs(44)));
+    ASSERT_FALSE(Column("Grade2", "Chave").empty());
+    EXPECT_THAT(CutCells(Grid("Grade2"), "Chave"), IsEmpty());
+
+    sandbox::ExecuteOn(host.file,
+                       std::string("insert into mdfe (numero, chave, motorista, status, emitente) values (7, '") +
+                           std::string(43, '9') + "1', 'MARIA SOUZA', 'AUTORIZADO', '" +
+                           sandbox::kNormalEmitter.legalName + "')");
+    Click("BtConsultarMDFe");
+    EXPECT_THAT(Column("Grade3", "Chave"), ElementsAre(std::string(43, '9') + "1"));
+    EXPECT_THAT(CutCells(Grid("Grade3"), "Chave"), IsEmpty());
+}
+
 TEST_F(IssuedNotes, FitOnEachPageOfTheSmallestScreen) {
     Query();
     const QSize smallest(1024, 768);
