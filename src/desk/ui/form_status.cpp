@@ -25,8 +25,10 @@ TFormStatus::TFormStatus(QWidget* owner)
 
     auto* panel = new QFrame;
     panel->setObjectName("Panel");
+    // The step is what the clerk waits on: light enough on the black panel to be read at a glance on a real screen,
+    // where a mid grey in a small font comes out darker still.
     panel->setStyleSheet("#Panel { background: black; border: 2px solid black; }"
-                         "#lbl1 { color: silver; } #lblStatus { color: gray; }");
+                         "#lbl1 { color: silver; } #lblStatus { color: gainsboro; font-weight: bold; }");
     lbl1->setObjectName("lbl1");
     lbl1->setFixedHeight(17);
     lblStatus->setObjectName("lblStatus");
