@@ -3,6 +3,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/judges.h"
@@ -259,11 +260,16 @@ void Walkthrough::Tick() {
     const Step& step = steps_[next_];
     try {
         // Whenever a DANFE is printed, the user confirms the printer. On a machine without one, that is printing to
-        // a file, whose name the dialog wants although the sandbox keeps the print jobs in a folder of its own.
+        // a file, which the dialog proposes in the folder that stands in for the printer, as the job's own file.
         if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->inherits("QPrintDialog")) {
             user_.Photograph(*dialog);
-            if (auto* file = dialog->findChild<QLineEdit*>("filename"); file && file->isVisible())
-                User::Type(*file, QString::fromStdString(world_.Path("printed/impressora.pdf")));
+            if (auto* file = dialog->findChild<QLineEdit*>("filename"); file && file->isVisible()) {
+                const std::string proposed = file->text().toStdString();
+                if (platform::FolderOf(proposed) != platform::FolderOf(world_.Path("printed/0001.pdf")) ||
+                    !proposed.ends_with(".pdf") || platform::FileExists(proposed))
+                    return Fail("the print dialog proposes \"" + proposed + "\" rather than the next job's file in " +
+                                world_.Path("printed"));
+            }
             return User::Confirm(*qobject_cast<QDialog*>(dialog), "Imprimir");
         }
         if (QWidget* progress = User::Find("TFormStatus"))

@@ -1,8 +1,11 @@
 #include "danfe_test.h"
 
+#include "platform/paths.h"
 #include "support/raised.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPrinterInfo>
 
 namespace emissor::printing {
 namespace {
@@ -118,6 +121,30 @@ TEST_F(DanfePrinterTest, AFailureInAnyNoteOrInTheFolderLeavesNothingBehind) {
     platform::WriteFileWhole(folder_.Path("arquivo"), "");
     printer_.PathPDF = folder_.Path("arquivo/pdf");
     EXPECT_THAT(Raised<platform::EFileError>([&] { printer_.PrintDANFEPDF(&note_); }), HasSubstr("arquivo/pdf"));
+}
+
+TEST_F(DanfePrinterTest, ThePrintDialogProposesTheNotesOwnPdfWhenThereIsNoPrinter) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "A printer is installed, so the dialog does not print to a file.";
+    qunsetenv(kPrintFolderVariable);
+    printer_.FastFile = TemplateOf("[Identificacao.NNF]");
+    printer_.ShowDialog = true;
+    std::vector<std::string> proposed;
+    const auto look = [&](QDialog& dialog) {
+        proposed.push_back(dialog.findChild<QLineEdit*>("filename")->text().toStdString());
+        dialog.done(QDialog::Rejected);
+    };
+    OnNextDialog(look);
+    printer_.PrintDANFE(&note_);
+    // Two notes in one job have no one name: the job goes by its title.
+    LoadNotes(2);
+    OnNextDialog(look);
+    printer_.PrintDANFE();
+    ASSERT_THAT(proposed, testing::SizeIs(2));
+    EXPECT_EQ(proposed[0], platform::JoinPath(folder_.Path("pdf"), KeyOf(note_) + "-nfe.pdf"));
+    EXPECT_THAT(proposed[1], testing::EndsWith(".pdf"));
+    EXPECT_THAT(proposed[1], testing::Not(HasSubstr("-nfe.pdf")));
+    EXPECT_THAT(PrintJobs(), IsEmpty());
 }
 
 TEST_F(DanfePrinterTest, ABrokenTemplateIsNamedWithItsLineAndPrintsNothing) {

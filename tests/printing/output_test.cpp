@@ -1,5 +1,7 @@
 #include "paper_test.h"
 
+#include "platform/paths.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGraphicsView>
@@ -8,8 +10,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 namespace emissor::printing {
 namespace {
@@ -62,6 +66,43 @@ TEST_F(OutputTest, PrintsCollatedCopiesOfThePagesChosenInTheDialog) {
     EXPECT_TRUE(report_.Print());
     EXPECT_THAT(PrintJobs(), ElementsAre("0001.pdf", "0002.pdf"));
     EXPECT_EQ(Printed("0002.pdf").Text(), "dois três dois três");
+}
+
+TEST_F(OutputTest, ThePrintDialogProposesTheJobsOwnFileInPlaceOfTheCurrentFolder) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "A printer is installed, so the dialog does not print to a file.";
+    report_.PrintOptions.ShowDialog = true;
+    std::string proposed;
+    const auto accept = [&](QDialog& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("filename")->text().toStdString();
+        dialog.done(QDialog::Accepted);
+    };
+
+    // The folder that stands in for a printer: the next job's file, where the job then lands.
+    OnNextDialog(accept);
+    EXPECT_TRUE(report_.Print());
+    EXPECT_EQ(proposed, folder_.Path("printed/0001.pdf"));
+    EXPECT_EQ(Printed("0001.pdf").Text(), "um dois três");
+
+    // Else the document's own PDF, in its folder, which the job then is.
+    qunsetenv(kPrintFolderVariable);
+    report_.PrintOptions.OutputFile = folder_.Path("documentos/31261223456780000184550010000000111000001116-nfe.pdf");
+    platform::CreateFolders(folder_.Path("documentos"));
+    OnNextDialog(accept);
+    EXPECT_TRUE(report_.Print());
+    EXPECT_EQ(proposed, report_.PrintOptions.OutputFile);
+    EXPECT_EQ(test::Pdf(proposed).Text(), "um dois três");
+
+    // A report without a file of its own goes by its title into the user's documents.
+    report_.PrintOptions.OutputFile.clear();
+    OnNextDialog([&](QDialog& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("filename")->text().toStdString();
+        dialog.done(QDialog::Rejected);
+    });
+    EXPECT_FALSE(report_.Print());
+    EXPECT_EQ(proposed,
+              platform::JoinPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+                                 "Três folhas.pdf"));
 }
 
 TEST_F(OutputTest, ReportsAMissingPrinterAlsoFromThePreview) {

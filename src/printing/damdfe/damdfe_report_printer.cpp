@@ -56,7 +56,10 @@ void TDAMDFEReportPrinter::PrintDAMDFE(const mdfe::TMDFe* manifest) {
     if (!PrepareReport(manifest))
         return;
     dmDAMDFe.frxReport.PrintOptions = {.Copies = NumCopias, .ShowDialog = SelecionaImpressora};
-    dmDAMDFe.PreviewOrPrint(DigitsOnly(dmDAMDFe.MDFe->infMDFe.Id));
+    const std::string key = DigitsOnly(dmDAMDFe.MDFe->infMDFe.Id);
+    // Several manifests in one job have no one name of their own.
+    const bool one = manifest || LinkedComponent(*this).Manifestos.Count() == 1;
+    dmDAMDFe.PreviewOrPrint(key, one ? key + ".pdf" : std::string());
 }
 
 void TDAMDFEReportPrinter::PrintDAMDFEPDF(const mdfe::TMDFe* manifest) {
@@ -69,7 +72,8 @@ void TDAMDFEReportPrinter::PrintDAMDFEPDF(const mdfe::TMDFe* manifest) {
 
 void TDAMDFEReportPrinter::PrintEvent() {
     PrepareEventReport();
-    dmDAMDFe.PreviewOrPrint(DigitsOnly(dmDAMDFe.Evento->Evento.ItemAt(0).InfEvento.chMDFe) + "-evento");
+    const std::string name = DigitsOnly(dmDAMDFe.Evento->Evento.ItemAt(0).InfEvento.chMDFe) + "-evento";
+    dmDAMDFe.PreviewOrPrint(name, name + ".pdf");
 }
 
 void TDAMDFEReportPrinter::PrintEventPDF() {

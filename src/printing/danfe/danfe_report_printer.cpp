@@ -71,7 +71,8 @@ void TDANFEReportPrinter::PrintDANFEPDF(const core::TNFe* note) {
 
 void TDANFEReportPrinter::PrintEvent(const core::TNFe*) {
     PrepareEventReport();
-    dmDanfe.PreviewOrPrint(kEventTitle);
+    dmDanfe.PreviewOrPrint(kEventTitle,
+                           DigitsOnly(dmDanfe.Evento->Evento.ItemAt(0).InfEvento.Id) + "-procEventoNFe.pdf");
 }
 
 void TDANFEReportPrinter::PrintEventPDF(const core::TNFe*) {
@@ -99,8 +100,11 @@ void TDANFEReportPrinter::Fill(const core::TNFe& note) {
 
 void TDANFEReportPrinter::PrintNotes(const core::TNFe* note, bool detailed) {
     Detalhado = detailed;
-    if (PrepareReport(note))
-        dmDanfe.PreviewOrPrint(kNoteTitle);
+    if (!PrepareReport(note))
+        return;
+    // Several notes in one job have no one name of their own.
+    const bool one = note || dmDanfe.LinkedComponent().NotasFiscais.Count() == 1;
+    dmDanfe.PreviewOrPrint(kNoteTitle, one ? DigitsOnly(dmDanfe.NFe->infNFe.ID) + "-nfe.pdf" : std::string());
 }
 
 } // namespace emissor::printing

@@ -25,8 +25,9 @@ void DocumentReport::LoadTemplateFile(const std::string& path, std::string_view 
     frxReport.LoadFromFile(path);
 }
 
-void DocumentReport::PreviewOrPrint(const std::string& title) {
+void DocumentReport::PreviewOrPrint(const std::string& title, const std::string& fileName) {
     DescribePdf(title);
+    frxReport.PrintOptions.OutputFile = fileName.empty() ? std::string() : printer_.GetPathPDF() + fileName;
     if (printer_.MostrarPreview)
         frxReport.ShowPreview(frxPDFExport);
     else

@@ -35,8 +35,9 @@ public:
         return earlierPages == Report::Earlier::Keep;
     }
 
-    /// As the printer's MostrarPreview says. The title is that of a PDF exported from the preview.
-    void PreviewOrPrint(const std::string& title);
+    /// As the printer's MostrarPreview says. The title is that of a PDF exported from the preview; the file name, in
+    /// the printer's PDF folder, is what the print dialog proposes for a job printed to a file.
+    void PreviewOrPrint(const std::string& title, const std::string& fileName = {});
     /// Into the printer's PDF folder, with the title as subject and keywords too.
     void ExportPdf(const std::string& fileName, const std::string& title);
 

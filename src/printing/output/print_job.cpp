@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "printing/engine/report_error.h"
 #include "printing/output/paged_device.h"
 #include "printing/output/pdf_export.h"
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -39,14 +41,43 @@ std::vector<Page> ChosenPages(const QPrinter& printer, std::span<const Page> pag
     return chosen;
 }
 
+/// The name that the next job takes in the folder that stands in for a printer.
+std::string NextJobFile(const std::string& folder) {
+    std::size_t number = platform::FolderExists(folder) ? platform::ListFiles(folder).size() : 0;
+    std::string file;
+    do
+        file = platform::JoinPath(folder, fmt::format("{:04}.pdf", ++number));
+    while (platform::FileExists(file));
+    return file;
+}
+
 void PrintToFolder(const std::string& folder, const PrintJob& job, std::span<const Page> pages, int copies) {
     platform::CreateFolders(folder);
-    PdfExport file{.Title = job.title, .ShowProgress = job.showProgress};
-    std::size_t number = platform::ListFiles(folder).size();
-    do
-        file.FileName = platform::JoinPath(folder, fmt::format("{:04}.pdf", ++number));
-    while (platform::FileExists(file.FileName));
+    PdfExport file{.FileName = NextJobFile(folder), .Title = job.title, .ShowProgress = job.showProgress};
     file.Export(pages, copies);
+}
+
+/// A report's title as a file name: letters, digits, blanks and hyphens, so that it names a file in that folder.
+std::string TitleFileName(const std::string& title) {
+    std::string name;
+    for (const QChar c : QString::fromStdString(title))
+        if (c.isLetterOrNumber() || c == ' ' || c == '-')
+            name += QString(c).toStdString();
+    name = platform::Trim(name);
+    return (name.empty() ? std::string("Impressao") : name) + ".pdf";
+}
+
+/// Where a job printed to a file is proposed to go, in place of the current folder: the next job of the folder that
+/// stands in for a printer, or else the document's own PDF, or else the user's documents folder.
+std::string ProposedFile(const PrintJob& job, const std::string& printFolder) {
+    if (!printFolder.empty())
+        return NextJobFile(printFolder);
+    const std::string& wanted = job.options.OutputFile;
+    std::string folder = wanted.empty() ? std::string() : platform::FolderOf(wanted);
+    if (folder.empty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    const std::string name = wanted.empty() ? std::string() : platform::FileName(wanted);
+    return platform::JoinPath(folder, name.empty() ? TitleFileName(job.title) : name);
 }
 
 } // namespace
@@ -69,6 +100,9 @@ bool PrintJob::Run(QWidget* parent) const {
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(title));
     printer.setCopyCount(copies);
+    // With no printer installed the dialog prints to a file, and would propose the process's current folder.
+    if (options.ShowDialog && device.isNull())
+        printer.setOutputFileName(QString::fromStdString(ProposedFile(*this, folder)));
     if (options.ShowDialog && !AskUser(printer, *this, parent))
         return false;
 

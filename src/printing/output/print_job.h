@@ -19,6 +19,9 @@ struct PrintOptions {
     int Copies = 1;
     std::string Printer = kDefaultPrinter;
     bool ShowDialog = false;
+    /// The file that the print dialog proposes when the job goes to a file rather than a printer: the document's own
+    /// PDF name in its PDF folder. Empty for a report that has none, which is proposed by its title.
+    std::string OutputFile;
 };
 
 struct PrintJob {
