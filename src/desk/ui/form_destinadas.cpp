@@ -78,7 +78,8 @@ TFormDestinadas::TFormDestinadas(QWidget* parent)
     ENSU->setMaximumWidth(160);
     GradeNFE->setSelectionBehavior(QAbstractItemView::SelectRows);
     GradeNFE->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GradeNFE->setMinimumSize(760, 300);
+    // Wide enough for a whole key beside the supplier, its date, amount and situation, on the smallest screen.
+    GradeNFE->setMinimumSize(1000, 300);
     GradeNFE->SetRows(EmptyNotes());
 
     auto* fields = new QFormLayout;
