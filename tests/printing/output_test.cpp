@@ -86,8 +86,8 @@ TEST_F(OutputTest, ThePrintDialogProposesTheJobsOwnFileInPlaceOfTheCurrentFolder
 
     // Else the document's own PDF, in its folder, which the job then is.
     qunsetenv(kPrintFolderVariable);
+    // A folder not made yet, as before the first PDF of a firm.
     report_.PrintOptions.OutputFile = folder_.Path("documentos/31261223456780000184550010000000111000001116-nfe.pdf");
-    platform::CreateFolders(folder_.Path("documentos"));
     OnNextDialog(accept);
     EXPECT_TRUE(report_.Print());
     EXPECT_EQ(proposed, report_.PrintOptions.OutputFile);

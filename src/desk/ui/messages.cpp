@@ -42,10 +42,6 @@ public:
     }
 };
 
-} // namespace
-
-namespace {
-
 /// Every box of the desk shows its text as it stands: an authority's reason, a server's page or a registry's answer
 /// that looks like markup must not draw a heading, a link or a picture of its own.
 int Ask(QWidget* parent, QMessageBox::Icon icon, std::string_view text, QMessageBox::StandardButtons buttons,

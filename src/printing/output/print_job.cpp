@@ -101,10 +101,14 @@ bool PrintJob::Run(QWidget* parent) const {
     printer.setDocName(QString::fromStdString(title));
     printer.setCopyCount(copies);
     // With no printer installed the dialog prints to a file, and would propose the process's current folder.
-    if (options.ShowDialog && device.isNull())
-        printer.setOutputFileName(QString::fromStdString(ProposedFile(*this, folder)));
+    const std::string proposed = options.ShowDialog && device.isNull() ? ProposedFile(*this, folder) : std::string();
+    if (!proposed.empty())
+        printer.setOutputFileName(QString::fromStdString(proposed));
     if (options.ShowDialog && !AskUser(printer, *this, parent))
         return false;
+    // The document's PDF folder is made on first use, as an exported PDF makes it.
+    if (!proposed.empty() && folder.empty() && printer.outputFileName().toStdString() == proposed)
+        platform::CreateFolders(platform::FolderOf(proposed));
 
     const std::vector<Page> chosen = ChosenPages(printer, pages);
     if (!folder.empty()) {
