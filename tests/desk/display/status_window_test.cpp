@@ -91,6 +91,8 @@ TEST(StatusWindow, ReadsClearlyOnARealScreen) {
         GTEST_SKIP() << "No X server (Xvfb) could be started.";
     qputenv("DISPLAY", QByteArray::fromStdString(server.Display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The server has no session bus beside it, and none is to be launched for it.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     static int count = 1;
     static char name[] = "desk_display_tests";
     static char* arguments[] = {name, nullptr};
