@@ -16,10 +16,13 @@
 #include <QDate>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +35,17 @@
 
 namespace emissor::sandbox {
 namespace {
+
+/// Whether the input box shows the whole answer before OK, as Qt lays it out: within its one line, or wrapped within
+/// its box with nothing to scroll to.
+bool ShowsWholeAnswer(QInputDialog& dialog) {
+    QCoreApplication::sendPostedEvents();
+    if (const auto* box = dialog.findChild<QPlainTextEdit*>(); box && box->isVisible())
+        return box->verticalScrollBar()->maximum() == 0 && box->horizontalScrollBar()->maximum() == 0;
+    const auto* line = dialog.findChild<QLineEdit*>();
+    // The line keeps a margin of two pixels on either side of its text.
+    return line && line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width() - 4;
+}
 
 constexpr char kJustification[] = "PEDIDO DESISTIDO PELO CLIENTE ANTES DA SAIDA";
 constexpr char kCorrection[] = "O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG";
@@ -149,6 +163,9 @@ void Walkthrough::PlanAnswer(const std::string& name, const QString& prompt, std
         [this, prompt, text] {
             QInputDialog& dialog = *Asking(prompt);
             dialog.setTextValue(text());
+            if (!ShowsWholeAnswer(dialog))
+                throw std::runtime_error("The box \"" + prompt.toStdString() + "\" cuts short what was typed: \"" +
+                                         dialog.textValue().toStdString() + "\"");
             user_.Photograph(dialog, dialog.windowTitle().remove("WebServices").trimmed());
             QTimer::singleShot(0, &dialog, &QDialog::accept);
         });
