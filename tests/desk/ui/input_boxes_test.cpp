@@ -2,6 +2,9 @@
 
 #include "desk/ui/messages.h"
 
+#include <QPlainTextEdit>
+#include <QTest>
+
 namespace emissor::desk::ui {
 namespace {
 
@@ -50,6 +53,30 @@ TEST(InputBoxes, KeepAWrappedAnswerOnOneLine) {
     std::string answer;
     ASSERT_TRUE(AskText(&parent, "Caixa", "Justificativa", answer, kJustificationLength));
     EXPECT_EQ(answer, "NOTA EMITIDA EM DUPLICIDADE PELO SISTEMA DO CLIENTE");
+}
+
+TEST(InputBoxes, AnswerAWrappedBoxWithEnterAsAOneLineOne) {
+    OffScreen screen;
+    QWidget parent;
+    // Typed by key, as the clerk does, once the box is up.
+    QTimer typing;
+    typing.setInterval(0);
+    QObject::connect(&typing, &QTimer::timeout, [&typing] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* box = dialog ? dialog->findChild<QPlainTextEdit*>() : nullptr;
+        if (!box || !box->isVisible())
+            return;
+        typing.stop();
+        QTest::keyClicks(box, "NOTA EMITIDA EM DUPLICIDADE");
+        QTest::keyClick(box, Qt::Key_Return);
+        // A box that took Enter for a line of its own is still up, and is let go unanswered.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    typing.start();
+    std::string answer;
+    EXPECT_TRUE(AskText(&parent, "Caixa", "Justificativa", answer, kJustificationLength));
+    EXPECT_EQ(answer, "NOTA EMITIDA EM DUPLICIDADE");
 }
 
 } // namespace
