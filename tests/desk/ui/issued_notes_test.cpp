@@ -169,7 +169,6 @@ TEST_F(IssuedNotes, AreFoundByTheirNumber) {
     EXPECT_EQ(Grid("Grade2").currentIndex().row(), 2);
 }
 
-/// The desk at the smallest screen it is made for. EMISSOR_SCREENS names a folder to keep the pictures in.
 TEST_F(IssuedNotes, ShowTheirKeysWhole) {
     Query();
     EXPECT_THAT(Column("Grade2", "Chave"), testing::Each(testing::SizeIs(44)));
@@ -185,6 +184,7 @@ TEST_F(IssuedNotes, ShowTheirKeysWhole) {
     EXPECT_THAT(CutCells(Grid("Grade3"), "Chave"), IsEmpty());
 }
 
+/// The desk at the smallest screen it is made for. EMISSOR_SCREENS names a folder to keep the pictures in.
 TEST_F(IssuedNotes, FitOnEachPageOfTheSmallestScreen) {
     Query();
     const QSize smallest(1024, 768);
