@@ -1,5 +1,6 @@
 #include "desk/operations/addressed_nfe.h"
 
+#include "core/access_key.h"
 #include "core/codes/service_codes.h"
 #include "desk/data/emitters.h"
 #include "desk/operations/print_nfe.h"
@@ -20,8 +21,9 @@ namespace {
 
 constexpr std::size_t kKeyLength = 44;
 
+/// 44 digits whose last is their check digit: anything else is no note's key, and is neither asked for nor named.
 bool IsAccessKey(std::string_view key) {
-    return key.size() == kKeyLength && DigitsOnly(key) == key;
+    return key.size() == kKeyLength && DigitsOnly(key) == key && core::IsValidAccessKey(key);
 }
 
 bool HasDigit(std::string_view text) {
@@ -81,10 +83,10 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
     if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
         return;
     key = platform::Trim(key);
-    DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);
-    // A typed text names a file only when it is an access key.
+    // A typed text that is no key goes neither to the authority nor into a file's name.
     if (!IsAccessKey(key))
         return ui::ShowInformation(desk.parent, "Chave de acesso inválida: " + key);
+    DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);
     const std::string file = platform::JoinPath(desk.component.Configuracoes.Geral.GetPathSalvar(), key + "-nfe.xml");
     if (!platform::FileExists(file))
         return ui::ShowInformation(desk.parent, "Arquivo não encontrado: " + file);
@@ -92,10 +94,13 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
     PrintLoadedNotes(desk);
 }
 
-void ShowAddressedNFe(const NFeDesk& desk, const Row& emitter) {
+void ShowAddressedNFe(const NFeDesk& desk, const std::string& legalName) {
     LinkPrinter(desk);
     PreparePrinter(desk);
     desk.component.NotasFiscais.clear();
+    // Read now: the NSU that the last dialog stored, here or at another desk, is the one to go on from.
+    const DataSet firm = QueryEmitter(desk.database, legalName);
+    const Row emitter = firm.Current();
     const std::string cnpj = emitter.AsString("CNPJ");
     sefaz::TNFeComponent& component = desk.component;
 
@@ -117,7 +122,7 @@ void ShowAddressedNFe(const NFeDesk& desk, const Row& emitter) {
 
     const std::string asked = component.WebServices.ConsNFeDest.ultNSU;
     if (HasDigit(asked))
-        StoreLastNSU(desk.database, emitter.AsString("RAZAO"), asked);
+        StoreLastNSU(desk.database, legalName, asked);
 }
 
 } // namespace emissor::desk

@@ -14,6 +14,6 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter);
 
 /// The dialog of the notes addressed to the selected emitter. Once it closes, the NSU that was last asked for is kept
 /// in the emitter's row for the next time.
-void ShowAddressedNFe(const NFeDesk& desk, const Row& emitter);
+void ShowAddressedNFe(const NFeDesk& desk, const std::string& legalName);
 
 } // namespace emissor::desk

@@ -42,7 +42,7 @@ bool& EmitenteCAT() {
     return invoicesCAT;
 }
 
-void ConfigureNFeComponent(TNFeComponent& component, const Row& emitter, QWidget* mainWindow) {
+void ConfigureFromRow(TNFeComponent& component, const Row& emitter, QWidget* mainWindow) {
     TConfiguracoes& settings = component.Configuracoes;
     ApplyFirmIdentity(settings, emitter);
     // The desk's other operations read the documents that the send saves, so they are always saved.
@@ -77,7 +77,7 @@ void ConfigureNFeComponent(TNFeComponent& component, const Row& emitter, QWidget
 void ConfigureNFeComponent(TNFeComponent& component, TQorIBDatabase& database, const std::string& legalName,
                            QWidget* mainWindow) {
     const DataSet emitter = QueryEmitter(database, legalName);
-    ConfigureNFeComponent(component, emitter.Current(), mainWindow);
+    ConfigureFromRow(component, emitter.Current(), mainWindow);
 }
 
 void ShowServiceStatus(const TNFeComponent& sender, QWidget* mainWindow) {

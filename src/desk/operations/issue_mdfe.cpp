@@ -47,11 +47,12 @@ private:
 class MDFeIssue {
 public:
     explicit MDFeIssue(const IssueMDFeParameters& parameters)
-        : p_(parameters), emitter_(EmitterRow(parameters.emitters, parameters.legalName)),
+        : p_(parameters), emitter_(QueryEmitter(parameters.mainDatabase, parameters.legalName)),
           component_(parameters.deskComponent.World()), loan_(parameters.printer, component_, parameters.deskComponent),
           dialog_(LoadCachedList(kDriverList), parameters.parent) {
         component_.OnGerarLog = p_.deskComponent.OnGerarLog;
-        ConfigureMDFeComponent(component_, emitter_.Current(), p_.parent ? p_.parent->window() : nullptr);
+        // The firm's row as it is now, not as the desk read it when it opened.
+        ConfigureFromRow(component_, emitter_.Current(), p_.parent ? p_.parent->window() : nullptr);
     }
 
     void Run() {

@@ -12,8 +12,7 @@ namespace emissor::desk {
 
 struct IssueMDFeParameters {
     TQorIBDatabase& mainDatabase;
-    /// The rows of EMITENTE_NFE, and the legal name of the firm selected in the emitter combo.
-    const DataSet& emitters;
+    /// The legal name of the firm selected in the emitter combo, whose row is read when the dialog opens.
     std::string legalName;
     /// The list of issued notes, queried for the marked ones.
     const DataSet& notes;

@@ -73,11 +73,12 @@ public:
     explicit NFeIssue(const IssueNFeParameters& parameters)
         : p_(parameters), order_(CurrentRowOnly(parameters.orders)),
           items_(LoadOrderProducts(parameters.mainDatabase, OrderNumber())),
-          emitter_(EmitterRow(parameters.emitters, parameters.legalName)), component_(parameters.deskComponent.World()),
-          loan_(parameters.printer, component_, parameters.deskComponent),
+          emitter_(QueryEmitter(parameters.mainDatabase, parameters.legalName)),
+          component_(parameters.deskComponent.World()), loan_(parameters.printer, component_, parameters.deskComponent),
           dialog_(LoadCachedList(kVehicleList), LoadCachedList(kDriverList), parameters.parent) {
         component_.OnGerarLog = p_.deskComponent.OnGerarLog;
-        ConfigureNFeComponent(component_, emitter_.Current(), MainWindow());
+        // The firm's row as it is now: its settings dialog, or another desk, may have changed it since the desk opened.
+        ConfigureFromRow(component_, emitter_.Current(), MainWindow());
     }
 
     NFeIssue(const NFeIssue&) = delete;
@@ -206,7 +207,7 @@ private:
         if (platform::TrimmedView(Text(form.EQuantidade->text())).empty())
             form.EQuantidade->setText("0");
 
-        const OrderNote note{order_, items_, p_.emitters, p_.legalName, Choices(referencedKey)};
+        const OrderNote note{order_, items_, emitter_, p_.legalName, Choices(referencedKey)};
         if (IssueOrderNFe(component_, note, {p_.mainDatabase, p_.legalName, OrderNumber()}, &form, &form))
             form.accept();
     }

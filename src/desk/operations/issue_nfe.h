@@ -14,8 +14,7 @@ namespace emissor::desk {
 struct IssueNFeParameters {
     TQorIBDatabase& mainDatabase;
     TQorIBDatabase& supportDatabase;
-    /// The rows of EMITENTE_NFE, and the legal name of the one selected in the emitter combo.
-    const DataSet& emitters;
+    /// The legal name of the firm selected in the emitter combo, whose row is read when the dialog opens.
     std::string legalName;
     /// The orders list; its current row is the selected order.
     const DataSet& orders;

@@ -1,5 +1,6 @@
 #include "desk/operations/mdfe_component_setup.h"
 
+#include "desk/data/emitters.h"
 #include "desk/operations/firm_settings.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ const char* StepText(TMDFeProcessStatus status) {
 
 } // namespace
 
-void ConfigureMDFeComponent(TMDFeComponent& component, const Row& emitter, QWidget* mainWindow) {
+void ConfigureFromRow(TMDFeComponent& component, const Row& emitter, QWidget* mainWindow) {
     TConfiguracoes& settings = component.Configuracoes;
     ApplyFirmIdentity(settings, emitter);
     if (TDAMDFEPrinter* printer = component.DAMDFe()) {
@@ -54,6 +55,12 @@ void ConfigureMDFeComponent(TMDFeComponent& component, const Row& emitter, QWidg
     settings.WebServices.SetIntervaloTentativas(0);
     settings.WebServices.AjustaAguardaConsultaRet = false;
     settings.WebServices.SetTentativas(5);
+}
+
+void ConfigureMDFeComponent(TMDFeComponent& component, TQorIBDatabase& database, const std::string& legalName,
+                            QWidget* mainWindow) {
+    const DataSet emitter = QueryEmitter(database, legalName);
+    ConfigureFromRow(component, emitter.Current(), mainWindow);
 }
 
 void ShowServiceStatus(const TMDFeComponent& sender, QWidget* mainWindow) {

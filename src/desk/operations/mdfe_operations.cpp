@@ -18,9 +18,12 @@
 namespace emissor::desk {
 namespace {
 
+/// Links the printer back, since the issue dialog borrows it, and sets the component up from the firm's row as it is
+/// now, so that what was saved since the desk opened is what the manifest goes out with.
 void Link(const MDFeDesk& desk) {
     desk.printer.SetMDFeComponent(&desk.component);
     desk.component.SetDAMDFe(&desk.printer);
+    ConfigureMDFeComponent(desk.component, desk.database, desk.legalName, desk.parent);
 }
 
 /// The selected manifest's key when its stored file exists; otherwise the user is told and nothing is given.
@@ -88,7 +91,6 @@ std::string StoredManifestFile(const mdfe::TMDFeComponent& component, std::strin
 
 void RefreshManifest(const MDFeDesk& desk) {
     Link(desk);
-    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
     const auto file = SelectedFile(desk, "Arquivo não encontrado");
     if (!file)
         return;
@@ -108,7 +110,6 @@ void PrintManifest(const MDFeDesk& desk) {
 
 void CancelManifest(const MDFeDesk& desk) {
     Link(desk);
-    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
     const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
     const auto file = SelectedFile(desk, "Arquivo não encontrado");
     if (!file)
@@ -147,7 +148,6 @@ std::vector<std::string> ClosingMunicipalities(const mdfe::TMDFe& manifest) {
 
 void CloseManifest(const MDFeDesk& desk) {
     Link(desk);
-    ConfigureMDFeComponent(desk.component, desk.emitter, desk.parent);
     const std::int64_t batch = EventBatchNumber(desk.component.World().clock());
     const auto file = SelectedFile(desk, "Arquivo não encontrado");
     if (!file)

@@ -13,13 +13,14 @@ class QWidget;
 
 namespace emissor::desk {
 
-/// The desk window's own MDF-e component and DAMDFE printer, its main database, the selected emitter's row, the list,
-/// and itself, which asks and tells.
+/// The desk window's own MDF-e component and DAMDFE printer, its main database, the selected emitter's legal name, the
+/// list, and itself, which asks and tells.
 struct MDFeDesk {
     TQorIBDatabase& database;
     mdfe::TMDFeComponent& component;
     printing::TDAMDFEReportPrinter& printer;
-    Row emitter;
+    /// Every operation sets the component up from this firm's row as it is then.
+    std::string legalName;
     /// Its current row is the selected manifest.
     const DataSet& manifests;
     /// Runs the list's query again.

@@ -207,7 +207,7 @@ void TFormPrincipal::SetUpPrinters() {
     DANFEConsulta.EspessuraBorda = 1;
     DANFEConsulta.Sistema = "QorTessaly";
     NFeConsulta.SetDANFE(&DANFEConsulta);
-    ConfigureNFeComponent(NFeConsulta, Emitter(), this);
+    ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
     SetUpMDFePrinter();
 }
 
@@ -228,14 +228,12 @@ std::string TFormPrincipal::EmitterName() const {
     return EmitterNameFromComboText(CRazao->currentText().toStdString());
 }
 
-DataSet::Row TFormPrincipal::Emitter() const {
-    const auto found = Qry_Emitente.IsOpen() ? Qry_Emitente.Find("RAZAO", EmitterName()) : std::nullopt;
-    return found ? Qry_Emitente.RowAt(*found) : noEmitter_.Current();
+DataSet TFormPrincipal::Emitter() {
+    return QueryEmitter(AIBKVT, EmitterName());
 }
 
 void TFormPrincipal::LoadEmitterCombo() {
     Qry_Emitente = QueryEmitters(AIBKVT);
-    noEmitter_ = DataSet(Qry_Emitente.Fields());
     CRazao->clear();
     for (const auto& entry : EmitterComboEntries(Qry_Emitente))
         CRazao->addItem(QString::fromStdString(entry));
@@ -302,7 +300,7 @@ void TFormPrincipal::QueryIssuedNFe(bool orderByStatus) {
     if (CSelecao->isChecked() && DeskSelectionList().SelectionCount() > 0)
         filter.selectionCondition = DeskSelectionList().SelectionCondition(kSelectionNFe);
     Grade2->SetRows(desk::QueryIssuedNFe(AIBKVT, filter));
-    ShowTotals(SumIssuedNFe(Grade2->Rows(), Emitter().AsString("UF")));
+    ShowTotals(SumIssuedNFe(Grade2->Rows(), Emitter().Current().AsString("UF")));
 }
 
 void TFormPrincipal::ShowTotals(const NFeListTotals& totals) {
@@ -337,14 +335,13 @@ void TFormPrincipal::QueryIssuedMDFe() {
 void TFormPrincipal::CRazaoChange() {
     EPedido->clear();
     QueryOrders(0);
-    ConfigureNFeComponent(NFeConsulta, Emitter(), this);
-    ConfigureMDFeComponent(MDFeConsulta, Emitter(), this);
+    ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
+    ConfigureMDFeComponent(MDFeConsulta, AIBKVT, EmitterName(), this);
 }
 
 void TFormPrincipal::IssueNFe() {
     if (desk::IssueNFe({.mainDatabase = AIBKVT,
                         .supportDatabase = DBSuporte,
-                        .emitters = Qry_Emitente,
                         .legalName = EmitterName(),
                         .orders = Grade->Rows(),
                         .deskComponent = NFeConsulta,

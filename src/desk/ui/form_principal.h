@@ -67,8 +67,9 @@ public:
     void QueryIssuedMDFe();
     /// The legal name in the selected entry of CRazao.
     std::string EmitterName() const;
-    /// The row of the selected firm; every field reads empty when there is none.
-    DataSet::Row Emitter() const;
+    /// The row of the selected firm as the database holds it now; every field of its current row reads empty when
+    /// there is none.
+    DataSet Emitter();
 
     /// The databases: the host's main one and the support one with the code tables.
     TQorIBDatabase AIBKVT;
@@ -206,11 +207,10 @@ private:
     void ParaPasta1Click();
     void Importar2Click();
 
-    /// The firms' fields without a row, for when none is selected.
-    DataSet noEmitter_;
-
     // The operations on single notes.
     void ConnectOperationHandlers();
+    /// The desk's component with its printer linked back, set up from the selected firm's row as it is now.
+    sefaz::TNFeComponent& FirmNFeComponent();
     NFeDesk NFeOperations();
     void BtStatusServicoClick();
     void ConsultarpeloXML1Click();

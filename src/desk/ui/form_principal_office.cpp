@@ -98,7 +98,7 @@ void TFormPrincipal::Saltos2Click() {
 
 void TFormPrincipal::SubTotais2Click() {
     ShowSubTotals({.database = AIBKVT,
-                   .component = NFeConsulta,
+                   .component = FirmNFeComponent(),
                    .printer = DANFEConsulta,
                    .notes = Grade2->Rows(),
                    .notesDone = *P1,
@@ -108,12 +108,12 @@ void TFormPrincipal::SubTotais2Click() {
 
 void TFormPrincipal::RelatrioAcessriodeGNRE1Click() {
     // The firm that issued the note is the one selected, whichever row the list of firms stands on.
-    ShowGnreReport(NFeConsulta, DANFEConsulta, Grade2->Rows(), Emitter().AsString("UF"), this);
+    ShowGnreReport(FirmNFeComponent(), DANFEConsulta, Grade2->Rows(), Emitter().Current().AsString("UF"), this);
 }
 
 NFeRebuild TFormPrincipal::Rebuild() {
     return {.database = AIBKVT,
-            .component = NFeConsulta,
+            .component = FirmNFeComponent(),
             .printer = DANFEConsulta,
             .legalName = EmitterName(),
             .from = PickedDate(*DConsultaNFe1),
@@ -148,7 +148,7 @@ void TFormPrincipal::Pasta1Click() {
 }
 
 void TFormPrincipal::VerificarArquivos1Click() {
-    const std::vector<std::string> missing = MissingNFeFiles(NFeConsulta, Grade2->Rows(), *P1);
+    const std::vector<std::string> missing = MissingNFeFiles(FirmNFeComponent(), Grade2->Rows(), *P1);
     if (std::string file; ChooseFileToSave(this, file))
         platform::WriteFileWhole(file, missing.empty() ? "" : platform::Join(missing, "\r\n") + "\r\n");
 }

@@ -2,6 +2,7 @@
 // through desk/operations.
 #include "desk/operations/addressed_nfe.h"
 #include "desk/operations/cancel_nfe.h"
+#include "desk/operations/component_setup.h"
 #include "desk/operations/correction_letter.h"
 #include "desk/operations/issue_mdfe.h"
 #include "desk/operations/mdfe_component_setup.h"
@@ -66,7 +67,16 @@ void TFormPrincipal::ConnectOperationHandlers() {
     Wire(BtMDFe, "Encerrar", this, [this] { Encerrar1Click(); });
 }
 
+sefaz::TNFeComponent& TFormPrincipal::FirmNFeComponent() {
+    DANFEConsulta.SetNFeComponent(&NFeConsulta);
+    NFeConsulta.SetDANFE(&DANFEConsulta);
+    // What the firm's settings dialog, or another desk, saved since the desk opened goes out with this operation.
+    ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
+    return NFeConsulta;
+}
+
 NFeDesk TFormPrincipal::NFeOperations() {
+    FirmNFeComponent();
     return {.database = AIBKVT,
             .component = NFeConsulta,
             .printer = DANFEConsulta,
@@ -99,7 +109,8 @@ void TFormPrincipal::CancelarNFe1Click() {
 }
 
 void TFormPrincipal::InutilizarFaixa1Click() {
-    VoidNFeRange(NFeOperations(), Emitter());
+    const DataSet firm = Emitter();
+    VoidNFeRange(NFeOperations(), firm.Current());
 }
 
 void TFormPrincipal::ImprimirpeloXML1Click() {
@@ -119,15 +130,17 @@ void TFormPrincipal::Imprimir2Click() {
 }
 
 void TFormPrincipal::ManifestaodoDestinatrio1Click() {
-    ManifestAsRecipient(NFeOperations(), Emitter());
+    const DataSet firm = Emitter();
+    ManifestAsRecipient(NFeOperations(), firm.Current());
 }
 
 void TFormPrincipal::Destinadas1Click() {
-    ShowAddressedNFe(NFeOperations(), Emitter());
+    ShowAddressedNFe(NFeOperations(), EmitterName());
 }
 
 void TFormPrincipal::Download2Click() {
-    DownloadAndPrintNFe(NFeOperations(), Emitter());
+    const DataSet firm = Emitter();
+    DownloadAndPrintNFe(NFeOperations(), firm.Current());
 }
 
 void TFormPrincipal::SetUpMDFePrinter() {
@@ -154,14 +167,14 @@ void TFormPrincipal::SetUpMDFePrinter() {
     DAMDFEConsulta.Sistema = "QorTessaly";
     DAMDFEConsulta.SetMDFeComponent(&MDFeConsulta);
     MDFeConsulta.SetDAMDFe(&DAMDFEConsulta);
-    ConfigureMDFeComponent(MDFeConsulta, Emitter(), this);
+    ConfigureMDFeComponent(MDFeConsulta, AIBKVT, EmitterName(), this);
 }
 
 MDFeDesk TFormPrincipal::MDFeOperations() {
     return {.database = AIBKVT,
             .component = MDFeConsulta,
             .printer = DAMDFEConsulta,
-            .emitter = Emitter(),
+            .legalName = EmitterName(),
             .manifests = Grade3->Rows(),
             .requery = [this] { QueryIssuedMDFe(); },
             .parent = this};
@@ -173,7 +186,6 @@ void TFormPrincipal::BtEmitirMDFeClick() {
     CSelecao->setChecked(true);
     QueryIssuedNFe();
     IssueMDFe({.mainDatabase = AIBKVT,
-               .emitters = Qry_Emitente,
                .legalName = EmitterName(),
                .notes = Grade2->Rows(),
                .deskComponent = MDFeConsulta,

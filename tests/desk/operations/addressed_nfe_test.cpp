@@ -54,11 +54,33 @@ TEST_F(AddressedNFe, TheDialogListsTheSuppliersNoteDownloadsItAndKeepsTheNsuAske
     });
     script.Press("OK");
     script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
-    ShowAddressedNFe(Desk(), Atlantico());
+    ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
 
     EXPECT_THAT(Told(), ElementsAre(testing::_, testing::_));
     EXPECT_TRUE(platform::FileExists(saveFolder + key + "-nfe.xml"));
     EXPECT_EQ(LastNsu(), "0");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(AddressedNFe, TheNextDialogProposesTheNsuThatTheLastOneStored) {
+    SupplierNote();
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        dialog.ENSU->setText("17");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
+    QString proposed;
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        proposed = dialog.ENSU->text();
+        dialog.BtFechar->click();
+    });
+    ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
+    ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
+    EXPECT_EQ(LastNsu(), "17");
+    EXPECT_EQ(proposed, "17");
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
@@ -90,9 +112,16 @@ TEST_F(AddressedNFe, TheMenusDownloadAsksOnlyForTheTypedKeyAndPrintsTheNote) {
     EXPECT_THAT(requests[1].message, HasSubstr(second));
     EXPECT_THAT(requests[1].message, testing::Not(HasSubstr(first)));
 
-    // A typed text that is no key is refused, and names no file.
-    Type("../" + second);
-    EXPECT_THAT(test::Raised<std::exception>([&] { DownloadAndPrintNFe(Desk(), Atlantico()); }), HasSubstr("Rejei"));
+    // A typed text that is no key is refused before anything leaves for the authority, and names no file.
+    std::string wrongDigit = second;
+    wrongDigit.back() = wrongDigit.back() == '9' ? '0' : static_cast<char>(wrongDigit.back() + 1);
+    for (const std::string& typed : {"../" + second, second + "0", second.substr(0, 43) + "x", wrongDigit}) {
+        Type(typed);
+        script.Press("OK");
+        DownloadAndPrintNFe(Desk(), Atlantico());
+    }
+    EXPECT_THAT(Told(), testing::Contains(HasSubstr("Chave de acesso inválida: ../")).Times(1));
+    EXPECT_EQ(authority.Requests(sandbox::Service::Download).size(), 2u);
     EXPECT_EQ(platform::ListFiles(printFolder).size(), printed + 2);
     EXPECT_THAT(script.unexpected, IsEmpty());
 }

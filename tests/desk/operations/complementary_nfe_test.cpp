@@ -37,8 +37,8 @@ protected:
             form.CDanfe->setChecked(true);
             form.BtCriar->click();
         });
-        IssueNFe({host.database, support, emitters, sandbox::kNormalEmitter.legalName, orders, deskComponent, printer,
-                  window.get()});
+        IssueNFe(
+            {host.database, support, sandbox::kNormalEmitter.legalName, orders, deskComponent, printer, window.get()});
         issued =
             QueryIssuedNFe(host.database, {.legalName = sandbox::kNormalEmitter.legalName, .from = now, .to = now});
     }

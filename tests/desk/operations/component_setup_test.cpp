@@ -24,7 +24,7 @@ protected:
         return row;
     }
 
-    void Configure(const DataSet& row) { ConfigureNFeComponent(deskComponent, row.Current(), window.get()); }
+    void Configure(const DataSet& row) { ConfigureFromRow(deskComponent, row.Current(), window.get()); }
 
     sefaz::TConfiguracoes& settings = deskComponent.Configuracoes;
 };

@@ -19,7 +19,7 @@ TEST_F(DeskTest, AManifestFileThatCannotBeReadIsNamedAndChangesNoRow) {
     ImportMDFeFromXml({.database = host.database,
                        .component = component,
                        .printer = damdfe,
-                       .emitter = emitters.Current(),
+                       .legalName = sandbox::kNormalEmitter.legalName,
                        .manifests = manifests,
                        .requery = [&] { ++queries; },
                        .parent = window.get()},

@@ -32,7 +32,6 @@ protected:
         const DataSet orders = QueryOrders(host.database, {.order = order});
         return IssueNFe({.mainDatabase = host.database,
                          .supportDatabase = support,
-                         .emitters = emitters,
                          .legalName = sandbox::kNormalEmitter.legalName,
                          .orders = orders,
                          .deskComponent = deskComponent,

@@ -34,7 +34,6 @@ protected:
     void Issue() {
         IssueNFe({.mainDatabase = host.database,
                   .supportDatabase = support,
-                  .emitters = emitters,
                   .legalName = sandbox::kNormalEmitter.legalName,
                   .orders = orders_,
                   .deskComponent = deskComponent,

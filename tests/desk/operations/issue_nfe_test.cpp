@@ -82,7 +82,6 @@ protected:
     bool Issue(const DataSet& orders, const char* legalName = sandbox::kNormalEmitter.legalName) {
         const IssueNFeParameters parameters{.mainDatabase = host.database,
                                             .supportDatabase = support,
-                                            .emitters = emitters,
                                             .legalName = legalName,
                                             .orders = orders,
                                             .deskComponent = deskComponent,

@@ -57,7 +57,7 @@ protected:
         mdfePrinter.MostrarPreview = false;
         mdfePrinter.SetMDFeComponent(&mdfeComponent);
         mdfeComponent.SetDAMDFe(&mdfePrinter);
-        ConfigureMDFeComponent(mdfeComponent, Atlantico(), window.get());
+        ConfigureFromRow(mdfeComponent, Atlantico(), window.get());
     }
 
     /// The notes of the orders, issued and listed, as the desk lists the marked ones.
@@ -79,7 +79,6 @@ protected:
 
     void IssueManifest(const DataSet& load) {
         IssueMDFe({.mainDatabase = host.database,
-                   .emitters = emitters,
                    .legalName = sandbox::kNormalEmitter.legalName,
                    .notes = load,
                    .deskComponent = mdfeComponent,
@@ -108,7 +107,7 @@ protected:
         manifests = QueryIssuedMDFe(host.database, sandbox::kNormalEmitter.legalName);
         return {
             host.database, mdfeComponent,
-            mdfePrinter,   Atlantico(),
+            mdfePrinter,   sandbox::kNormalEmitter.legalName,
             manifests,     [this] { manifests = QueryIssuedMDFe(host.database, sandbox::kNormalEmitter.legalName); },
             window.get()};
     }

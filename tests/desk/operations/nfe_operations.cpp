@@ -21,7 +21,7 @@ NFeOperationsTest::NFeOperationsTest() {
     for (const char* report : {"DANFE.fr3", "EVENTOS.fr3"})
         platform::WriteFileWhole(host.folder.Path("Report/") + report,
                                  platform::ReadFile(sandbox::ProjectFile(std::string("reports/") + report)));
-    ConfigureNFeComponent(deskComponent, Atlantico(), window.get());
+    ConfigureFromRow(deskComponent, Atlantico(), window.get());
     printer.MostrarPreview = false;
 }
 
