@@ -11,8 +11,9 @@ std::optional<std::string> MonthArchiveName(const std::string& month) {
     for (const char c : trimmed)
         if (static_cast<unsigned char>(c) < 32)
             return std::nullopt;
-    const std::string name = platform::ToUpper(month);
-    return platform::Contains(platform::ToLower(month), ".rar") ? name : name + ".rar";
+    // A blank typed around the month would otherwise stand in the archive's name.
+    const std::string name = platform::ToUpper(trimmed);
+    return platform::Contains(platform::ToLower(trimmed), ".rar") ? name : name + ".rar";
 }
 
 } // namespace emissor::desk

@@ -6,8 +6,8 @@
 
 namespace emissor::desk {
 
-/// The text in upper case, with ".rar" unless it already holds it. Nothing for a blank text or one that could lead
-/// out of the folder (a separator, a drive or "..").
+/// The text without the blanks around it, in upper case, with ".rar" unless it already holds it. Nothing for a blank
+/// text or one that could lead out of the folder (a separator, a drive or "..").
 std::optional<std::string> MonthArchiveName(const std::string& month);
 
 } // namespace emissor::desk

@@ -169,10 +169,11 @@ void TFormNFe::Connect() {
         watched->installEventFilter(this);
 
     connect(CTipoTransp, &QComboBox::activated, this, [this](int index) { ChooseFreight(index); });
-    connect(CVeiculo, &QComboBox::activated, this, [this] { LookUpVehicle(); });
-    connect(CVeiculo->lineEdit(), &QLineEdit::editingFinished, this, [this] { LookUpVehicle(); });
-    connect(CTransportador, &QComboBox::activated, this, [this] { LookUpDriver(); });
-    connect(CTransportador->lineEdit(), &QLineEdit::editingFinished, this, [this] { LookUpDriver(); });
+    // The look-ups read the host's cached lists, which may lack a column: that is told, and the dialog stays.
+    connect(CVeiculo, &QComboBox::activated, this, Guard([this] { LookUpVehicle(); }));
+    connect(CVeiculo->lineEdit(), &QLineEdit::editingFinished, this, Guard([this] { LookUpVehicle(); }));
+    connect(CTransportador, &QComboBox::activated, this, Guard([this] { LookUpDriver(); }));
+    connect(CTransportador->lineEdit(), &QLineEdit::editingFinished, this, Guard([this] { LookUpDriver(); }));
     connect(BtCriar, &QPushButton::clicked, this, [this] { Act(OnSend); });
     connect(BtAlterar, &QPushButton::clicked, this, [this] { Act(OnChangeTaxData); });
     connect(BtPeso, &QPushButton::clicked, this, [this] { Act(OnComputeWeight); });
@@ -251,9 +252,9 @@ bool TFormNFe::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (IsEnter(key)) {
         if (watched == CVeiculo || watched == CVeiculo->lineEdit())
-            LookUpVehicle();
+            Guarded([this] { LookUpVehicle(); });
         if (watched == CTransportador || watched == CTransportador->lineEdit())
-            LookUpDriver();
+            Guarded([this] { LookUpDriver(); });
         focusNextChild();
         return true;
     }

@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,6 +109,16 @@ QWidget* TFormPrincipal::BuildTopStrip() {
     layout->addSpacing(12);
     layout->addWidget(centres);
     layout->addWidget(CCDs);
+    // The desk lives inside the host's window, which has no title bar for it: its close control stands where a
+    // window's close usually is, in the top right corner.
+    BtFecharModulo = new QToolButton(strip);
+    BtFecharModulo->setObjectName("BtFecharModulo");
+    BtFecharModulo->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    BtFecharModulo->setAutoRaise(true);
+    BtFecharModulo->setToolTip("Fechar (Ctrl+F4)");
+    BtFecharModulo->setAccessibleName("Fechar");
+    layout->addStretch();
+    layout->addWidget(BtFecharModulo);
     return strip;
 }
 
@@ -143,6 +155,11 @@ void TFormPrincipal::ConnectHandlers() {
     };
 
     connect(BtConsultarMDFe, &QPushButton::clicked, this, Guard([this] { QueryIssuedMDFe(); }));
+    connect(BtFecharModulo, &QToolButton::clicked, this, [this] { close(); });
+    // As a document window of the host closes from the keyboard.
+    auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    closing->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closing, &QShortcut::activated, this, [this] { close(); });
     ConnectOfficeHandlers();
     ConnectOperationHandlers();
 }
@@ -347,7 +364,8 @@ void TFormPrincipal::IssueNFe() {
                         .deskComponent = NFeConsulta,
                         .printer = DANFEConsulta,
                         .parent = this}))
-        BtConsultar3Click();
+        // The order that was looked up by its number may be gone from the open ones now.
+        QueryOrders(0);
 }
 
 void TFormPrincipal::IssueComplementaryNFe() {

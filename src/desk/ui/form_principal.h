@@ -89,6 +89,8 @@ public:
     // The top strip.
     QComboBox* CRazao;
     TQorCDDBComboBox* CCDs;
+    /// Closes the desk, as Ctrl+F4 does.
+    QToolButton* BtFecharModulo;
     QTabWidget* PageControl1;
 
     // "Emissão"

@@ -17,13 +17,16 @@ const std::vector<GridColumn> kManifestColumns = {
     {"NUMERO", "Número", ColumnFormat::NoteNumber},
     {"DATA_EMISSAO", "Data Emissão", ColumnFormat::Date},
     {"CHAVE", "Chave"},
-    {"PROTOCOLO", "Protocolo"},
     {"CPF_MOTORISTA", "CPF"},
     {"MOTORISTA", "Motorista"},
     {"UF_DESCARREGAMENTO", "UF Desc"},
     {"TOTAL", "Total", ColumnFormat::Amount},
     {"PESO", "Peso", ColumnFormat::Amount},
     {"STATUS", "Status"},
+    // The firm that issued it, as its events name it.
+    {"CPF_CNPJ_EMITENTE", "CPF_CNPJ_EMITENTE"},
+    {"EMITENTE", "EMITENTE"},
+    {"PROTOCOLO", "Protocolo"},
 };
 
 } // namespace

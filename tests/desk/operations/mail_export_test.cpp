@@ -37,6 +37,8 @@ TEST(MonthArchiveName, IsTheMonthInCapitalsAndNeverLeavesTheFolder) {
     EXPECT_EQ(MonthArchiveName("maio"), "MAIO.rar");
     EXPECT_EQ(MonthArchiveName("maio.rar"), "MAIO.RAR");
     EXPECT_EQ(MonthArchiveName("Março"), "MARÇO.rar");
+    EXPECT_EQ(MonthArchiveName(" maio "), "MAIO.rar");
+    EXPECT_EQ(MonthArchiveName("\tmaio.rar "), "MAIO.RAR");
     for (const char* refused : {"", "   ", "../maio", "..", "a/b", "c:\\maio", "C:maio", "ma\nio"})
         EXPECT_EQ(MonthArchiveName(refused), std::nullopt) << refused;
 }

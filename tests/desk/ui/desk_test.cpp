@@ -2,8 +2,10 @@
 
 #include "desk/data/host_settings.h"
 #include "desk/ui/edit_xp.h"
+#include "desk/ui/form_nfe.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/process_state.h"
+#include "desk/ui/service_call.h"
 #include "sandbox/database/databases.h"
 #include "support/raised.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <fmt/format.h>
 
@@ -190,11 +193,50 @@ TEST_F(DeskTest, SortsEachGridByTheTitleClicked) {
     auto& manifests = Grid("Grade3");
     ASSERT_THAT(Column("Grade3", "Motorista"), ElementsAre("MARIA SOUZA", "ANTONIO LIMA"));
     EXPECT_THAT(Column("Grade3", "Peso"), ElementsAre("1.234,50", "80,00"));
-    const int driver = 5;
+    const int driver = 4;
     ASSERT_EQ(manifests.Model().headerData(driver, Qt::Horizontal, Qt::DisplayRole), "Motorista");
     Q_EMIT manifests.horizontalHeader()->sectionClicked(driver);
     EXPECT_THAT(Column("Grade3", "Motorista"), ElementsAre("ANTONIO LIMA", "MARIA SOUZA"));
     EXPECT_EQ(Column("Grade1", "CST ICMS"), sorted);
+}
+
+TEST_F(DeskTest, ListsEachManifestWithTheFirmThatIssuedIt) {
+    Open();
+    sandbox::ExecuteOn(host.file,
+                       "insert into mdfe (numero, protocolo, status, emitente, cpf_cnpj_emitente) values (9, "
+                       "'958150000000009', 'AUTORIZADO', ?, ?)",
+                       {{.value = std::string(sandbox::kNormalEmitter.legalName)},
+                        {.value = std::string(sandbox::kNormalEmitter.cnpj)}});
+    Click("BtConsultarMDFe");
+    const auto& manifests = Grid("Grade3");
+    std::vector<std::string> titles;
+    for (int column = 0; column < manifests.Model().columnCount(); ++column)
+        titles.push_back(
+            manifests.Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_THAT(titles, ElementsAre("Número", "Data Emissão", "Chave", "CPF", "Motorista", "UF Desc", "Total", "Peso",
+                                    "Status", "CPF_CNPJ_EMITENTE", "EMITENTE", "Protocolo"));
+    EXPECT_THAT(Column("Grade3", "CPF_CNPJ_EMITENTE"), ElementsAre(sandbox::kNormalEmitter.cnpj));
+    EXPECT_THAT(Column("Grade3", "EMITENTE"), ElementsAre(sandbox::kNormalEmitter.legalName));
+    EXPECT_THAT(Column("Grade3", "Protocolo"), ElementsAre("958150000000009"));
+}
+
+TEST_F(DeskTest, AVehicleOrDriverListWithoutItsColumnIsToldAndTheIssueDialogStays) {
+    Open();
+    DataSet vehicles({platform::Field{"PLACA"}});
+    vehicles.Append({{"PLACA", sandbox::kTruckPlate}});
+    DataSet drivers({platform::Field{"NOME"}});
+    drivers.Append({{"NOME", sandbox::kDriverName}});
+    TFormNFe dialog(vehicles, drivers, form);
+    dialog.FillTransport({}, {});
+    dialog.CVeiculo->setCurrentIndex(0);
+    Q_EMIT dialog.CVeiculo->activated(0);
+    dialog.CTransportador->setCurrentIndex(0);
+    Q_EMIT dialog.CTransportador->activated(0);
+    QTest::keyClick(dialog.CVeiculo->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(dialog.CTransportador->lineEdit(), Qt::Key_Return);
+    const auto told = user.Told();
+    EXPECT_THAT(told, SizeIs(4));
+    EXPECT_THAT(told, testing::Each(testing::EndsWith("Para mais informações fale com o Administrador do Sistema")));
 }
 
 TEST_F(DeskTest, SpeaksPortugueseInItsStandardButtons) {
@@ -282,6 +324,13 @@ TEST_F(DeskTest, IssuesFromTheSelectedOrderAndGivesTheOtherButtonsTheirState) {
     EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
     Trigger("BtNfe", "Pelo Pedido");
     EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
+    // Once the dialog closes, the day's orders are listed again, whatever number was looked up.
+    Find<TEditXP>("EPedido").setText("1003");
+    Click("BtConsultar3");
+    ASSERT_THAT(Column("Grade", "Pedido"), ElementsAre("1003"));
+    Click("BtNfe");
+    EXPECT_THAT(user.Told(), ElementsAre("<TFormNFe>"));
+    EXPECT_THAT(Column("Grade", "Pedido"), SizeIs(sandbox::orders::kCount));
     Click("BtNFCe");
     EXPECT_THAT(user.Told(), ElementsAre("Em construção"));
     Find<TEditXP>("EPedido").setText("990");
@@ -331,6 +380,42 @@ TEST_F(DeskTest, ClosingDisconnectsBeforeTellingTheHost) {
     EXPECT_FALSE(connectedWhenTold);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(DeskTest, TheClerkClosesTheDeskFromItsCornerOrWithCtrlF4ButNotDuringACall) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"the close control", [this] { Click("BtFecharModulo"); }},
+        {"Ctrl+F4", [this] { QTest::keyClick(&Find("EPedido"), Qt::Key_F4, Qt::ControlModifier); }}};
+    for (const auto& [way, closeIt] : ways) {
+        if (!form)
+            form = new TFormPrincipal(hostWindow.get());
+        Open();
+        // As the host opens it once more.
+        form->show();
+        QApplication::setActiveWindow(hostWindow.get());
+        Find("EPedido").setFocus();
+        int told = 0;
+        form->onClosed = [&] { ++told; };
+        QPointer<TFormPrincipal> window = form;
+
+        // Where a window's close usually is: the top right corner.
+        const auto& control = Find<QToolButton>("BtFecharModulo");
+        const QPoint corner = control.mapTo(form, control.rect().topRight());
+        EXPECT_GT(corner.x(), form->width() - 40) << way;
+        EXPECT_LT(corner.y(), 40) << way;
+
+        {
+            const ServiceCallScope call(form);
+            EXPECT_FALSE(form->close()) << way;
+        }
+        EXPECT_EQ(told, 0) << way;
+        closeIt();
+        EXPECT_EQ(told, 1) << way;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << way;
+        form = nullptr;
+    }
+    EXPECT_THAT(user.Told(), IsEmpty());
 }
 
 } // namespace
