@@ -20,9 +20,13 @@ __attribute__((regparm(3), stdcall)) std::int32_t CategoryIcon();
 __attribute__((regparm(3), stdcall)) std::int32_t NewPosition();
 }
 
+// The system's own allocator, which this program stands in front of so that it can run out of memory at will.
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+
 namespace {
 
 int failures = 0;
+bool outOfMemory = false;
 
 /// As the host reads a wide text: the size in bytes stands in the 32 bits before the first character.
 std::u16string_view WideText(const char16_t* text) {
@@ -75,6 +79,10 @@ struct Frame {
 };
 
 } // namespace
+
+extern "C" void* malloc(std::size_t size) noexcept {
+    return outOfMemory ? nullptr : __libc_malloc(size);
+}
 
 namespace emissor::desk::host {
 
@@ -168,6 +176,19 @@ void TextResultsAreWideTextsOfTheSystemsAllocator() {
     host::FreeWideText(empty);
 }
 
+void WithoutMemoryATextResultLeavesTheVariableAsItWas() {
+    namespace host = emissor::desk::host;
+    char16_t* text = host::AllocateWideText(u"what the variable held");
+    outOfMemory = true;
+    CallWithOne(reinterpret_cast<void*>(&Description), Address(&text));
+    CallWithOne(reinterpret_cast<void*>(&Category), Address(&text));
+    outOfMemory = false;
+    Expect(WideText(text) == u"what the variable held", "without memory the host's variable keeps its text");
+    host::FreeWideText(text);
+    // Nor does a host that gives no variable bring the library down.
+    CallWithOne(reinterpret_cast<void*>(&Description), 0);
+}
+
 void NumbersReturnInEAX() {
     Expect(CallWithOne(reinterpret_cast<void*>(&SelectIcon), 0) == 52, "SelectIcon gives 52");
     Expect(CallWithOne(reinterpret_cast<void*>(&CategoryIcon), 0) == 38, "CategoryIcon gives 38");
@@ -180,6 +201,7 @@ int main() {
     TheDeskOpensWithTheHostsArgumentsAndEveryTextIsGivenBack();
     AnEmptyTextMayComeAsANullPointer();
     TextResultsAreWideTextsOfTheSystemsAllocator();
+    WithoutMemoryATextResultLeavesTheVariableAsItWas();
     NumbersReturnInEAX();
     std::printf(failures ? "%d expectations failed\n" : "the host's contract holds\n", failures);
     return failures ? 1 : 0;
