@@ -101,6 +101,7 @@ void Walkthrough::Plan() {
     PlanOffice();
     PlanNoteOperations();
     PlanEventOffice();
+    PlanProductionDay();
     PlanImports();
     PlanClosing();
     Add(
@@ -248,7 +249,8 @@ void Walkthrough::PlanChecks() {
 
 void Walkthrough::PlanClosing() {
     Add(
-        "close the desk", [] { return true; }, [] { User::Need("FormPrincipal").close(); });
+        "close the desk from its corner", [] { return !User::OpenBox(); },
+        [] { User::Click(User::Need<QAbstractButton>("BtFecharModulo")); });
     Add(
         "see the host told that the desk closed",
         [this] { return !host_.OpenInstances().contains(host_.LastInstance()) && !Desk(); }, [] {});

@@ -87,6 +87,14 @@ private:
     void PlanLookup();
     /// The firm's settings with the choice of its certificate, looked through and closed unsaved.
     void PlanSettings();
+    /// The firm's settings moved to production and a landscape DANFE, from the settings dialog; then, without the desk
+    /// opening again, notes issued and cancelled and a manifest issued and closed, each at the production authority;
+    /// then the settings back as they were, and homologation asked again.
+    void PlanProductionDay();
+    /// Opens the firm's settings, keeps the certificate chosen before, and saves that environment and DANFE page.
+    void PlanSavedSettings(const QString& environment, const QString& page);
+    /// The authority that the firm's settings send to at that point of the day, which judges what was sent.
+    Authority& Judge() { return production_ ? world_.TheProductionAuthority() : world_.TheAuthority(); }
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);
     void Tick();
     void Fail(const std::string& reason);
@@ -112,6 +120,9 @@ private:
     std::string manifestKey_;
     std::vector<std::string> markedKeys_;
     std::string supplierKey_;
+    /// Whether the firm's settings send to production, from the step that saved them so to the one that undid it.
+    bool production_ = false;
+    std::size_t homologationRequests_ = 0;
 };
 
 } // namespace emissor::sandbox

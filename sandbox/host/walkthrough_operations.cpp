@@ -197,7 +197,7 @@ void Walkthrough::PlanCancellation(int order) {
     Add(
         "see the note cancelled, its order free again and its event stored" + note, [] { return !User::OpenBox(); },
         [this, order] {
-            const auto document = world_.TheAuthority().Document(noteKey_);
+            const auto document = Judge().Document(noteKey_);
             if (!document || document->state != DocumentRecord::Cancelled)
                 throw std::runtime_error("The authority does not hold the note " + noteKey_ + " as cancelled.");
             const std::string status = One(world_, "SELECT STATUS FROM NFE WHERE CHAVE = '" + noteKey_ + "'");
@@ -348,7 +348,7 @@ void Walkthrough::PlanManifest(std::vector<int> orders) {
                 PressF5(User::Need("Grade2"));
             }
             user_.Photograph(User::Need("FormPrincipal"), "Seleção");
-            manifestsBefore_ = Manifests(world_.TheAuthority()).size();
+            manifestsBefore_ = Manifests(Judge()).size();
             printedBefore_ = PrintJobs(world_);
             User::Click(User::Need<QAbstractButton>("BtEmitirMDFe"));
         });
@@ -382,12 +382,9 @@ void Walkthrough::PlanManifest(std::vector<int> orders) {
         [] { User::Click(*User::Need("ReportPreview").findChild<QAbstractButton*>("BtFechar")); });
     Add(
         "see the manifest authorised, recorded, stored and printed" + load,
+        [this] { return !User::Find("TFormMDFe") && !User::OpenBox() && Manifests(Judge()).size() > manifestsBefore_; },
         [this] {
-            return !User::Find("TFormMDFe") && !User::OpenBox() &&
-                   Manifests(world_.TheAuthority()).size() > manifestsBefore_;
-        },
-        [this] {
-            const DocumentRecord manifest = Manifests(world_.TheAuthority()).back();
+            const DocumentRecord manifest = Manifests(Judge()).back();
             manifestKey_ = manifest.key;
             // It carries the marked notes, and no other.
             std::size_t carried = 0;
@@ -459,7 +456,7 @@ void Walkthrough::PlanManifestEnd(bool close) {
         "see the manifest " + std::string(close ? "closed" : "cancelled") + " at the authority, in its row and stored",
         [] { return !User::OpenBox(); },
         [this, close, code] {
-            const auto manifest = world_.TheAuthority().Document(manifestKey_);
+            const auto manifest = Judge().Document(manifestKey_);
             if (!manifest || manifest->state != (close ? DocumentRecord::Closed : DocumentRecord::Cancelled))
                 throw std::runtime_error("The authority does not hold the manifest " + manifestKey_ + " as " +
                                          (close ? "closed" : "cancelled"));

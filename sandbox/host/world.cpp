@@ -28,8 +28,9 @@ std::string FreshPassword() {
     return password;
 }
 
-// The roles under which the authorities of the sandbox firm's state are reached, all in homologation.
+// The roles under which the authorities of the sandbox firm's state are reached, in homologation and in production.
 constexpr const char* kRoles[] = {"AN-H", "SVRS-H", "SVCAN-H", "RN-CAD-H", "MDFE-H"};
+constexpr const char* kProductionRoles[] = {"AN-P", "AN-P1", "SVRS-P", "SVCAN-P", "SVRS-CAD-P", "MDFE-P"};
 
 // Drive C: is the folder "drive_c" here.
 platform::IniFile HostIni() {
@@ -52,7 +53,8 @@ World::World(const WorldOptions& options)
     for (const char* made : {"main.fdb", "support.fdb", "ca.pem", "Schemas", "Report", "TempData", "drive_c",
                              "KVTError.log", "NFE.selist", "screen.json"})
         fs::remove_all(Path(made));
-    for (const char* folder : {"documents", "authority", "mail", "printed", "screens", "Certificados"}) {
+    for (const char* folder :
+         {"documents", "authority", "authority-production", "mail", "printed", "screens", "Certificados"}) {
         fs::remove_all(Path(folder));
         platform::CreateFolders(Path(folder));
     }
@@ -78,6 +80,8 @@ World::World(const WorldOptions& options)
 
     authority_ = std::make_unique<Authority>(
         issuer_, AuthorityOptions{.schemaFolder = schemas_, .requestFolder = Path("authority")});
+    production_ = std::make_unique<Authority>(
+        issuer_, AuthorityOptions{.schemaFolder = schemas_, .requestFolder = Path("authority-production")});
     mail_ = std::make_unique<MailServer>(issuer_.IssueServer(), Path("mail"));
     web_ = std::make_unique<WebExtension>(issuer_.IssueServer(), std::vector{DatabaseLocation(), Path("support.fdb")},
                                           DatabaseUser(), databasePassword_);
@@ -111,6 +115,8 @@ void World::WriteIni() const {
     ini.WriteString("Sefaz", "CertificateFolder", Path("Certificados"));
     for (const char* role : kRoles)
         ini.WriteString("SefazHosts", role, authority_->Host());
+    for (const char* role : kProductionRoles)
+        ini.WriteString("SefazHosts", role, production_->Host());
     // Both of the desk's mail accounts reach the sandbox's mail server; the password stays out of the ini file.
     constexpr const char* kMailPassword = "EMISSOR_SANDBOX_MAIL_PASSWORD";
     ::setenv(kMailPassword, mail_->Password().c_str(), 1);

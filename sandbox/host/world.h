@@ -37,6 +37,8 @@ public:
     std::string RootFile() const { return Path("ca.pem"); }
     std::string SchemaFolder() const { return schemas_; }
     Authority& TheAuthority() { return *authority_; }
+    /// The same authorities in production, at an address of their own, for a firm whose settings say production.
+    Authority& TheProductionAuthority() { return *production_; }
     const TaxpayerRegistry& TheRegistry() const { return *registry_; }
 
     /// Sends the desk's next connections through the host's web server, or straight to the database files.
@@ -52,6 +54,7 @@ private:
     std::string schemas_;
     CertificateAuthority issuer_;
     std::unique_ptr<Authority> authority_;
+    std::unique_ptr<Authority> production_;
     std::unique_ptr<MailServer> mail_;
     std::unique_ptr<WebExtension> web_;
     std::unique_ptr<TaxpayerRegistry> registry_;

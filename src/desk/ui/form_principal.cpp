@@ -114,6 +114,7 @@ QWidget* TFormPrincipal::BuildTopStrip() {
     BtFecharModulo = new QToolButton(strip);
     BtFecharModulo->setObjectName("BtFecharModulo");
     BtFecharModulo->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    BtFecharModulo->setIconSize(QSize(16, 16));
     BtFecharModulo->setAutoRaise(true);
     BtFecharModulo->setToolTip("Fechar (Ctrl+F4)");
     BtFecharModulo->setAccessibleName("Fechar");
