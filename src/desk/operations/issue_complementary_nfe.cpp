@@ -60,7 +60,9 @@ void IssueComplementaryNFe(const ComplementaryNFeParameters& p) {
         return;
     made.choices.emitterCAT = EmitenteCAT();
 
-    const OrderNote note{made.order, made.items, p.emitters, p.legalName, made.choices};
+    // The firm as its row stands now, as the component was just set up from it.
+    const DataSet emitter = QueryEmitter(p.mainDatabase, p.legalName);
+    const OrderNote note{made.order, made.items, emitter, p.legalName, made.choices};
     QWidget* desk = p.parent ? p.parent->window() : nullptr;
     if (IssueOrderNFe(component, note, {p.mainDatabase, p.legalName, std::nullopt}, desk, p.parent))
         ui::ShowInformation(

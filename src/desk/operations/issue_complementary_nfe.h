@@ -12,8 +12,7 @@ namespace emissor::desk {
 
 struct ComplementaryNFeParameters {
     TQorIBDatabase& mainDatabase;
-    /// The rows of EMITENTE_NFE, and the legal name of the one selected in the emitter combo.
-    const DataSet& emitters;
+    /// The legal name of the firm selected in the emitter combo, whose row is read when the note is made.
     std::string legalName;
     /// The list of issued notes; its current row is the note to complete.
     const DataSet& issuedNotes;

@@ -371,7 +371,6 @@ void TFormPrincipal::IssueNFe() {
 
 void TFormPrincipal::IssueComplementaryNFe() {
     desk::IssueComplementaryNFe({.mainDatabase = AIBKVT,
-                                 .emitters = Qry_Emitente,
                                  .legalName = EmitterName(),
                                  .issuedNotes = Grade2->Rows(),
                                  .deskComponent = NFeConsulta,

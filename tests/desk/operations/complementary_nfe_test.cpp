@@ -45,7 +45,7 @@ protected:
 
     void Complete() {
         IssueComplementaryNFe(
-            {host.database, emitters, sandbox::kNormalEmitter.legalName, issued, deskComponent, printer, window.get()});
+            {host.database, sandbox::kNormalEmitter.legalName, issued, deskComponent, printer, window.get()});
     }
 
     /// Takes the number that the box proposes.
