@@ -65,13 +65,15 @@ void Walkthrough::PlanSavedSettings(const QString& environment, const QString& p
             user_.Photograph(dialog, "WebService " + environment);
             User::Click(ButtonIn("TFormConfigNFe", "BtSalvar"));
         });
+    const std::string wanted = environment.toStdString() + " " + page.toStdString();
+    const auto saved = [this] {
+        return Setting(world_, "WEBSERVICE_AMBIENTE") + " " + Setting(world_, "DANFE_PAGINA");
+    };
     Add(
         "see the firm's row hold what was saved" + saving,
-        [] { return !User::Find("TFormConfigNFe") && !User::OpenBox(); },
-        [this, environment, page] {
-            const std::string saved = Setting(world_, "WEBSERVICE_AMBIENTE") + " " + Setting(world_, "DANFE_PAGINA");
-            if (saved != environment.toStdString() + " " + page.toStdString())
-                throw std::runtime_error("The firm's row holds " + saved);
+        // Through the host's web server the desk stays awake while it saves, and this step may come first.
+        [saved, wanted] { return !User::Find("TFormConfigNFe") && !User::OpenBox() && saved() == wanted; },
+        [this, environment] {
             production_ = environment == "Producao";
             homologationRequests_ = Heard(world_.TheAuthority());
         });

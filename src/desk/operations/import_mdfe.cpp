@@ -1,5 +1,6 @@
 #include "desk/operations/import_mdfe.h"
 
+#include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_record.h"
 #include "desk/ui/messages.h"
 
@@ -8,6 +9,8 @@ namespace emissor::desk {
 void ImportMDFeFromXml(const MDFeDesk& desk, const std::string& file) {
     desk.printer.SetMDFeComponent(&desk.component);
     desk.component.SetDAMDFe(&desk.printer);
+    // The situation is asked where the firm's settings say now.
+    ConfigureMDFeComponent(desk.component, desk.database, desk.legalName, desk.parent);
     try {
         desk.component.Manifestos.clear();
         if (!desk.component.Manifestos.AddFromXmlFile(file, true) || desk.component.Manifestos.empty())

@@ -2,6 +2,7 @@
 // moves to production sends there, and nothing goes to homologation any more.
 #include "desk/data/orders.h"
 #include "desk/operations/component_setup.h"
+#include "desk/operations/import_mdfe.h"
 #include "desk/operations/issue_nfe.h"
 #include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_operations.h"
@@ -83,14 +84,16 @@ TEST_F(SavedSettings, EveryManifestOperationSetsItselfUpFromTheRowAsItIsNow) {
     SaveProductionInLandscape();
     const MDFeDesk desk{host.database, manifests, manifestPrinter, sandbox::kNormalEmitter.legalName,
                         noManifests,   nullptr,   window.get()};
-    const std::pair<const char*, void (*)(const MDFeDesk&)> operations[] = {{"Atualizar", RefreshManifest},
-                                                                            {"Imprimir", PrintManifest},
-                                                                            {"Cancelar", CancelManifest},
-                                                                            {"Encerrar", CloseManifest}};
+    const std::pair<const char*, void (*)(const MDFeDesk&)> operations[] = {
+        {"Atualizar", RefreshManifest},
+        {"Imprimir", PrintManifest},
+        {"Cancelar", CancelManifest},
+        {"Encerrar", CloseManifest},
+        {"Importar", [](const MDFeDesk& desk) { ImportMDFeFromXml(desk, "nenhum.xml"); }}};
     for (const auto& [name, operation] : operations) {
         // As the desk held it since it opened.
         ConfigureFromRow(manifests, Atlantico(), window.get());
-        script.Press("OK"); // no manifest is selected
+        script.Press("OK"); // no manifest is selected, or no file to import
         operation(desk);
         EXPECT_EQ(manifests.Configuracoes.WebServices.Ambiente(), core::taProducao) << name;
         EXPECT_EQ(manifestPrinter.TipoDAMDFe, core::tiPaisagem) << name;
