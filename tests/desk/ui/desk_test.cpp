@@ -152,6 +152,34 @@ TEST_F(DeskTest, AnotherFirmListsItsOrdersAndSetsTheComponentUp) {
     EXPECT_EQ(form->NFeConsulta.Configuracoes.Geral.PathSalvar, "C:\\SERIDO");
 }
 
+TEST_F(DeskTest, EachOperationTakesTheFirmsSettingsAsTheyWereSavedSinceTheDeskOpened) {
+    Open();
+    const std::pair<const char*, const char*> entries[] = {{"BtOperacaoNFe", "Imprimir pelo XML"},
+                                                           {"BtOperacaoNFe", "Consultar pelo XML"},
+                                                           {"BtArquivosXML", "Verificar Arquivos"},
+                                                           {"BtMDFe", "Imprimir"}};
+    int saved = 0;
+    for (const auto& [button, entry] : entries) {
+        // As the settings dialog, or another desk, saves them.
+        const std::string folder = fmt::format("C:\\PASTA{}", ++saved);
+        sandbox::ExecuteOn(host.file,
+                           "update emitente_nfe set caminho_resposta = ?, webservice_ambiente = ? where razao = ?",
+                           {{.value = folder},
+                            {.value = std::string(saved % 2 ? "Producao" : "Teste")},
+                            {.value = std::string(sandbox::kNormalEmitter.legalName)}});
+        Trigger(button, entry);
+        const bool manifests = std::string_view(button) == "BtMDFe";
+        const core::TTipoAmbiente environment = manifests ? form->MDFeConsulta.Configuracoes.WebServices.Ambiente()
+                                                          : form->NFeConsulta.Configuracoes.WebServices.Ambiente();
+        EXPECT_EQ(environment, saved % 2 ? core::taProducao : core::taHomologacao) << entry;
+        EXPECT_EQ(manifests ? form->MDFeConsulta.Configuracoes.Geral.PathSalvar
+                            : form->NFeConsulta.Configuracoes.Geral.PathSalvar,
+                  folder)
+            << entry;
+    }
+    user.Told();
+}
+
 TEST_F(DeskTest, PaintsTheOrdersThatAlreadyHaveANote) {
     sandbox::ExecuteOn(host.file, "update pedidos_mestre set numero_nfe = 4871 where pedido = 1002");
     Open();
