@@ -35,7 +35,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,8 +112,11 @@ QWidget* TFormPrincipal::BuildTopStrip() {
     // window's close usually is, in the top right corner.
     BtFecharModulo = new QToolButton(strip);
     BtFecharModulo->setObjectName("BtFecharModulo");
-    BtFecharModulo->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    BtFecharModulo->setIconSize(QSize(16, 16));
+    BtFecharModulo->setText("×");
+    QFont cross = BtFecharModulo->font();
+    cross.setPointSizeF(cross.pointSizeF() * 1.6);
+    cross.setBold(true);
+    BtFecharModulo->setFont(cross);
     BtFecharModulo->setAutoRaise(true);
     BtFecharModulo->setToolTip("Fechar (Ctrl+F4)");
     BtFecharModulo->setAccessibleName("Fechar");
