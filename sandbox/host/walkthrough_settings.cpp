@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::sandbox {
 namespace {
 
@@ -124,6 +126,15 @@ void Walkthrough::PlanProductionDay() {
         });
     PlanListing(kNormalEmitter.legalName);
     PlanCancellation(orders::kBranch);
+    Add(
+        "see the cancellation registered for production", [] { return !User::OpenBox(); },
+        [this] {
+            const auto note = world_.TheProductionAuthority().Document(noteKey_);
+            if (!note || std::ranges::none_of(note->events, [](const EventRecord& event) {
+                    return event.type == "110111" && event.signedText.find("<tpAmb>1</tpAmb>") != std::string::npos;
+                }))
+                throw std::runtime_error("The production authority holds no cancellation in production of " + noteKey_);
+        });
     PlanManifest({orders::kCargoToFortaleza, orders::kCargoToRecife});
     PlanManifestEnd(true);
     Add(
