@@ -13,15 +13,6 @@ DataSet QueryEmitter(TQorIBDatabase& database, const std::string& legalName) {
     return Select(database, {"SELECT * FROM EMITENTE_NFE WHERE RAZAO =:xRAZAO", {{"xRAZAO", legalName}}});
 }
 
-DataSet EmitterRow(const DataSet& emitters, const std::string& legalName) {
-    if (!emitters.IsOpen())
-        return DataSet({platform::Field{"RAZAO"}});
-    DataSet emitter = emitters;
-    if (!emitter.Locate("RAZAO", legalName))
-        return DataSet(emitters.Fields());
-    return CurrentRowOnly(emitter);
-}
-
 std::vector<std::string> EmitterComboEntries(const DataSet& emitters) {
     std::vector<std::string> entries;
     for (const Row emitter : emitters)

@@ -13,9 +13,6 @@ DataSet QueryEmitters(TQorIBDatabase& database);
 /// One row, or none: every field of the current row then reads as empty.
 DataSet QueryEmitter(TQorIBDatabase& database, const std::string& legalName);
 
-/// The firm's row of the list alone; without it, a row in which every column reads as empty.
-DataSet EmitterRow(const DataSet& emitters, const std::string& legalName);
-
 /// The entries of the emitter combo, which EmitterNameFromComboText reads back.
 std::vector<std::string> EmitterComboEntries(const DataSet& emitters);
 
