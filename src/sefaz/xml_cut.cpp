@@ -1,5 +1,6 @@
 #include "sefaz/xml_cut.h"
 
+#include "core/xml/xml_text.h"
 #include "platform/text.h"
 
 namespace emissor::sefaz {
@@ -33,13 +34,16 @@ std::size_t EndOfTag(std::string_view xml, std::size_t from) {
     return kNotFound;
 }
 
+/// The XML declaration is no element either, but its pseudo-attributes are read as a start tag's are.
+bool IsDeclaration(std::string_view rest) {
+    return rest.starts_with("<?xml") && rest.size() > 5 && kBlanks.find(rest[5]) != kNotFound;
+}
+
 std::optional<Tag> NextTag(std::string_view xml, std::size_t from) {
     while ((from = xml.find('<', from)) != kNotFound) {
         const std::string_view rest = xml.substr(from);
-        if (rest.starts_with("<!--")) {
-            from = After(xml, "-->", from);
-        } else if (rest.starts_with("<![CDATA[")) {
-            from = After(xml, "]]>", from);
+        if (const auto section = core::SectionAt(rest); section && !IsDeclaration(rest)) {
+            from = After(xml, section->end, from + section->start.size());
         } else {
             const std::size_t end = EndOfTag(xml, from);
             if (end == kNotFound)

@@ -21,7 +21,8 @@ enum class NameMatch {
     Loose ///< under any namespace prefix and in any letter case, for what each authority spells in its own way
 };
 
-/// The first complete element of that name that starts at or after `from`. Comments and CDATA sections hold none.
+/// The first complete element of that name that starts at or after `from`. Comments, CDATA sections and processing
+/// instructions hold none.
 std::optional<CutElement> FindElement(std::string_view xml, std::string_view name, std::size_t from = 0,
                                       NameMatch match = NameMatch::Exact);
 /// The first such element with its tags, or the empty text.

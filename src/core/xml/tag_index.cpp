@@ -1,5 +1,7 @@
 #include "core/xml/tag_index.h"
 
+#include "core/xml/xml_text.h"
+
 #include <algorithm>
 
 namespace emissor::core {
@@ -23,21 +25,31 @@ TagIndex::Key TagIndex::OpeningKey(std::string_view name) {
     return hash << 1;
 }
 
+std::size_t TagIndex::TagAt(std::size_t position) const {
+    const auto after = std::ranges::upper_bound(offsets_, position);
+    return after == offsets_.begin() ? Count() : static_cast<std::size_t>(after - offsets_.begin() - 1);
+}
+
 TagIndex::TagIndex(std::string text) : text_(std::move(text)) {
     const std::string_view all = text_;
     const std::size_t mostTags = std::ranges::count(all, '<');
     keys_.reserve(mostTags);
     offsets_.reserve(mostTags);
 
-    bool commentsEnd = true;
+    // For each kind of section, whether one that begins can still be expected to end. One that never ends is stray
+    // text, and must not hide the rest of the document; nor is the rest searched again for its end at every start.
+    bool sectionsEnd[UnparsedSection::kKinds] = {true, true, true};
     for (std::size_t at = all.find('<'); at != std::string_view::npos; at = all.find('<', at + 1)) {
         const std::string_view rest = all.substr(at + 1);
-        if (commentsEnd && rest.starts_with("!--")) {
-            // One that never ends is stray text, and must not hide the rest of the document.
-            const std::size_t end = all.find("-->", at);
-            commentsEnd = end != std::string_view::npos;
-            if (commentsEnd)
-                at = end;
+        if (const auto section =
+                rest.starts_with('!') || rest.starts_with('?') ? SectionAt(all.substr(at)) : std::nullopt) {
+            bool& ends = sectionsEnd[section->kind];
+            if (!ends)
+                continue;
+            const std::size_t end = all.find(section->end, at + section->start.size());
+            ends = end != std::string_view::npos;
+            if (ends)
+                at = end + section->end.size() - 1;
         } else if (!rest.empty() && (rest.front() == '/' || IsNameCharacter(rest.front()))) {
             keys_.push_back(rest.front() == '/' ? ClosingKey(rest.substr(1)) : OpeningKey(rest));
             offsets_.push_back(at);

@@ -8,7 +8,8 @@
 
 namespace emissor::core {
 
-/// Not a parser: any text can be indexed, well formed or not. Tags inside comments are left out.
+/// Not a parser: any text can be indexed, well formed or not. What stands inside a comment, a CDATA section or a
+/// processing instruction is no tag, as for the parser that signs and validates the same text.
 class TagIndex {
 public:
     /// A hash of a tag's name up to its colon, without regard to case. Equal keys make a match likely, not certain.
@@ -30,6 +31,14 @@ public:
     bool IsClosing(std::size_t tag) const { return keys_[tag] & 1; }
     /// The position of the tag's "<".
     std::size_t Offset(std::size_t tag) const { return offsets_[tag]; }
+    /// The position just past the tag's ">", or of the next tag when it has none.
+    std::size_t TagEnd(std::size_t tag) const {
+        const std::size_t limit = tag + 1 < Count() ? offsets_[tag + 1] : text_.size();
+        const std::size_t bracket = std::string_view(text_).substr(0, limit).find('>', offsets_[tag]);
+        return bracket == std::string_view::npos ? limit : bracket + 1;
+    }
+    /// The last tag that begins at or before the position, or Count() when none does.
+    std::size_t TagAt(std::size_t position) const;
     /// The text from the tag's name to the end of the document.
     std::string_view FromName(std::size_t tag) const {
         return std::string_view(text_).substr(offsets_[tag] + (IsClosing(tag) ? 2 : 1));

@@ -9,8 +9,6 @@
 namespace emissor::core {
 namespace {
 
-constexpr auto npos = std::string_view::npos;
-
 /// What follows the sought name in a tag, best match first.
 enum class Form { bare, withAttributes, prefix, other };
 
@@ -40,15 +38,8 @@ Match BestMatch(const TagIndex& index, TagIndex::Key key, std::string_view name,
     return best;
 }
 
-/// The position just past the tag's ">", or of the next tag when it has none.
-std::size_t TagEnd(const TagIndex& index, std::size_t tag) {
-    const std::size_t limit = tag + 1 < index.Count() ? index.Offset(tag + 1) : index.Text().size();
-    const std::size_t bracket = std::string_view(index.Text()).substr(0, limit).find('>', index.Offset(tag));
-    return bracket == npos ? limit : bracket + 1;
-}
-
 bool ClosesItself(const TagIndex& index, std::size_t tag) {
-    return index.Text()[TagEnd(index, tag) - 2] == '/';
+    return index.Text()[index.TagEnd(tag) - 2] == '/';
 }
 
 } // namespace
@@ -92,7 +83,7 @@ std::vector<XmlGroup> XmlGroup::Children() const {
                 ++depth;
         }
         if (depth == 0)
-            children.push_back(Slice(start, tag, TagEnd(*index_, tag)));
+            children.push_back(Slice(start, tag, index_->TagEnd(tag)));
     }
     return children;
 }
@@ -107,7 +98,7 @@ std::string_view XmlGroup::ReadRaw(std::string_view tag, std::string_view stopTa
     const std::size_t end = FindBareTag(tag, true, start, end_);
     if (end == end_)
         return {};
-    const std::size_t content = TagEnd(*index_, start);
+    const std::size_t content = index_->TagEnd(start);
     return platform::TrimmedView(std::string_view(index_->Text()).substr(content, index_->Offset(end) - content));
 }
 
@@ -132,7 +123,7 @@ XmlGroup XmlGroup::Next(std::size_t& position, std::string_view name, std::strin
     if (start.form == Form::other)
         return {};
     const std::size_t pastColon = index_->Offset(end.tag) + endName.size() + 3;
-    return Slice(start.tag, end.tag, end.form == Form::prefix ? pastColon : TagEnd(*index_, end.tag));
+    return Slice(start.tag, end.tag, end.form == Form::prefix ? pastColon : index_->TagEnd(end.tag));
 }
 
 std::size_t XmlGroup::FindBareTag(std::string_view name, bool closing, std::size_t first, std::size_t end) const {

@@ -38,9 +38,10 @@ public:
     std::vector<XmlGroup> Children() const;
 
     /// A field is the first element of that name, in any case and without attributes, at any depth. It reads as empty
-    /// when it is missing or stands after the stop tag.
+    /// when it is missing or stands after the stop tag. Every typed read takes its text as a parser does: entities
+    /// decoded once, a CDATA section's content as it stands, comments and processing instructions left out.
     std::string ReadText(std::string_view tag, std::string_view stopTag = {}) const;
-    /// Trimmed but not decoded.
+    /// Trimmed but not decoded: CDATA sections, comments and entities as they are written.
     std::string_view ReadRaw(std::string_view tag, std::string_view stopTag = {}) const;
     std::string ReadDigits(std::string_view tag, std::string_view stopTag = {}) const;
     /// The number formed by the content's digits; 0 without any, or when it does not fit.
@@ -67,6 +68,8 @@ private:
     /// The next group from the tag `position` on, which is moved past the group's end tag.
     XmlGroup Next(std::size_t& position, std::string_view name, std::string_view endName) const;
     std::size_t FindBareTag(std::string_view name, bool closing, std::size_t first, std::size_t end) const;
+    /// The field's text as a parser reads it, trimmed; a view of the text itself when it holds no markup or entity.
+    std::string_view ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const;
     TDateTime ReadMoment(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const;
 
     std::shared_ptr<const TagIndex> index_;

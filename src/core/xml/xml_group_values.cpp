@@ -53,18 +53,21 @@ std::optional<std::string_view> ValueAfterName(std::string_view rest) {
 
 } // namespace
 
-std::string XmlGroup::ReadText(std::string_view tag, std::string_view stopTag) const {
-    constexpr std::string_view kCDataStart = "<![CDATA[";
-    constexpr std::string_view kCDataEnd = "]]>";
+std::string_view XmlGroup::ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const {
     const std::string_view content = ReadRaw(tag, stopTag);
-    if (content.starts_with(kCDataStart) && content.ends_with(kCDataEnd))
-        return platform::Trim(
-            content.substr(kCDataStart.size(), content.size() - kCDataStart.size() - kCDataEnd.size()));
-    return UnescapeXmlText(content);
+    if (content.find('<') == npos && content.find('&') == npos)
+        return content;
+    decoded = platform::Trim(ContentText(content));
+    return decoded;
+}
+
+std::string XmlGroup::ReadText(std::string_view tag, std::string_view stopTag) const {
+    std::string decoded;
+    return std::string(ReadValue(tag, stopTag, decoded));
 }
 
 std::string XmlGroup::ReadDigits(std::string_view tag, std::string_view stopTag) const {
-    return std::string(ReadRaw(tag, stopTag));
+    return ReadText(tag, stopTag);
 }
 
 int XmlGroup::ReadInteger(std::string_view tag, std::string_view stopTag) const {
@@ -73,15 +76,18 @@ int XmlGroup::ReadInteger(std::string_view tag, std::string_view stopTag) const 
 }
 
 std::int64_t XmlGroup::ReadInt64(std::string_view tag, std::string_view stopTag) const {
-    return platform::ParseInteger(KeepDigits(ReadRaw(tag, stopTag))).value_or(0);
+    std::string decoded;
+    return platform::ParseInteger(KeepDigits(ReadValue(tag, stopTag, decoded))).value_or(0);
 }
 
 Currency XmlGroup::ReadCurrency(std::string_view tag, std::string_view stopTag) const {
-    return Currency::Parse(ReadRaw(tag, stopTag)).value_or(0);
+    std::string decoded;
+    return Currency::Parse(ReadValue(tag, stopTag, decoded)).value_or(0);
 }
 
 double XmlGroup::ReadFloat(std::string_view tag, std::string_view stopTag) const {
-    return ParseFloat(ReadRaw(tag, stopTag)).value_or(0);
+    std::string decoded;
+    return ParseFloat(ReadValue(tag, stopTag, decoded)).value_or(0);
 }
 
 TDateTime XmlGroup::ReadDate(std::string_view tag, std::string_view stopTag) const {
@@ -107,7 +113,8 @@ FieldContent XmlGroup::ReadField(TXmlFieldKind kind, std::string_view tag, std::
         return ReadFloat(tag, stopTag);
     if (!DateTimePattern(kind).empty())
         return ReadMoment(kind, tag, stopTag);
-    RaiseInvalidContent(tag, ReadRaw(tag, stopTag));
+    std::string decoded;
+    RaiseInvalidContent(tag, ReadValue(tag, stopTag, decoded));
 }
 
 std::string XmlGroup::ReadCNPJCPF(std::string_view stopTag) const {
@@ -119,19 +126,24 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
     name = platform::TrimmedView(name);
     if (name.ends_with('='))
         name.remove_suffix(1);
-    if (name.empty())
+    if (name.empty() || !index_)
         return {};
-    const std::string_view text = platform::TrimmedView(text_);
-    for (std::size_t at = text.find(name); at != npos; at = text.find(name, at + 1)) {
-        const bool wholeName = at == 0 || IsXmlSpace(text[at - 1]) || text[at - 1] == '<' || text[at - 1] == ':';
-        if (const auto value = wholeName ? ValueAfterName(text.substr(at + name.size())) : std::nullopt)
+    // Only start tags hold attributes: a name and quotes in the text, a comment or a CDATA section are none.
+    const std::size_t groupStart = text_.data() - index_->Text().data();
+    for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {
+        const std::size_t tag = index_->TagAt(groupStart + at);
+        if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->TagEnd(tag))
+            continue;
+        const bool wholeName = at > 0 && (IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':');
+        if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
             return UnescapeXmlText(*value);
     }
     return {};
 }
 
 TDateTime XmlGroup::ReadMoment(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const {
-    const std::string_view content = ReadRaw(tag, stopTag);
+    std::string decoded;
+    const std::string_view content = ReadValue(tag, stopTag, decoded);
     if (content.empty())
         return {};
     const auto moment = ParseMoment(content, DateTimePattern(kind));

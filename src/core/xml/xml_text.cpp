@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 
 namespace emissor::core {
 namespace {
@@ -76,6 +75,19 @@ std::optional<char32_t> DecodeEntity(std::string_view name) {
     return number && IsXmlCharacter(*number) ? std::optional<char32_t>(*number) : std::nullopt;
 }
 
+void AppendUnescaped(std::string& decoded, std::string_view text) {
+    for (std::size_t ampersand; (ampersand = text.find('&')) != npos;) {
+        decoded += text.substr(0, ampersand);
+        text.remove_prefix(ampersand + 1);
+        const std::size_t end = text.find_first_of(";&");
+        const auto character = end != npos && text[end] == ';' ? DecodeEntity(text.substr(0, end)) : std::nullopt;
+        platform::AppendUtf8(decoded, character.value_or(U'&'));
+        if (character)
+            text.remove_prefix(end + 1);
+    }
+    decoded += text;
+}
+
 } // namespace
 
 void AppendFilteredXmlText(std::string& xml, bool collapseBlanks, std::string_view text, bool removeAccents) {
@@ -113,17 +125,45 @@ std::string UnescapeXmlText(std::string_view text) {
     if (text.find('&') == npos)
         return platform::Trim(text);
     std::string decoded;
-    for (std::size_t ampersand; (ampersand = text.find('&')) != npos;) {
-        decoded += text.substr(0, ampersand);
-        text.remove_prefix(ampersand + 1);
-        const std::size_t end = text.find_first_of(";&");
-        const auto character = end != npos && text[end] == ';' ? DecodeEntity(text.substr(0, end)) : std::nullopt;
-        platform::AppendUtf8(decoded, character.value_or(U'&'));
-        if (character)
-            text.remove_prefix(end + 1);
-    }
-    decoded += text;
+    AppendUnescaped(decoded, text);
     return platform::Trim(decoded);
+}
+
+std::string ContentText(std::string_view content) {
+    std::string text;
+    for (std::size_t open; (open = content.find('<')) != npos;) {
+        AppendUnescaped(text, content.substr(0, open));
+        content.remove_prefix(open);
+        const std::optional<UnparsedSection> section = SectionAt(content);
+        if (!section) {
+            // An element inside this one, or a "<" that begins nothing, stays as it is written.
+            const std::size_t next = content.find('<', 1);
+            text += content.substr(0, next);
+            content.remove_prefix(next == npos ? content.size() : next);
+            continue;
+        }
+        const std::size_t end = content.find(section->end, section->start.size());
+        if (end == npos) {
+            // One that never ends is stray text, as the tag index takes it.
+            AppendUnescaped(text, content);
+            return text;
+        }
+        if (section->kind == UnparsedSection::CData)
+            text += content.substr(section->start.size(), end - section->start.size());
+        content.remove_prefix(end + section->end.size());
+    }
+    AppendUnescaped(text, content);
+    return text;
+}
+
+std::optional<UnparsedSection> SectionAt(std::string_view text) {
+    static constexpr UnparsedSection kSections[] = {{UnparsedSection::Comment, "<!--", "-->"},
+                                                    {UnparsedSection::CData, "<![CDATA[", "]]>"},
+                                                    {UnparsedSection::Instruction, "<?", "?>"}};
+    for (const UnparsedSection& section : kSections)
+        if (text.starts_with(section.start))
+            return section;
+    return std::nullopt;
 }
 
 int HexToInteger(std::string_view text) {

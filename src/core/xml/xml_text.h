@@ -3,6 +3,7 @@
 
 #include "core/date_time.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,20 @@ void AppendFilteredXmlText(std::string& xml, bool collapseBlanks, std::string_vi
 
 /// Decodes the five named entities and the numeric ones, once, and trims. A malformed entity stays as text.
 std::string UnescapeXmlText(std::string_view text);
+
+/// A comment, a CDATA section or a processing instruction: markup that a parser never takes for an element.
+struct UnparsedSection {
+    /// Only a CDATA section's content is text.
+    enum Kind { Comment, CData, Instruction, kKinds } kind;
+    std::string_view start;
+    std::string_view end;
+};
+/// The section that begins where the text does, if any.
+std::optional<UnparsedSection> SectionAt(std::string_view text);
+
+/// An element's content as a parser reads its text, neither trimmed nor with the tags of any element inside taken out:
+/// entities decoded once, a CDATA section's content as it stands, comments and processing instructions left out.
+std::string ContentText(std::string_view content);
 
 /// Raises EConvertError for a text that is not hexadecimal.
 int HexToInteger(std::string_view text);

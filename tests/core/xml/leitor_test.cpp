@@ -90,7 +90,7 @@ TEST(XmlGroup, ConvertsContentByKind) {
     } cases[] = {
         {fkText, "a &amp; b", "a & b"},
         {fkText, "<![CDATA[a &amp; <b>]]>", "a &amp; <b>"},
-        {fkDigits, "0&amp;", "0&amp;"},
+        {fkDigits, "0&amp;", "0&"},
         {fkInteger, "-1.2", 12},
         {fkInteger, "abc", 0},
         {fkInteger, "2147483648", 0},
