@@ -22,6 +22,14 @@ GeneratedManifest Write(TMDFe& manifest, const TGeralConf& settings) {
     return generated;
 }
 
+TMDFe ReadManifest(const std::string& xml) {
+    TMDFe manifest;
+    TMDFeR reader(manifest);
+    reader.Leitor.SetArquivo(xml);
+    reader.ParseXml();
+    return manifest;
+}
+
 bool IsAuthorised(int status) {
     return status == 100 || status == 150;
 }
@@ -40,8 +48,14 @@ GeneratedManifest Manifesto::GenerateXml() {
     return Write(MDFe, component_.Configuracoes.Geral);
 }
 
+const TMDFe& Manifesto::PrintedMDFe() {
+    printed_ = ReadManifest(GetXmlText());
+    return printed_;
+}
+
 void Manifesto::Print() {
-    component_.LinkedPrinter().PrintDAMDFE(&MDFe);
+    TDAMDFEPrinter& printer = component_.LinkedPrinter();
+    printer.PrintDAMDFE(&PrintedMDFe());
 }
 
 sefaz::FiscalDocument::Written Manifesto::WriteModel() {
@@ -55,13 +69,8 @@ std::string Manifesto::ModelAlerts() const {
 }
 
 void Manifesto::ReadModel(const std::string& xml) {
-    TMDFe manifest;
-    TMDFeR reader(manifest);
-    reader.Leitor.SetArquivo(xml);
-    reader.ParseXml();
-    MDFe = std::move(manifest);
+    MDFe = ReadManifest(xml);
 }
-
 bool Manifesto::PassesSchema(std::string_view xml, std::string& message) const {
     return MDFeUtil::ValidateXml(xml, message, component_.Configuracoes.Geral.PathSchemas);
 }

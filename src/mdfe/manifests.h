@@ -25,6 +25,10 @@ public:
 
     /// Writes the model. What may be sent or stored is GetXmlText, not this.
     GeneratedManifest GenerateXml();
+    /// The manifest as GetXmlText reads back: signed and authorised as far as it is. Every DAMDFE of it is printed from
+    /// this, so that the page printed at issue is the page printed later from the stored file. Kept until the next
+    /// call, for the printer to read from.
+    const TMDFe& PrintedMDFe();
     /// Raises "Componente DAMDFe não associado." without a printer.
     void Print() override;
 
@@ -40,6 +44,7 @@ private:
     std::string DefaultFileSuffix() const override { return "-MDFe.xml"; }
 
     TMDFeComponent& component_;
+    TMDFe printed_;
 };
 
 class TManifestos : public sefaz::DocumentCollection<Manifesto, TMDFeComponent> {

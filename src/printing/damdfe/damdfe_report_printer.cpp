@@ -9,7 +9,7 @@ namespace {
 using core::DFeUtil::DigitsOnly;
 using core::DFeUtil::IsNotBlank;
 
-const mdfe::TMDFeComponent& LinkedComponent(const mdfe::TDAMDFEPrinter& printer) {
+mdfe::TMDFeComponent& LinkedComponent(const mdfe::TDAMDFEPrinter& printer) {
     if (!printer.MDFeComponent())
         throw EDAMDFEReportError("Propriedade MDFeComponent não assinalada.");
     return *printer.MDFeComponent();
@@ -22,7 +22,7 @@ bool TDAMDFEReportPrinter::PrepareReport(const mdfe::TMDFe* manifest) {
     dmDAMDFe.LoadTemplateFile(FastFile, "DAMDFe");
     if (!manifest)
         return dmDAMDFe.PrepareEach(LinkedComponent(*this).Manifestos,
-                                    [this](const mdfe::Manifesto& loaded) { Fill(loaded.MDFe); });
+                                    [this](mdfe::Manifesto& loaded) { Fill(loaded.PrintedMDFe()); });
     Fill(*manifest);
     dmDAMDFe.frxReport.Prepare();
     return true;
@@ -33,13 +33,13 @@ bool TDAMDFEReportPrinter::PrepareEventReport() {
     dmDAMDFe.LoadTemplateFile(FastFileEvento, "EVENTO");
     dmDAMDFe.frxReport.PrintOptions = {.Copies = NumCopias};
 
-    const mdfe::TMDFeComponent& component = LinkedComponent(*this);
+    mdfe::TMDFeComponent& component = LinkedComponent(*this);
     if (component.EventoMDFe.Evento.empty())
         throw EDAMDFEReportError("Evento não foi assinalado.");
     dmDAMDFe.Evento = &component.EventoMDFe;
     dmDAMDFe.FillEventos();
     if (component.Manifestos.Count() > 0)
-        Fill(component.Manifestos.ItemAt(0).MDFe);
+        Fill(component.Manifestos.ItemAt(0).PrintedMDFe());
     dmDAMDFe.frxReport.Prepare();
     return true;
 }
@@ -66,8 +66,8 @@ void TDAMDFEReportPrinter::PrintDAMDFEPDF(const mdfe::TMDFe* manifest) {
     if (manifest)
         return ExportManifest(*manifest);
     // One file to a manifest, each holding that one alone, so that no file shows another manifest than its name.
-    for (const mdfe::Manifesto& loaded : LinkedComponent(*this).Manifestos)
-        ExportManifest(loaded.MDFe);
+    for (mdfe::Manifesto& loaded : LinkedComponent(*this).Manifestos)
+        ExportManifest(loaded.PrintedMDFe());
 }
 
 void TDAMDFEReportPrinter::PrintEvent() {

@@ -86,7 +86,7 @@ void TDANFEReportData::DrawQRCode(const std::string& text, QImage& picture) {
     picture = EncodeQrCode(std::string(platform::kByteOrderMark) + text, kQuietZone);
 }
 
-const sefaz::TNFeComponent& TDANFEReportData::LinkedComponent() const {
+sefaz::TNFeComponent& TDANFEReportData::LinkedComponent() const {
     if (!DANFE.NFeComponent())
         throw EDANFEReportError("Propriedade NFeComponent não assinalada.");
     return *DANFE.NFeComponent();

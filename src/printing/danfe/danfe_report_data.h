@@ -62,7 +62,7 @@ public:
     static void DrawQRCode(const std::string& text, QImage& picture);
 
     /// Raises when the printer is linked to none.
-    const sefaz::TNFeComponent& LinkedComponent() const;
+    sefaz::TNFeComponent& LinkedComponent() const;
 
 private:
     /// The linked component's, or the defaults.

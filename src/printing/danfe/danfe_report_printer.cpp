@@ -24,7 +24,7 @@ bool TDANFEReportPrinter::PrepareReport(const core::TNFe* note) {
 
     if (!note)
         return dmDanfe.PrepareEach(dmDanfe.LinkedComponent().NotasFiscais,
-                                   [this](const sefaz::NotaFiscal& loaded) { Fill(loaded.NFe); });
+                                   [this](sefaz::NotaFiscal& loaded) { Fill(loaded.PrintedNFe()); });
     Fill(*note);
     report.Prepare();
     return true;
@@ -35,14 +35,15 @@ bool TDANFEReportPrinter::PrepareEventReport() {
     dmDanfe.LoadTemplateFile(FastFileEvento, "EVENTO");
     dmDanfe.frxReport.PrintOptions.Copies = NumCopias;
 
-    const sefaz::TNFeComponent& component = dmDanfe.LinkedComponent();
+    sefaz::TNFeComponent& component = dmDanfe.LinkedComponent();
     if (component.EventoNFe.Evento.empty())
         throw EDANFEReportError("Evento não foi assinalado.");
-    dmDanfe.Evento = &component.EventoNFe;
+    printedEvents_ = component.EventoNFe.AsRegistered();
+    dmDanfe.Evento = &printedEvents_;
     dmDanfe.FillEventos();
     if (component.NotasFiscais.Count() > 0) {
         dmDanfe.frxReport.SetVariable("PossuiNFe", std::string("S"));
-        Fill(component.NotasFiscais.ItemAt(0).NFe);
+        Fill(component.NotasFiscais.ItemAt(0).PrintedNFe());
     }
     dmDanfe.frxReport.Prepare();
     return true;

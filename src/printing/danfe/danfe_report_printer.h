@@ -4,6 +4,7 @@
 #include "printing/danfe/danfe_options.h"
 #include "printing/danfe/danfe_report_data.h"
 #include "sefaz/nfe/danfe_printer.h"
+#include "sefaz/nfe/messages/event_batch.h"
 
 #include <string>
 
@@ -44,6 +45,9 @@ private:
     void LoadNoteTemplate();
     void Fill(const core::TNFe& note);
     void PrintNotes(const core::TNFe* note, bool detailed);
+
+    /// What the event report was last prepared from.
+    sefaz::TEventoNFe printedEvents_;
 };
 
 } // namespace emissor::printing

@@ -25,9 +25,9 @@ public:
     void LoadTemplateFile(const std::string& path, std::string_view document);
 
     /// Prepares the items as one report, calling `fill` before each. False when there is none.
-    bool PrepareEach(const auto& items, const auto& fill) {
+    bool PrepareEach(auto&& items, const auto& fill) {
         auto earlierPages = Report::Earlier::Clear;
-        for (const auto& item : items) {
+        for (auto& item : items) {
             fill(item);
             frxReport.Prepare(earlierPages);
             earlierPages = Report::Earlier::Keep;

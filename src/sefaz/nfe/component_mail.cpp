@@ -56,7 +56,7 @@ void NotaFiscal::SendByEmail(MailParameters mail) {
     std::string xml = GetXmlText();
     mail.stream = {Key() + "-nfe.xml", std::move(xml)};
     if (TDANFEPrinter* printer = component_.DANFE(); mail.sendPDF && printer) {
-        printer->PrintDANFEPDF(&NFe);
+        printer->PrintDANFEPDF(&PrintedNFe());
         mail.attachments.push_back(PathIn(printer->GetPathPDF(), "-nfe.pdf"));
     }
     component_.SendMail(mail);

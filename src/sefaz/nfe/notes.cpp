@@ -35,6 +35,14 @@ GeneratedNote Write(core::TNFe& note, const TGeralConf& settings, bool withTxt) 
     return generated;
 }
 
+core::TNFe ReadNote(const std::string& xml) {
+    core::TNFe note;
+    core::TNFeR reader(note);
+    reader.Leitor.SetArquivo(xml);
+    reader.ParseXml();
+    return note;
+}
+
 std::string WithTxtExtension(const std::string& path) {
     const std::string name = platform::FileName(path);
     return platform::FolderOf(path) + name.substr(0, name.rfind('.')) + ".txt";
@@ -85,8 +93,14 @@ bool NotaFiscal::SaveToXmlFile(const std::string& fileName, bool withTxt) {
     return true;
 }
 
+const core::TNFe& NotaFiscal::PrintedNFe() {
+    printed_ = ReadNote(GetXmlText());
+    return printed_;
+}
+
 void NotaFiscal::Print() {
-    component_.LinkedPrinter().PrintDANFE(&NFe);
+    TDANFEPrinter& printer = component_.LinkedPrinter();
+    printer.PrintDANFE(&PrintedNFe());
 }
 
 FiscalDocument::Written NotaFiscal::WriteModel() {
@@ -100,11 +114,7 @@ std::string NotaFiscal::ModelAlerts() const {
 }
 
 void NotaFiscal::ReadModel(const std::string& xml) {
-    core::TNFe note;
-    core::TNFeR reader(note);
-    reader.Leitor.SetArquivo(xml);
-    reader.ParseXml();
-    NFe = std::move(note);
+    NFe = ReadNote(xml);
 }
 
 bool NotaFiscal::PassesSchema(std::string_view xml, std::string& message) const {

@@ -33,6 +33,10 @@ public:
     /// SaveToFile, and on request the TXT form beside it.
     bool SaveToXmlFile(const std::string& fileName = {}, bool withTxt = false);
 
+    /// The note as GetXmlText reads back: signed and authorised as far as it is. Every DANFE of the note is printed
+    /// from this, so that the page printed at issue is the page printed later from the stored file, and shows what the
+    /// authority holds. Kept until the next call, for the printer to read from.
+    const core::TNFe& PrintedNFe();
     void Print() override;
     /// Attaches GetXmlText, then the given files, then on request the DANFE.
     void SendByEmail(MailParameters mail);
@@ -48,6 +52,7 @@ private:
     std::optional<std::string> ArchiveFolder() const override;
 
     TNFeComponent& component_;
+    core::TNFe printed_;
 };
 
 class TNotasFiscais : public DocumentCollection<NotaFiscal, TNFeComponent> {

@@ -13,6 +13,7 @@
 #include "desk/ui/process_state.h"
 #include "platform/files.h"
 #include "sandbox/project_files.h"
+#include "support/pdf.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -156,6 +157,21 @@ TEST_F(Manifests, TheMarkedNotesBecomeAnAuthorisedRecordedAndPrintedManifest) {
     EXPECT_TRUE(platform::FileExists(saveFolder + "MDFe/" + key + "-MDFe.xml"));
     EXPECT_EQ(platform::ListFiles(printFolder).size(), printed + 1);
     EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(Manifests, TheDamdfePrintedAtIssueIsThePagePrintedFromTheStoredFile) {
+    const DataSet& load = Marked({orders::kCargoToFortaleza, orders::kCargoToAracati});
+    Send();
+    IssueManifest(load);
+    const std::vector<std::string> jobs = platform::ListFiles(printFolder);
+    ASSERT_FALSE(jobs.empty());
+    const std::string atIssue = test::Pdf(printFolder + "/" + jobs.back()).Text();
+    EXPECT_THAT(atIssue, HasSubstr(authority.Document(ManifestKey())->protocolNumber));
+
+    PrintManifest(Desk());
+    ASSERT_EQ(platform::ListFiles(printFolder).size(), jobs.size() + 1);
+    EXPECT_EQ(test::Pdf(printFolder + "/" + platform::ListFiles(printFolder).back()).Text(), atIssue);
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

@@ -108,6 +108,33 @@ TEST_F(NFeEvents, ACorrectionLetterIsRegisteredAndItsLetterIsPrintedFromTheList)
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeEvents, ALetterPrintedAsSoonAsItIsRegisteredIsThePagePrintedFromItsStoredFile) {
+    // The letter as typed has accents, where its signed text has the writer's plain letters.
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    script.Press("Sim");
+    WriteCorrection("O peso bruto correto é 12,5 kg, em três volumes");
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+    ASSERT_THAT(Events(key), SizeIs(1));
+    const auto before = Printed().size();
+    deskComponent.PrintEvents();
+    ASSERT_EQ(Printed().size(), before + 1);
+    const std::string atOnce = test::Pdf(printFolder + "/" + Printed().back()).Text();
+    EXPECT_THAT(atOnce, HasSubstr(Events(key).front().protocolNumber));
+
+    script.Press("Não");
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormEventos&>(window);
+        dialog.CEventos->setCurrentIndex(0);
+        dialog.BtImprimir->click();
+    });
+    PrintNoteEvent(Desk(), notes);
+    ASSERT_EQ(Printed().size(), before + 2);
+    EXPECT_EQ(test::Pdf(printFolder + "/" + Printed().back()).Text(), atOnce);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeEvents, ANoteThatCannotBeCorrectedIsToldAndNothingIsSent) {
     const std::string key = Issue(orders::kInStateCompany);
     const core::TDateTime today = ReadHostCurrentDate();

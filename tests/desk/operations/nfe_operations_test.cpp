@@ -263,6 +263,20 @@ TEST_F(NFeOperations, PrintsTheSelectedNoteOrAChosenFileAndEmptiesTheNotes) {
     EXPECT_EQ(Printed().size(), before + 2);
 }
 
+TEST_F(NFeOperations, TheDanfePrintedAtIssueIsThePagePrintedAndMailedFromTheStoredFile) {
+    // The model as the desk built it has the customer's accented name, where the signed note has the writer's text.
+    const auto before = Printed().size();
+    const std::string key = Issue(orders::kInStatePerson);
+    ASSERT_EQ(Printed().size(), before + 1);
+    const std::string atIssue = test::Pdf(printFolder + "/" + Printed().back()).Text();
+    EXPECT_THAT(atIssue, HasSubstr(authority.Document(key)->protocolNumber));
+
+    Notes();
+    PrintSelectedNFe(Desk(), notes);
+    ASSERT_EQ(Printed().size(), before + 2);
+    EXPECT_EQ(test::Pdf(printFolder + "/" + Printed().back()).Text(), atIssue);
+}
+
 TEST_F(NFeOperations, ADpecNoteIsPrintedWithItsRegistrationAndTheNextNoteWithItsOwnProtocol) {
     const std::string key = Issue(orders::kInStateCompany);
     Notes();

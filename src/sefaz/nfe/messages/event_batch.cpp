@@ -147,4 +147,18 @@ bool TEventoNFe::LoadEventText(const std::string& text) {
     return hasResult;
 }
 
+TEventoNFe TEventoNFe::AsRegistered() const {
+    TEventoNFe printed;
+    printed.idLote = idLote;
+    printed.Versao = Versao;
+    for (const TInfEventoCollectionItem& item : Evento) {
+        const std::string& registered = item.RetInfEvento.XML;
+        if (TEventoNFe read; FindElement(registered, "procEventoNFe") && read.LoadEventText(registered))
+            printed.Evento.push_back(read.Evento.front());
+        else
+            printed.Evento.push_back(item);
+    }
+    return printed;
+}
+
 } // namespace emissor::sefaz

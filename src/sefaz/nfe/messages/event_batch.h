@@ -25,6 +25,10 @@ public:
     /// Both append one item from a procEventoNFe, and are false when it holds no result.
     bool LoadEventFile(const std::string& fileName);
     bool LoadEventText(const std::string& text);
+
+    /// The events as they are printed: each that the authority registered read back from its procEventoNFe, as it is
+    /// stored and as it is printed from the stored file later; any other as it stands.
+    TEventoNFe AsRegistered() const;
 };
 
 /// Holds a batch of correction letters for a caller. They are sent as TEventoNFe.
