@@ -164,6 +164,30 @@ std::string Barcodes(const std::string& pdf) {
 
 } // namespace
 
+std::vector<std::string> JudgeReprintedNote(const World& world, const std::string& key) {
+    std::vector<std::string> jobs;
+    for (const std::string& name : platform::ListFiles(world.Path("printed")))
+        if (name.ends_with(".pdf"))
+            jobs.push_back(world.Path("printed/") + name);
+    const auto text = [](const std::string& job) { return platform::RunProgram({"pdftotext", job, "-"}).output; };
+    const auto carriesKey = [&](const std::string& job) { return DigitsOf(text(job)).find(key) != std::string::npos; };
+    const auto atIssue = std::ranges::find_if(jobs, carriesKey);
+    if (atIssue == jobs.end() || *atIssue == jobs.back())
+        return {"no DANFE of " + key + " went to the printer both at issue and from its stored file"};
+    if (!carriesKey(jobs.back()))
+        return {jobs.back() + " does not carry the key " + key};
+    const std::string first = text(*atIssue);
+    const std::string again = text(jobs.back());
+    if (first == again)
+        return {};
+    std::size_t same = 0;
+    while (same < first.size() && same < again.size() && first[same] == again[same])
+        ++same;
+    const std::size_t from = same < 40 ? 0 : same - 40;
+    return {fmt::format("{} printed at issue reads \"...{}\", and {} from the stored file \"...{}\"", *atIssue,
+                        first.substr(from, 120), jobs.back(), again.substr(from, 120))};
+}
+
 std::vector<std::string> JudgeIssuedNotes(const World& world) {
     std::vector<std::string> failures;
     const std::vector<std::string> printed = PrintedDigits(world);

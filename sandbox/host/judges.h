@@ -17,6 +17,11 @@ namespace emissor::sandbox {
 /// one line; none means every note passed.
 std::vector<std::string> JudgeIssuedNotes(const World& world);
 
+/// The last print job is the note's DANFE printed again from its stored file, and reads, as pdftotext reads it, word
+/// for word as the first job that carries the note's key: the DANFE printed when the note was issued. One line for
+/// each failure.
+std::vector<std::string> JudgeReprintedNote(const World& world, const std::string& key);
+
 /// For the mail that the sandbox's mail server kept with the note's XML: the XML passes xmlsec1 against the firm's
 /// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key. Empty when there is no such mail
 /// yet, else one line for each failure, or "mailed" when all passed.

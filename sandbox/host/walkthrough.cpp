@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 namespace emissor::sandbox {
 namespace {
@@ -98,6 +101,7 @@ void Walkthrough::Plan() {
                 throw std::runtime_error("The host's web server has had no request.");
         });
     PlanChecks();
+    PlanReprints();
     PlanOffice();
     PlanNoteOperations();
     PlanEventOffice();
@@ -172,6 +176,7 @@ void Walkthrough::PlanSending(const char* emitter, int order) {
 }
 
 void Walkthrough::PlanNote(const char* emitter, int order) {
+    ++planned_[emitter];
     PlanSending(emitter, order);
     Add(
         "see the note authorised for order " + std::to_string(order),
@@ -245,6 +250,41 @@ void Walkthrough::PlanChecks() {
                 throw std::runtime_error("Not every note holds:" + all);
             }
         });
+}
+
+void Walkthrough::PlanReprints() {
+    for (const char* emitter : {kNormalEmitter.legalName, kSimplesEmitter.legalName}) {
+        const std::string whose = std::string(" of ") + emitter;
+        Add(
+            "list the notes for printing them again" + whose, [] { return User::Find("BtArquivosXML"); },
+            [emitter] {
+                User::Choose(User::Need<QComboBox>("CRazao"), emitter);
+                User::Click(User::Need<QAbstractButton>("BtArquivosXML"));
+            });
+        for (int row = 0; row < planned_[emitter]; ++row) {
+            const std::string which = fmt::format(" the note in row {}{}", row + 1, whose);
+            Add(
+                "print" + which + " from its stored file",
+                [this, emitter] { return User::RowCount(User::Need<QAbstractItemView>("Grade2")) == notes_[emitter]; },
+                [this, row] {
+                    auto& notes = User::Need<QAbstractItemView>("Grade2");
+                    noteKey_ = User::CellText(notes, row, "Chave").toStdString();
+                    printedBefore_ = PrintJobCount();
+                    User::SelectRow(notes, row);
+                    PickEntry("BtOperacaoNFe", "Imprimir");
+                });
+            Add(
+                "see" + which + " printed as it was printed at issue",
+                [this] { return !User::OpenBox() && PrintJobCount() > printedBefore_; },
+                [this] { Require(JudgeReprintedNote(world_, noteKey_), "The DANFE printed again differs:"); });
+        }
+    }
+}
+
+std::size_t Walkthrough::PrintJobCount() const {
+    const auto names = platform::ListFiles(world_.Path("printed"));
+    return static_cast<std::size_t>(
+        std::ranges::count_if(names, [](const std::string& n) { return n.ends_with(".pdf"); }));
 }
 
 void Walkthrough::PlanClosing() {

@@ -40,6 +40,8 @@ private:
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
     void PlanChecks();
+    /// Each note issued so far, printed again from its stored file by the list's menu.
+    void PlanReprints();
     /// The day's operations on issued notes: a cancellation, a correction letter, a voided range, three manifests, and
     /// a supplier's note.
     void PlanNoteOperations();
@@ -100,6 +102,8 @@ private:
     void Fail(const std::string& reason);
     /// The notes in the NFE table and the emitters' counters, as another connection sees them.
     std::string Recorded() const;
+    /// The print jobs that went to the sandbox's printer.
+    std::size_t PrintJobCount() const;
 
     HostWindow& host_;
     World& world_;
@@ -110,6 +114,8 @@ private:
     QElapsedTimer waited_;
     /// By emitter.
     std::map<std::string, int> notes_;
+    /// The notes that the plan issues, by emitter, as far as it has been planned.
+    std::map<std::string, int> planned_;
     std::string recordedBefore_;
     /// The note of an order, and its key, noted before the operation frees the order.
     int noteNumber_ = 0;
