@@ -71,6 +71,7 @@ std::string Manifesto::ModelAlerts() const {
 void Manifesto::ReadModel(const std::string& xml) {
     MDFe = ReadManifest(xml);
 }
+
 bool Manifesto::PassesSchema(std::string_view xml, std::string& message) const {
     return MDFeUtil::ValidateXml(xml, message, component_.Configuracoes.Geral.PathSchemas);
 }

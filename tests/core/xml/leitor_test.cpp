@@ -142,6 +142,15 @@ TEST(XmlGroup, SurvivesATextCutAnywhere) {
         }
 }
 
+TEST(XmlGroup, ASectionThatNeverEndsIsStrayTextAndHidesNothing) {
+    for (const char* opening : {"<!--", "<![CDATA[", "<?p"}) {
+        const XmlGroup document(std::string("<a><x>") + opening + "<b>1</b></x><c>2</c></a>");
+        EXPECT_EQ(document.ReadInteger("b"), 1) << opening;
+        EXPECT_EQ(document.ReadInteger("c"), 2) << opening;
+        EXPECT_EQ(document.Find("x").ReadText("b"), "1") << opening;
+    }
+}
+
 TEST(XmlText, EntitiesAreDecodedOnce) {
     EXPECT_EQ(UnescapeXmlText(" &amp;lt;b&gt; &apos;&#39;&quot; &#231;&#xE3;&#x00E7;&#x20AC; "), "&lt;b> ''\" çãç€");
     for (const char* malformed :
