@@ -118,6 +118,7 @@ const struct {
     {R"(<r><!-- <det nItem="9"><v>9</v></det> --><det nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><?p <det nItem="9"><v>9</v></det> ?><det nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><det nItem="1"><v><![CDATA[</det><det nItem="9">]]>1</v></det></r>)", "det", "nItem", "v"},
+    {R"(<r><det a="x>y" nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
     // A name and quotes that stand in text, in a comment or in a CDATA section are no attribute.
     {R"(<infNFe><xObs>Id="NFe9"</xObs><!-- Id="NFe8" --><x><![CDATA[ Id="NFe7" ]]></x></infNFe>)", "infNFe", "Id", "x"},
     {R"(<r><infNFe versao="2.00"><!-- Id="NFe8" --><x>1</x></infNFe><infNFe Id="NFe1"/></r>)", "infNFe", "Id", "x"},
@@ -136,7 +137,7 @@ TEST(ParserAgreement, AGroupAndItsAttributesAreWhatTheParserSees) {
         const auto cut = FindElement(xml, element);
         ASSERT_TRUE(cut) << xml;
         EXPECT_EQ(cut->text, group.Text()) << xml;
-        EXPECT_EQ(AttributeValue(cut->text.substr(0, cut->text.find('>') + 1), attribute), judged.attribute) << xml;
+        EXPECT_EQ(AttributeValue(cut->text, attribute), judged.attribute) << xml;
     }
 }
 

@@ -25,6 +25,24 @@ TagIndex::Key TagIndex::OpeningKey(std::string_view name) {
     return hash << 1;
 }
 
+std::size_t TagIndex::AttributesEnd(std::size_t tag) const {
+    constexpr auto npos = std::string_view::npos;
+    const std::string_view before =
+        std::string_view(text_).substr(0, tag + 1 < Count() ? offsets_[tag + 1] : text_.size());
+    std::size_t bracket = before.find('>', offsets_[tag]);
+    for (std::size_t at = offsets_[tag]; bracket != npos && at < bracket; ++at)
+        if (const char quote = before[at]; quote == '"' || quote == '\'') {
+            const std::size_t closing = before.find(quote, at + 1);
+            // A quote that never closes is stray, and the first ">" ends the tag.
+            if (closing == npos)
+                break;
+            at = closing;
+            if (closing > bracket)
+                bracket = before.find('>', closing);
+        }
+    return bracket == npos ? before.size() : bracket + 1;
+}
+
 std::size_t TagIndex::TagAt(std::size_t position) const {
     const auto after = std::ranges::upper_bound(offsets_, position);
     return after == offsets_.begin() ? Count() : static_cast<std::size_t>(after - offsets_.begin() - 1);

@@ -31,12 +31,14 @@ public:
     bool IsClosing(std::size_t tag) const { return keys_[tag] & 1; }
     /// The position of the tag's "<".
     std::size_t Offset(std::size_t tag) const { return offsets_[tag]; }
-    /// The position just past the tag's ">", or of the next tag when it has none.
+    /// The position just past the tag's first ">", or of the next tag when it has none.
     std::size_t TagEnd(std::size_t tag) const {
         const std::size_t limit = tag + 1 < Count() ? offsets_[tag + 1] : text_.size();
         const std::size_t bracket = std::string_view(text_).substr(0, limit).find('>', offsets_[tag]);
         return bracket == std::string_view::npos ? limit : bracket + 1;
     }
+    /// The same, where a ">" in an attribute's value ends nothing: for reading attributes, which is done seldom.
+    std::size_t AttributesEnd(std::size_t tag) const;
     /// The last tag that begins at or before the position, or Count() when none does.
     std::size_t TagAt(std::size_t position) const;
     /// The text from the tag's name to the end of the document.

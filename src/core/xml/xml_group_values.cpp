@@ -132,7 +132,7 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
     const std::size_t groupStart = text_.data() - index_->Text().data();
     for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {
         const std::size_t tag = index_->TagAt(groupStart + at);
-        if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->TagEnd(tag))
+        if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->AttributesEnd(tag))
             continue;
         const bool wholeName = at > 0 && (IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':');
         if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
