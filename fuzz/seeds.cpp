@@ -68,6 +68,11 @@ void AddNotes(Seeds& seeds, std::string& protNFe, std::string& note) {
         seeds.Add("nfe_reader", note);
         protNFe = std::string(sefaz::ElementText(note, "protNFe"));
     }
+    // Markup that holds no element, where a field's text stands.
+    std::string hidden = note;
+    if (const std::size_t field = hidden.find("<natOp>"); field != std::string::npos)
+        hidden.insert(field + 7, "<![CDATA[<dEmi>2099-12-31</dEmi>]]><!-- <nNF>9</nNF> --><?p <vNF>9</vNF>?>");
+    seeds.Add("nfe_reader", hidden);
 }
 
 void AddManifests(Seeds& seeds, std::string& protMDFe, std::string& manifest) {
