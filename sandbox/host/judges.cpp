@@ -162,30 +162,53 @@ std::string Barcodes(const std::string& pdf) {
         .output;
 }
 
-} // namespace
+std::string PdfText(const std::string& pdf) {
+    return platform::RunProgram({"pdftotext", pdf, "-"}).output;
+}
 
-std::vector<std::string> JudgeReprintedNote(const World& world, const std::string& key) {
+/// The print jobs, oldest first.
+std::vector<std::string> PrintJobs(const World& world) {
     std::vector<std::string> jobs;
     for (const std::string& name : platform::ListFiles(world.Path("printed")))
         if (name.ends_with(".pdf"))
             jobs.push_back(world.Path("printed/") + name);
-    const auto text = [](const std::string& job) { return platform::RunProgram({"pdftotext", job, "-"}).output; };
-    const auto carriesKey = [&](const std::string& job) { return DigitsOf(text(job)).find(key) != std::string::npos; };
-    const auto atIssue = std::ranges::find_if(jobs, carriesKey);
-    if (atIssue == jobs.end() || *atIssue == jobs.back())
-        return {"no DANFE of " + key + " went to the printer both at issue and from its stored file"};
-    if (!carriesKey(jobs.back()))
-        return {jobs.back() + " does not carry the key " + key};
-    const std::string first = text(*atIssue);
-    const std::string again = text(jobs.back());
+    return jobs;
+}
+
+/// The first print job that carries the key: the DANFE printed when the note was issued. Empty when there is none.
+std::string PrintedAtIssue(const World& world, const std::string& key) {
+    for (const std::string& job : PrintJobs(world))
+        if (DigitsOf(PdfText(job)).find(key) != std::string::npos)
+            return job;
+    return {};
+}
+
+/// Empty when the PDF reads word for word as the DANFE printed at issue, else where they part.
+std::string DiffersFromIssue(const World& world, const std::string& key, const std::string& pdf) {
+    const std::string atIssue = PrintedAtIssue(world, key);
+    if (atIssue.empty() || atIssue == pdf)
+        return "no DANFE of " + key + " went to the printer at issue";
+    const std::string first = PdfText(atIssue);
+    const std::string again = PdfText(pdf);
     if (first == again)
         return {};
     std::size_t same = 0;
     while (same < first.size() && same < again.size() && first[same] == again[same])
         ++same;
     const std::size_t from = same < 40 ? 0 : same - 40;
-    return {fmt::format("{} printed at issue reads \"...{}\", and {} from the stored file \"...{}\"", *atIssue,
-                        first.substr(from, 120), jobs.back(), again.substr(from, 120))};
+    return fmt::format("{} printed at issue reads \"...{}\", and {} \"...{}\"", atIssue, first.substr(from, 120), pdf,
+                       again.substr(from, 120));
+}
+
+} // namespace
+
+std::vector<std::string> JudgeReprintedNote(const World& world, const std::string& key) {
+    const std::vector<std::string> jobs = PrintJobs(world);
+    if (jobs.empty() || DigitsOf(PdfText(jobs.back())).find(key) == std::string::npos)
+        return {"the last print job does not carry the key " + key};
+    if (const std::string differs = DiffersFromIssue(world, key, jobs.back()); !differs.empty())
+        return {differs};
+    return {};
 }
 
 std::vector<std::string> JudgeIssuedNotes(const World& world) {
@@ -268,8 +291,11 @@ std::vector<std::string> JudgeMailedNote(const World& world, const std::string& 
         const std::string* pdf = attached(key + "-nfe.pdf");
         if (!pdf)
             failures.push_back(name + ": no DANFE is attached");
-        else if (Barcodes(KeepMailed(world, key + "-nfe.pdf", *pdf)).find(key) == std::string::npos)
+        else if (const std::string mailedPdf = KeepMailed(world, key + "-nfe.pdf", *pdf);
+                 Barcodes(mailedPdf).find(key) == std::string::npos)
             failures.push_back(name + ": zbarimg reads no key in the mailed DANFE");
+        else if (const std::string differs = DiffersFromIssue(world, key, mailedPdf); !differs.empty())
+            failures.push_back(name + ": the mailed DANFE differs: " + differs);
         return failures.empty() ? std::vector<std::string>{"mailed"} : failures;
     }
     return {};

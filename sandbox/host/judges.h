@@ -23,7 +23,8 @@ std::vector<std::string> JudgeIssuedNotes(const World& world);
 std::vector<std::string> JudgeReprintedNote(const World& world, const std::string& key);
 
 /// For the mail that the sandbox's mail server kept with the note's XML: the XML passes xmlsec1 against the firm's
-/// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key. Empty when there is no such mail
+/// root, and the attached DANFE's barcode, as zbarimg reads it, is the note's key, and its text, as pdftotext reads it,
+/// is word for word that of the DANFE printed when the note was issued. Empty when there is no such mail
 /// yet, else one line for each failure, or "mailed" when all passed.
 std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key);
 
