@@ -95,9 +95,8 @@ void MailNoteEvent(const NFeDesk& desk, const DataSet& notes, const std::string&
     const std::string eventFile = FindStoredEventFile(component, key, *entry);
     if (eventFile.empty())
         return ui::ShowInformation(desk.parent, "Arquivo de evento não encontrado");
-    // Only the chosen event goes out, whatever an earlier operation left in the batch.
-    component.EventoNFe.Evento.clear();
-    component.EventoNFe.LoadEventFile(eventFile);
+    if (!LoadNoteEvent(desk, eventFile))
+        return;
     const core::TNFe& nfe = component.NotasFiscais.ItemAt(0).NFe;
     sefaz::MailParameters mail = DocumentMail(address, nfe.Emit.xNome);
     mail.message = std::vector<std::string>{

@@ -6,7 +6,10 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "sefaz/nfe/messages/event_answer.h"
 #include "sefaz/storage/document_store.h"
+#include "sefaz/storage/stored_document.h"
+#include "sefaz/xml_cut.h"
 
 #include <QComboBox>
 
@@ -21,6 +24,14 @@ std::string ChosenFile(const NFeDesk& desk) {
 
 bool Exists(const std::string& file) {
     return !file.empty() && platform::FileExists(file);
+}
+
+/// Whether the text holds an event of a note: its infEvento names the note's key.
+bool HoldsEvent(const std::string& text) {
+    sefaz::TRetEventoNFe stored;
+    stored.Leitor.SetArquivo(text);
+    stored.ParseXml();
+    return !platform::TrimmedView(stored.InfEvento.chNFe).empty();
 }
 
 } // namespace
@@ -50,6 +61,21 @@ std::string FindStoredEventFile(const sefaz::TNFeComponent& component, std::stri
         if (platform::FileExists(candidate))
             return candidate;
     return {};
+}
+
+bool LoadNoteEvent(const NFeDesk& desk, const std::string& file) {
+    // Only the chosen event goes out, whatever an earlier operation left in the batch.
+    sefaz::TEventoNFe& events = desk.component.EventoNFe;
+    events.Evento.clear();
+    const std::string text = sefaz::ReadStoredText(file);
+    // A file without an event, such as the note's own or a bare answer, would give an empty page or mail. A DOCTYPE
+    // is left to the batch, which refuses it in its own words.
+    if (!sefaz::HasDoctype(text) && !HoldsEvent(text)) {
+        ui::ShowInformation(desk.parent, fmt::format("O arquivo {} não contém um evento", platform::FileName(file)));
+        return false;
+    }
+    events.LoadEventText(text);
+    return true;
 }
 
 std::optional<std::string> ChooseNoteEvent(const NFeDesk& desk) {
@@ -95,9 +121,8 @@ void PrintNoteEvent(const NFeDesk& desk, const DataSet& notes) {
     const std::string eventFile = fromFiles ? ChosenFile(desk) : FindStoredEventFile(component, key, *entry);
     if (!Exists(eventFile))
         return ui::ShowInformation(desk.parent, "Arquivo de evento não encontrado");
-    component.EventoNFe.Evento.clear();
-    component.EventoNFe.LoadEventFile(eventFile);
-    component.PrintEvents();
+    if (LoadNoteEvent(desk, eventFile))
+        component.PrintEvents();
 }
 
 } // namespace emissor::desk

@@ -18,6 +18,10 @@ std::vector<std::string> StoredEventFiles(const sefaz::TNFeComponent& component,
 /// The first of StoredEventFiles that exists; empty when none does.
 std::string FindStoredEventFile(const sefaz::TNFeComponent& component, std::string_view key, std::string_view entry);
 
+/// Puts the event of that file alone into the component's batch. A file that holds no event is told, and the batch
+/// is left empty.
+bool LoadNoteEvent(const NFeDesk& desk, const std::string& file);
+
 /// Asks the authority for the loaded note's events, then shows them in the events dialog. The entry that the user
 /// chose, or nothing when the dialog was closed.
 std::optional<std::string> ChooseNoteEvent(const NFeDesk& desk);

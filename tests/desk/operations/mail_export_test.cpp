@@ -10,6 +10,7 @@
 #include "desk/ui/form_carta_correcao.h"
 #include "desk/ui/form_eventos.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "sandbox/mail/mail_server.h"
@@ -140,6 +141,39 @@ TEST_F(MailAndExport, AnEventGoesAloneWithItsPdfWhateverTheBatchHeldBefore) {
     EXPECT_TRUE(Verifies(received[0].attachments[0].second, "infEvento"));
     EXPECT_THAT(received[0].attachments[1].first, HasSubstr("-procEventoNFe.pdf"));
     EXPECT_THAT(received[0].attachments[1].first, testing::Not(HasSubstr("999")));
+}
+
+TEST_F(MailAndExport, AStoredEventFileThatHoldsNoEventIsToldAndNotMailed) {
+    const std::string key = Issue(sandbox::orders::kInStateCompany);
+    Notes();
+    script.Press("Sim");
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        dialog.MCorrecao->insertPlainText("O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+    std::string stored;
+    for (const std::string& file : platform::ListFiles(saveFolder))
+        if (file.ends_with("-procEventoNFe.xml"))
+            stored = saveFolder + file;
+    ASSERT_FALSE(stored.empty());
+    // The letter's file, overwritten by what is no event.
+    platform::WriteFileWhole(stored, platform::ReadFile(saveFolder + key + "-nfe.xml"));
+    Told();
+
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormEventos&>(window);
+        dialog.CEventos->setCurrentIndex(0);
+        dialog.BtImprimir->click();
+    });
+    script.Press("OK");
+    MailNoteEvent(desk_, notes, sandbox::kNormalEmitter.legalName);
+    EXPECT_THAT(Told(), ElementsAre("O arquivo " + platform::FileName(stored) + " não contém um evento"));
+    EXPECT_THAT(deskComponent.EventoNFe.Evento, IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_THAT(mailServer.MessageFiles(), IsEmpty());
 }
 
 TEST_F(MailAndExport, ANoteWhoseCustomerHasNoAddressStopsBeforeAnyFileIsTouched) {

@@ -10,6 +10,7 @@
 #include "desk/ui/form_eventos.h"
 #include "desk/ui/form_manifestacao.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "support/pdf.h"
 
@@ -132,6 +133,41 @@ TEST_F(NFeEvents, ALetterPrintedAsSoonAsItIsRegisteredIsThePagePrintedFromItsSto
     PrintNoteEvent(Desk(), notes);
     ASSERT_EQ(Printed().size(), before + 2);
     EXPECT_EQ(test::Pdf(printFolder + "/" + Printed().back()).Text(), atOnce);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, AChosenEventFileThatHoldsNoEventIsToldAndNothingIsPrinted) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Correct(key);
+    Told();
+    const std::string noteFile = saveFolder + key + "-nfe.xml";
+    const std::string answerOnly = host.folder.Path("answer-only.xml");
+    // The authority's answer alone names the key, but holds no event to print.
+    platform::WriteFileWhole(answerOnly,
+                             fmt::format(R"(<retEvento versao="1.00" xmlns="http://www.portalfiscal.inf.br/nfe">)"
+                                         R"(<infEvento><cStat>135</cStat><chNFe>{}</chNFe></infEvento>)"
+                                         R"(</retEvento>)",
+                                         key));
+    const std::string empty = host.folder.Path("empty.xml");
+    platform::WriteFileWhole(empty, "");
+    for (const std::string& chosen : {noteFile, answerOnly, empty}) {
+        const auto before = Printed().size();
+        script.Press("Sim");
+        ChooseFile(noteFile);
+        script.Then([](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormEventos&>(window);
+            dialog.CEventos->setCurrentIndex(0);
+            dialog.BtImprimir->click();
+        });
+        ChooseFile(chosen);
+        script.Press("OK");
+        PrintNoteEvent(Desk(), notes);
+        EXPECT_THAT(Told(), ElementsAre(HasSubstr("Deseja abrir por arquivo XML?"),
+                                        "O arquivo " + platform::FileName(chosen) + " não contém um evento"))
+            << chosen;
+        EXPECT_EQ(Printed().size(), before) << chosen;
+        EXPECT_THAT(deskComponent.EventoNFe.Evento, IsEmpty()) << chosen;
+    }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
