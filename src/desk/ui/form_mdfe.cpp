@@ -52,7 +52,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const QString typed = static_cast<const QKeyEvent*>(event)->text();
-        if (typed.isEmpty() || !typed[0].isPrint() || typed[0].isDigit())
+        // The number and the CPF take the digits 0 to 9 only: a digit of another script is refused as any other key.
+        if (typed.isEmpty() || !typed[0].isPrint() || (typed[0] >= u'0' && typed[0] <= u'9'))
             return QObject::eventFilter(watched, event);
         Bell();
         return true;

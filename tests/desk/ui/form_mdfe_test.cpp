@@ -40,6 +40,19 @@ TEST(ManifestDialog, TheNumberAndTheCpfTakeDigitsAndRingForAnyOtherKey) {
             EXPECT_EQ(rung, test.bells) << test.typed;
         }
 
+        // Arabic-Indic three and full-width five, as a keyboard of another script types them: digits that the
+        // fields do not keep, refused as any other key.
+        for (QLineEdit* edit : {form.ENumero, form.ECPF}) {
+            edit->clear();
+            edit->setFocus();
+            rung = 0;
+            for (const QChar typed : QString::fromUtf8("1\u0663\uFF158"))
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+            EXPECT_EQ(edit->text().toStdString(), "18") << edit->objectName().toStdString();
+            EXPECT_EQ(rung, 2) << edit->objectName().toStdString();
+        }
+        form.ECPF->setText("5299822472");
+
         rung = 0;
         form.ECPF->setFocus();
         QTest::keyClick(form.ECPF, Qt::Key_Backspace);
