@@ -23,6 +23,23 @@ std::string ToBase64(std::string_view bytes) {
     return text;
 }
 
+std::optional<std::string> FromBase64(std::string_view text) {
+    std::string compact;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            compact += c;
+    if (compact.empty() || compact.size() % 4 != 0)
+        return std::nullopt;
+    std::string bytes(compact.size() / 4 * 3, '\0');
+    const int size = EVP_DecodeBlock(Bytes(bytes), Bytes(compact), static_cast<int>(compact.size()));
+    if (size < 0)
+        return std::nullopt;
+    // The decoder counts the padding as bytes of zero.
+    const std::size_t padding = compact.ends_with("==") ? 2 : compact.ends_with('=') ? 1 : 0;
+    bytes.resize(static_cast<std::size_t>(size) - padding);
+    return bytes;
+}
+
 std::string ToHex(std::string_view bytes) {
     std::string text;
     for (const unsigned char byte : bytes)

@@ -1,6 +1,7 @@
 // SHA-1, and the two ways of writing bytes as text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace emissor::platform {
 std::string Sha1(std::string_view bytes);
 /// On one line, padded.
 std::string ToBase64(std::string_view bytes);
+/// The bytes of a Base64 text, which may be broken into lines. Nothing when it is no Base64.
+std::optional<std::string> FromBase64(std::string_view text);
 /// Two upper-case digits for each byte.
 std::string ToHex(std::string_view bytes);
 

@@ -2,6 +2,7 @@
 
 #include "platform/security/digest.h"
 #include "platform/security/libxml.h"
+#include "platform/security/openssl.h"
 
 #include <fmt/core.h>
 
@@ -91,6 +92,81 @@ xmlNode* AddPart(xmlNode* parent, const char* name) {
     return xmlNewChild(parent, parent->ns, XmlChars(name), nullptr);
 }
 
+std::string_view AlgorithmOf(const xmlNode* parent, std::string_view part) {
+    const xmlNode* found = FindPart(const_cast<xmlNode*>(parent), part);
+    return found ? AttributeOf(found, "Algorithm") : "";
+}
+
+/// Only the one form that is signed here and by the authorities: a stranger's transform could make any text match.
+/// Gives the reference, and whether it leaves the signature out of its element.
+std::pair<xmlNode*, bool> CheckedReference(xmlNode* signedInfo) {
+    const auto refuse = [](std::string_view what) {
+        throw EXmlError(fmt::format("A assinatura digital usa {} não suportado.", what));
+    };
+    if (AlgorithmOf(signedInfo, "CanonicalizationMethod") != kCanonicalXml)
+        refuse("um método de canonicalização");
+    if (AlgorithmOf(signedInfo, "SignatureMethod") != kRsaSha1)
+        refuse("um método de assinatura");
+
+    std::vector<xmlNode*> references;
+    for (xmlNode* child = signedInfo->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && ViewOf(child->name) == "Reference")
+            references.push_back(child);
+    if (references.size() != 1)
+        throw EXmlError("A assinatura digital deve ter exatamente uma referência.");
+    xmlNode* reference = references.front();
+    if (AlgorithmOf(reference, "DigestMethod") != kSha1)
+        refuse("um método de resumo");
+
+    bool enveloped = false;
+    if (xmlNode* transforms = FindPart(reference, "Transforms"))
+        for (xmlNode* child = transforms->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE)
+                continue;
+            const auto algorithm = AttributeOf(child, "Algorithm");
+            if (algorithm == kEnveloped)
+                enveloped = true;
+            else if (algorithm != kCanonicalXml)
+                refuse("uma transformação");
+        }
+    return {reference, enveloped};
+}
+
+void FreeXmlText(xmlChar* text) {
+    xmlFree(text);
+}
+
+std::string DecodedPart(xmlNode* top, std::string_view name) {
+    const xmlNode* part = FindPart(top, name);
+    const CHandle<xmlChar, FreeXmlText> content(part ? xmlNodeGetContent(part) : nullptr);
+    auto bytes = FromBase64(ViewOf(content.get()));
+    if (!bytes)
+        throw EXmlError(fmt::format("O elemento {} da assinatura digital não está em Base64.", name));
+    return std::move(*bytes);
+}
+
+X509Handle CarriedCertificate(xmlNode* signature) {
+    const std::string der = DecodedPart(signature, "X509Certificate");
+    const unsigned char* next = Bytes(std::string_view(der));
+    X509Handle certificate(d2i_X509(nullptr, &next, static_cast<long>(der.size())));
+    if (!certificate || next != Bytes(std::string_view(der)) + der.size()) {
+        TakeOpenSslErrors();
+        throw EXmlError("O certificado da assinatura digital não pôde ser lido.");
+    }
+    return certificate;
+}
+
+bool RsaSha1Holds(X509* certificate, std::string_view signedBytes, std::string_view signatureValue) {
+    EVP_PKEY* key = X509_get0_pubkey(certificate);
+    const CHandle<EVP_MD_CTX, EVP_MD_CTX_free> context(EVP_MD_CTX_new());
+    const bool holds = key && EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA &&
+                       EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key) == 1 &&
+                       EVP_DigestVerify(context.get(), Bytes(signatureValue), signatureValue.size(), Bytes(signedBytes),
+                                        signedBytes.size()) == 1;
+    TakeOpenSslErrors();
+    return holds;
+}
+
 } // namespace
 
 std::string SignatureTemplate(std::string_view id) {
@@ -120,6 +196,28 @@ void SignEnveloped(XmlDocument& document, const Certificate& certificate) {
     xmlNode* keyInfo = RequirePart(signature, "KeyInfo");
     xmlNodeSetContent(keyInfo, nullptr);
     SetBase64(AddPart(AddPart(keyInfo, "X509Data"), "X509Certificate"), certificate.Der());
+}
+
+SignedElement VerifyEnveloped(const XmlDocument& document) {
+    xmlNode* root = xmlDocGetRootElement(document.Native());
+    // A Signature of another namespace is only an element of that name.
+    xmlNode* signature = root ? FindPart(root, "Signature") : nullptr;
+    if (!signature)
+        throw EXmlError("O XML não tem assinatura digital.");
+    xmlNode* signedInfo = FindPart(signature, "SignedInfo");
+    if (!signedInfo || signedInfo->parent != signature)
+        throw EXmlError("A assinatura digital não tem o elemento SignedInfo.");
+    const auto [reference, enveloped] = CheckedReference(signedInfo);
+
+    const xmlNode* target = ReferredElement(root, AttributeOf(reference, "URI"));
+    const std::string digest = Sha1(CanonicalForm({.top = target, .without = enveloped ? signature : nullptr}));
+    if (DecodedPart(reference, "DigestValue") != digest)
+        throw EXmlError("O DigestValue da assinatura digital não confere com o elemento assinado.");
+
+    X509Handle certificate = CarriedCertificate(signature);
+    if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = signedInfo}), DecodedPart(signature, "SignatureValue")))
+        throw EXmlError("A assinatura digital não confere com o certificado que ela traz.");
+    return {.name = std::string(ViewOf(target->name)), .id = std::string(AttributeOf(target, "Id"))};
 }
 
 } // namespace emissor::platform

@@ -19,4 +19,16 @@ bool HasSignatureElement(const XmlDocument& document);
 /// raises.
 void SignEnveloped(XmlDocument& document, const Certificate& certificate);
 
+/// The element that a signature holds for.
+struct SignedElement {
+    std::string name;
+    std::string id;
+};
+
+/// Checks the document's first Signature element of XML-DSig, in the only form that the authorities accept: the
+/// digest of the element that its reference names, and the signature over SignedInfo by the key of the certificate
+/// that it carries. Who issued that certificate is not judged. Gives the element; raises EXmlError with the reason
+/// when the signature is missing or does not hold.
+SignedElement VerifyEnveloped(const XmlDocument& document);
+
 } // namespace emissor::platform
