@@ -6,7 +6,10 @@
 #include "measure.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "sandbox/certificates.h"
 #include "sandbox/database/databases.h"
+#include "sefaz/certificate_settings.h"
+#include "sefaz/signing.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -15,13 +18,13 @@ using namespace emissor;
 
 namespace {
 
-/// The firm's notes of today, each in its own file.
-void StoreNotes(const std::string& folder, int count) {
+/// The firm's signed notes of today, each in its own file.
+void StoreNotes(const std::string& folder, int count, const platform::Certificate& certificate) {
     platform::CreateFolders(folder);
     for (int number = 1; number <= count; ++number) {
         core::TNFe nfe = test::SampleNote({.number = number, .issued = core::TDateTime::Now().DatePart()});
         nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
-        const std::string xml = test::WriteNote(nfe);
+        const std::string xml = sefaz::NotaUtil::SignXml(test::WriteNote(nfe), certificate);
         platform::WriteFileWhole(platform::JoinPath(folder, nfe.infNFe.ID.substr(3) + "-nfe.xml"), xml);
     }
 }
@@ -42,8 +45,17 @@ int main(int argc, char** argv) {
 
     const int few = isShort ? 10 : 200;
     const int many = isShort ? 20 : 2000;
-    StoreNotes(folder.Path("few/"), few);
-    StoreNotes(folder.Path("many/"), many);
+    // Only a note whose signature holds is rebuilt.
+    const sandbox::CertificateAuthority issuer;
+    const sandbox::Identity firm = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj);
+    platform::CreateFolders(folder.Path("certificados/"));
+    platform::WriteFileWhole(folder.Path("certificados/firma.pfx"), firm.Pkcs12("bench"));
+    sefaz::TCertificadosConf certificates;
+    certificates.Store.folder = folder.Path("certificados/");
+    certificates.SetNumeroSerie(firm.SerialNumber());
+    certificates.Senha = "bench";
+    StoreNotes(folder.Path("few/"), few, *certificates.FindCertificate());
+    StoreNotes(folder.Path("many/"), many, *certificates.FindCertificate());
 
     sefaz::TNFeComponent component{sefaz::Surroundings{}};
     printing::TDANFEReportPrinter printer;

@@ -1,9 +1,12 @@
 #include "mdfe/manifests.h"
 
 #include "mdfe/component.h"
+#include "mdfe/exception.h"
 #include "mdfe/mdfe_reader.h"
 #include "mdfe/mdfe_util.h"
 #include "mdfe/mdfe_writer.h"
+#include "mdfe/proc_mdfe.h"
+#include "sefaz/xml_cut.h"
 
 namespace emissor::mdfe {
 
@@ -69,7 +72,13 @@ std::string Manifesto::ModelAlerts() const {
 }
 
 void Manifesto::ReadModel(const std::string& xml) {
-    MDFe = ReadManifest(xml);
+    TMDFe manifest = ReadManifest(xml);
+    // The writer knows one layout only: a manifest of another would be written again as if it were of that one.
+    const std::string_view infMDFe = sefaz::ElementText(xml, "infMDFe");
+    const std::string version(sefaz::AttributeValue(infMDFe.substr(0, infMDFe.find('>') + 1), "versao"));
+    if (version != kMDFeLayout)
+        throw EMDFeException("Versão de layout não suportada: " + version);
+    MDFe = std::move(manifest);
 }
 
 bool Manifesto::PassesSchema(std::string_view xml, std::string& message) const {

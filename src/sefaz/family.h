@@ -17,6 +17,8 @@ struct DocumentFamily {
     Raiser raise;
     std::string_view unconfirmedHeading; ///< heads the list of a batch's documents that were not authorised
     std::string_view validationHeading;  ///< precedes the number of a document that fails its schema
+    /// Which answers in a protocol's place are the document's own protocol; any real one when not given.
+    bool (*ownProtocolStatus)(int status) = nullptr;
 
     /// An element named after the document: Element("prot") is "protNFe".
     std::string Element(std::string_view prefix) const { return std::string(prefix).append(names.document); }
@@ -27,7 +29,12 @@ struct DocumentFamily {
     /// What follows the key in a stored document's name: "-nfe.xml".
     std::string FileSuffix() const { return std::string("-").append(shortName).append(".xml"); }
 
-    StoredKind Kind() const { return {std::string(names.document), std::string(names.proc), Element("prot")}; }
+    StoredKind Kind() const {
+        return {.document = std::string(names.document),
+                .wrapper = std::string(names.proc),
+                .protocol = Element("prot"),
+                .ownStatus = ownProtocolStatus};
+    }
     DocumentStore Store() const { return {Kind(), raise}; }
 };
 

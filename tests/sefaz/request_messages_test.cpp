@@ -131,6 +131,26 @@ TEST(RequestMessages, TheRegisterAndTheDpecSendOneIdentification) {
     EXPECT_THAT(both.Gerador.ArquivoFormatoXML, Not(HasSubstr("<?xml")));
 }
 
+TEST(AnswerMessages, TheRegisterAnswerIsReadOnlyFromItsOwnRootAndItsNumbersByTheirDigits) {
+    TConsCad question;
+    question.UF = "SP";
+    question.CNPJ = "11222333000181";
+    ASSERT_TRUE(question.BuildXml());
+    TRetConsCad fedTheQuestion;
+    fedTheQuestion.Leitor.SetArquivo(question.Gerador.ArquivoFormatoXML);
+    EXPECT_FALSE(fedTheQuestion.ParseXml());
+    EXPECT_THAT(fedTheQuestion.CNPJ, IsEmpty());
+
+    TRetConsCad punctuated;
+    punctuated.Leitor.SetArquivo(R"(<retConsCad versao="2.00"><infCons><cStat>111</cStat><CNPJ>11.222.333/0001-81)"
+                                 R"(</CNPJ><infCad><CNPJ>11.444.777/0001-61</CNPJ><CPF>529.982.247-25</CPF></infCad>)"
+                                 R"(</infCons></retConsCad>)");
+    ASSERT_TRUE(punctuated.ParseXml());
+    EXPECT_EQ(punctuated.versao, "2.00");
+    EXPECT_EQ(punctuated.InfCad.ItemAt(0).CNPJ, "11444777000161");
+    EXPECT_EQ(punctuated.InfCad.ItemAt(0).CPF, "52998224725");
+}
+
 TEST(AnswerMessages, ListsNeverComeBackEmpty) {
     TRetConsCad several;
     several.Leitor.SetArquivo(R"(<retConsCad versao="2.00"><infCons><cStat>112</cStat><infCad><CNPJ>1</CNPJ></infCad>)"

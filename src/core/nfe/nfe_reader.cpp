@@ -65,7 +65,8 @@ bool TNFeR::ParseXml() {
     ReadTransport(note, NFe.Transp);
     ReadClosingGroups(note, NFe);
     ReadSignature(document, NFe.signature);
-    if (const XmlGroup protocol = document.Find("protNFe"))
+    if (const XmlGroup protocol = document.Find("protNFe");
+        protocol && IsNoteProtocolStatus(protocol.ReadInteger("cStat")))
         NFe.procNFe.ReadProtocol(protocol.Text());
     return true;
 }

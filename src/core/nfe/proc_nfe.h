@@ -19,6 +19,24 @@ inline constexpr ProcNames kNfeProcNames{
     .identifiesProtocol = true,
 };
 
+/// Only an authorisation (100, 150), a denial (110, 301, 302) or a cancellation (101, 151, 155) is the note's own
+/// protocol. Any other answer in its place, such as an event's result, says nothing of the note's use.
+constexpr bool IsNoteProtocolStatus(int cStat) {
+    switch (cStat) {
+    case 100:
+    case 150:
+    case 110:
+    case 301:
+    case 302:
+    case 101:
+    case 151:
+    case 155:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class TProcNFe : public TProcDFe {
 public:
     std::string PathNFe;

@@ -39,9 +39,23 @@ std::string KeyOf(const core::TNFe& nfe) {
     return nfe.procNFe.chNFe.empty() ? DigitsOnly(nfe.infNFe.ID) : nfe.procNFe.chNFe;
 }
 
+struct ProtocolColumns {
+    std::string reason;
+    std::string protocol;
+    core::TDateTime moment;
+    std::string status;
+};
+
+ProtocolColumns ProtocolColumnsOf(const core::TNFe& nfe, const NFeRecordOptions& options) {
+    if (const auto& cancelled = options.cancellation)
+        return {cancelled->reason, cancelled->protocol, cancelled->registered, "CANCELADA"};
+    const auto& protocol = nfe.procNFe;
+    return {protocol.xMotivo, protocol.nProt, protocol.dhRecbto, NFeStatusOfReason(protocol.xMotivo)};
+}
+
 std::vector<Parameter> ColumnValues(const core::TNFe& nfe, const NFeRecordOptions& options) {
     const auto& totals = nfe.Total.ICMSTot;
-    const auto& protocol = nfe.procNFe;
+    const ProtocolColumns protocol = ProtocolColumnsOf(nfe, options);
     return {
         {"NUMERO", nfe.Ide.nNF},
         {"SERIE", std::to_string(nfe.Ide.serie)},
@@ -59,10 +73,10 @@ std::vector<Parameter> ColumnValues(const core::TNFe& nfe, const NFeRecordOption
         {"TIPO", kPurposes.at(static_cast<std::size_t>(nfe.Ide.finNFe))},
         {"E_S", "S"},
         {"CHAVE", KeyOf(nfe)},
-        {"MENSAGEM", LeftChars(protocol.xMotivo + " - " + options.messageSuffix, kMessageWidth)},
-        {"PROTOCOLO", protocol.nProt},
-        {"RECIBO", protocol.dhRecbto.Format("dd/mm/yyyy hh:nn:ss")},
-        {"STATUS", NFeStatusOfReason(protocol.xMotivo)},
+        {"MENSAGEM", LeftChars(protocol.reason + " - " + options.messageSuffix, kMessageWidth)},
+        {"PROTOCOLO", protocol.protocol},
+        {"RECIBO", protocol.moment.Format("dd/mm/yyyy hh:nn:ss")},
+        {"STATUS", protocol.status},
         {"IMP", totals.vII},
         {"COFINS_ST", nfe.Total.retTrib.vRetCOFINS},
         {"PIS_ST", nfe.Total.retTrib.vRetPIS},

@@ -3,6 +3,7 @@
 
 #include "desk/data/database.h"
 
+#include <optional>
 #include <set>
 
 namespace emissor::core {
@@ -10,6 +11,13 @@ struct TNFe;
 }
 
 namespace emissor::desk {
+
+/// The authority's registration of a note's cancellation event.
+struct RegisteredCancellation {
+    std::string reason;
+    std::string protocol;
+    core::TDateTime registered;
+};
 
 struct NFeRecordOptions {
     std::string legalName;
@@ -19,6 +27,8 @@ struct NFeRecordOptions {
     bool deleteFirst = true;
     /// Told of each item examined, and of 0 at the end.
     std::function<void(int done, int total)> progress;
+    /// When the note was cancelled: its row is then what recording the cancellation leaves, whatever its file says.
+    std::optional<RegisteredCancellation> cancellation;
 };
 
 /// Writes the row on a short-lived second connection; the delete and the insert commit together. A caller that wants

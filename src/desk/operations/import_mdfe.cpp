@@ -1,8 +1,13 @@
 #include "desk/operations/import_mdfe.h"
 
+#include "desk/data/emitters.h"
 #include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_record.h"
+#include "desk/rules/text.h"
 #include "desk/ui/messages.h"
+#include "mdfe/exception.h"
+
+#include <fmt/format.h>
 
 namespace emissor::desk {
 
@@ -15,6 +20,14 @@ void ImportMDFeFromXml(const MDFeDesk& desk, const std::string& file) {
         desk.component.Manifestos.clear();
         if (!desk.component.Manifestos.AddFromXmlFile(file, true) || desk.component.Manifestos.empty())
             throw std::runtime_error("O arquivo não contém um MDF-e");
+        // Judged before the authority hears of it: another firm's manifest, or one that is not what it claims, is no
+        // record of this firm's.
+        const mdfe::Manifesto& manifest = desk.component.Manifestos.ItemAt(0);
+        const std::string firm = DigitsOnly(EmitterCNPJ(desk.database, desk.legalName));
+        if (DigitsOnly(manifest.MDFe.emit.CNPJ) != firm)
+            throw mdfe::EMDFeException(fmt::format("O MDF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
+                                                   manifest.Key(), manifest.MDFe.emit.CNPJ));
+        manifest.CheckAuthenticity();
         RecordIssuedMDFe(desk.database, desk.component, true, true);
     } catch (const std::exception& error) {
         ui::ShowError(desk.parent, std::string("Erro:") + error.what() + "\r" + file);

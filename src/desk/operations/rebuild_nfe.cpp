@@ -1,17 +1,27 @@
 #include "desk/operations/rebuild_nfe.h"
 
+#include "core/errors.h"
+#include "core/xml/xml_group.h"
 #include "desk/data/emitters.h"
 #include "desk/data/nfe_record.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
+#include "desk/operations/print_event.h"
 #include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/progress_scope.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "sefaz/exceptions.h"
+#include "sefaz/nfe/configuration.h"
+#include "sefaz/storage/stored_document.h"
 
 #include <QCoreApplication>
+
+#include <fmt/format.h>
+
+#include <filesystem>
 
 #include <set>
 
@@ -42,18 +52,82 @@ void TellFailure(const NFeRebuild& rebuild, const std::exception& error, const s
     ui::ShowError(rebuild.parent, std::string("Erro:") + error.what() + "\r" + file);
 }
 
-/// Records the component's first note in place of the row of the same key.
+/// The firm's CNPJ by its digits: its row may keep it with its punctuation, a note never does.
+std::string FirmCNPJ(const NFeRebuild& rebuild) {
+    return DigitsOnly(EmitterCNPJ(rebuild.database, rebuild.legalName));
+}
+
+bool IsFirmsOwn(const core::TNFe& nfe, const std::string& firm) {
+    return DigitsOnly(nfe.Emit.CNPJCPF) == firm;
+}
+
+/// The registration of the note's cancellation in the save folder, where the event service stores it.
+std::optional<RegisteredCancellation> StoredCancellation(const sefaz::TNFeComponent& component,
+                                                         const std::string& key) {
+    const std::string file = FindStoredEventFile(component, key, "110111 NS:1");
+    if (file.empty())
+        return std::nullopt;
+    const core::XmlGroup stored(sefaz::ReadStoredText(file));
+    for (const core::XmlGroup& answer : stored.FindAll("retEvento")) {
+        const int status = answer.ReadInteger("cStat");
+        const std::string protocol = answer.ReadText("nProt");
+        if (answer.ReadText("tpEvento") != "110111" || DigitsOnly(answer.ReadText("chNFe")) != key ||
+            (status != 135 && status != 155) || protocol.empty())
+            continue;
+        RegisteredCancellation cancellation{.reason = answer.ReadText("xMotivo"), .protocol = protocol};
+        try {
+            cancellation.registered = answer.ReadDateTime("dhRegEvento");
+        } catch (const core::EConvertError&) {
+            // The registration stands even when its time cannot be read.
+        }
+        return cancellation;
+    }
+    return std::nullopt;
+}
+
+/// Records the component's first note in place of the row of the same key. A note whose cancellation is registered
+/// stays cancelled, whatever its own file or the authority's word on it says.
 void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items) {
     if (confirm)
         rebuild.component.QuerySituation();
-    RecordIssuedNFe(rebuild.database, rebuild.component.NotasFiscais.ItemAt(0).NFe,
+    const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
+    RecordIssuedNFe(rebuild.database, nfe,
                     {.legalName = rebuild.legalName,
                      .messageSuffix = confirm ? kFromAuthority : kFromFile,
                      .deleteFirst = true,
-                     .progress = [&items](int done, int total) {
-                         items.SetMaximum(total);
-                         items.SetValue(done);
-                     }});
+                     .progress =
+                         [&items](int done, int total) {
+                             items.SetMaximum(total);
+                             items.SetValue(done);
+                         },
+                     .cancellation = StoredCancellation(rebuild.component, DigitsOnly(nfe.infNFe.ID))});
+}
+
+bool IsSameFile(const std::string& one, const std::string& other) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(platform::NativePath(one), platform::NativePath(other), ignored);
+}
+
+/// Where the desk looks for the note from now on, with the signed text as it came; a proof that is stored there is
+/// never replaced by less.
+void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const std::string& file) {
+    const std::string folder = rebuild.component.Configuracoes.Geral.GetPathSalvar();
+    const std::string stored = note.PathIn(folder, "-nfe.xml");
+    if (platform::FileExists(stored)) {
+        if (IsSameFile(stored, file))
+            return;
+        // The same signed text with its proof is there already: another program's layout of it adds nothing.
+        const std::string signedText = note.RootElement();
+        const std::string text = sefaz::ReadStoredText(stored);
+        for (const sefaz::StoredDocument& document : sefaz::SplitDocuments(text, sefaz::kNFeFamily.Kind()))
+            if (document.element == signedText && !document.proof.empty())
+                return;
+    }
+    platform::CreateFolders(folder);
+    if (!note.SaveToFile(stored))
+        throw sefaz::ENFeException(fmt::format("A pasta de documentos já guarda a NF-e {} de outra assinatura ou "
+                                               "outro protocolo, que fica como está.",
+                                               note.Key()));
 }
 
 /// The rows of the list's days that no stored document stands behind any more, once every file was read.
@@ -67,11 +141,18 @@ void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
     DeleteIssuedNFe(rebuild.database, rebuild.legalName, first, last, orphans);
 }
 
-/// One file in place of the row of its key; a failure is named and leaves the row as it was.
-void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm) {
+/// One file in place of the row of its key, once it proved to be the firm's note as the authority knows it; a failure
+/// is named and leaves the row as it was.
+void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm, const std::string& firm) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     try {
         LoadNoteFile(rebuild.component, file);
+        sefaz::NotaFiscal& note = rebuild.component.NotasFiscais.ItemAt(0);
+        if (!IsFirmsOwn(note.NFe, firm))
+            throw sefaz::ENFeException(fmt::format("A NF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
+                                                   note.Key(), note.NFe.Emit.CNPJCPF));
+        note.CheckAuthenticity();
+        StoreInSaveFolder(rebuild, note, file);
         Record(rebuild, confirm, itemsDone);
     } catch (const std::exception& error) {
         TellFailure(rebuild, error, file);
@@ -80,8 +161,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
 
 void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     // The save folder may be shared with another firm, whose notes are not this one's to record.
-    // By its digits: the firm's row may keep the CNPJ with its punctuation, the note never does.
-    const std::string firm = DigitsOnly(EmitterCNPJ(rebuild.database, rebuild.legalName));
+    const std::string firm = FirmCNPJ(rebuild);
     const std::vector<std::string> files = NoteFilesIn(rebuild.component.Configuracoes.Geral.GetPathSalvar());
     ui::ProgressScope filesDone(rebuild.filesDone, static_cast<int>(files.size()));
     ui::ProgressScope itemsDone(rebuild.itemsDone);
@@ -93,8 +173,10 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             // By day: a note issued in the afternoon of the last day belongs to the range.
             const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
-            if (issued >= first && issued <= last && (firm.empty() || DigitsOnly(nfe.Emit.CNPJCPF) == firm))
+            if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
+                rebuild.component.NotasFiscais.ItemAt(0).CheckAuthenticity();
                 Record(rebuild, confirm, itemsDone);
+            }
         } catch (const std::exception& error) {
             TellFailure(rebuild, error, file);
         }
@@ -112,7 +194,7 @@ void ImportNFeFromXml(const NFeRebuild& rebuild, const std::string& file, bool b
     if (file.empty()) {
         ImportWholeRange(rebuild, confirm);
     } else {
-        ImportOneFile(rebuild, file, confirm);
+        ImportOneFile(rebuild, file, confirm, FirmCNPJ(rebuild));
     }
     const DataSet& notes = rebuild.requery();
     if (!batch)
@@ -124,8 +206,9 @@ void ImportNFeFolder(const NFeRebuild& rebuild, const std::string& folder) {
     if (files.empty())
         return;
     LinkPrinter(rebuild);
+    const std::string firm = FirmCNPJ(rebuild);
     for (const std::string& file : files)
-        ImportOneFile(rebuild, file, false);
+        ImportOneFile(rebuild, file, false, firm);
     // Once at the end: run after each file, the list would cost more with every note already recorded.
     rebuild.requery();
 }

@@ -1,8 +1,11 @@
 #include "sefaz/documents/fiscal_document.h"
 
+#include "core/access_key.h"
 #include "core/dfe_util.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/security/xml_signature.h"
+#include "platform/text.h"
 #include "sefaz/signing.h"
 #include "sefaz/xml_cut.h"
 
@@ -124,6 +127,43 @@ bool FiscalDocument::SaveToFile(std::string fileName) {
 
 std::string FiscalDocument::PathIn(std::string_view folder, std::string_view suffix) const {
     return Settings().family.Store().PathOf(folder, IdWithoutPrefix(), suffix);
+}
+
+void FiscalDocument::CheckAuthenticity() const {
+    const DocumentFamily& family = Settings().family;
+    const std::string key = Key();
+    int digit = -1;
+    if (key.size() != 44 || !core::AccessKeyCheckDigit(digit, std::string_view(key).substr(0, 43)) ||
+        digit != key.back() - '0')
+        family.raise(fmt::format("A chave {} não é válida: o dígito verificador não confere.", key));
+    if (!IsSigned())
+        family.raise(fmt::format("O documento {} não está assinado.", key));
+
+    const std::string signedElement = "inf" + std::string(family.names.document);
+    try {
+        const platform::SignedElement signedBy = platform::VerifyEnveloped(platform::XmlDocument(finalText_));
+        if (signedBy.name != signedElement || signedBy.id != Id())
+            family.raise(
+                fmt::format("A assinatura digital do documento {} não é a do seu elemento {}.", key, signedElement));
+    } catch (const platform::EXmlError& error) {
+        family.raise(fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
+    }
+
+    const std::string_view afterSigned =
+        std::string_view(finalText_).substr(finalText_.find(signedText_) + signedText_.size());
+    const std::string_view protocol = ElementText(afterSigned, family.Element("prot"));
+    if (protocol.empty())
+        return;
+    const std::string_view number = ElementValue(protocol, "nProt");
+    const int status = static_cast<int>(platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0));
+    if (family.ownProtocolStatus && !family.ownProtocolStatus(status))
+        family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
+                                 "(cStat {}).",
+                                 number, key, status));
+    if (const std::string named = core::DFeUtil::DigitsOnly(ElementValue(protocol, family.Element("ch"))); named != key)
+        family.raise(fmt::format("O protocolo {} é da chave {}, não do documento {}.", number, named, key));
+    if (ElementValue(protocol, "digVal") != StoredDocument{.element = signedText_}.Digest())
+        family.raise(fmt::format("O protocolo {} não traz o DigestValue da assinatura do documento {}.", number, key));
 }
 
 void FiscalDocument::CheckDigest(const Protocol& protocol) const {

@@ -59,6 +59,11 @@ public:
     /// In that folder, named after its key. Raises when the Id is anything but the family's prefix and digits.
     std::string PathIn(std::string_view folder, std::string_view suffix) const;
 
+    /// Before a document from outside becomes the firm's record: raises the reason unless its key's check digit is
+    /// right, its signature holds over its own signed element by the certificate in it (whose issuer is not judged),
+    /// and its protocol, when it has one, is the document's own kind of answer, names its key and carries its digest.
+    void CheckAuthenticity() const;
+
     /// With Geral.ValidarDigest on, raises when the protocol belongs to another signing.
     void CheckDigest(const Protocol& protocol) const;
     /// Sets Confirmed, Message and the model's protocol. A real protocol is joined to the signed text that has its

@@ -33,6 +33,7 @@ constinit const DocumentFamily kNFeFamily{
     .raise = Raise<ENFeException>,
     .unconfirmedHeading = "Nota(s) não confirmadas:",
     .validationHeading = "Falha na validação dos dados da nota ",
+    .ownProtocolStatus = core::IsNoteProtocolStatus,
 };
 
 std::string TGeralConf::MessageVersion(core::TNFeServiceKind kind) const {

@@ -114,7 +114,13 @@ std::string NotaFiscal::ModelAlerts() const {
 }
 
 void NotaFiscal::ReadModel(const std::string& xml) {
-    NFe = ReadNote(xml);
+    core::TNFe note = ReadNote(xml);
+    // Written again, a layout that has no place in the table would come out in the table's first one.
+    bool known = false;
+    core::CodeToVersaoDF(known, note.infNFe.VersionText());
+    if (!known)
+        throw ENFeException("Versão de layout não suportada: " + note.infNFe.VersionText());
+    NFe = std::move(note);
 }
 
 bool NotaFiscal::PassesSchema(std::string_view xml, std::string& message) const {

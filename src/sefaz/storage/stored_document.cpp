@@ -14,7 +14,8 @@ std::string_view ProofIn(std::string_view text, const StoredKind& kind) {
     const std::string_view protocol = ElementText(text, kind.protocol);
     const auto status = platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0);
     const bool isReal = IsRealProtocol(ElementValue(protocol, kind.protocolNumber), static_cast<int>(status));
-    return isReal ? protocol : std::string_view();
+    const bool isOwn = !kind.ownStatus || kind.ownStatus(static_cast<int>(status));
+    return isReal && isOwn ? protocol : std::string_view();
 }
 
 /// The signature closes a document, so looking for it from the end spares reading all the items.

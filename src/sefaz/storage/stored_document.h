@@ -13,6 +13,8 @@ struct StoredKind {
     std::string wrapper;  ///< what joins it with its protocol, such as "nfeProc"
     std::string protocol; ///< the authority's word on it, such as "protNFe"
     std::string protocolNumber = "nProt";
+    /// Which of the authority's answers in the protocol's place are the document's own; any real one when not given.
+    bool (*ownStatus)(int status) = nullptr;
 };
 
 inline const StoredKind kStoredNFeEvent{"evento", "procEventoNFe", "retEvento"};

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "support/raised.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <random>
@@ -96,6 +97,16 @@ TEST(NFeReader, ReadsANoteHoweverAnotherProgramLaidItOut) {
         EXPECT_EQ(note.signature.URI, "#NFe35");
         EXPECT_EQ(note.procNFe.tpAmb, taHomologacao);
         EXPECT_EQ(note.procNFe.nProt, "135150000000077");
+    }
+}
+
+TEST(NFeReader, OnlyAnAuthorisationADenialOrACancellationIsTheNotesProtocol) {
+    for (const int status : {100, 150, 110, 301, 302, 101, 151, 155, 135, 136, 204, 0}) {
+        const TNFe note =
+            ReadNote(ReplaceAll(kSuppliersNote, "<cStat>100</cStat>", fmt::format("<cStat>{}</cStat>", status)));
+        const bool own = status != 135 && status != 136 && status != 204 && status != 0;
+        EXPECT_EQ(note.procNFe.nProt, own ? "135150000000077" : "") << status;
+        EXPECT_EQ(note.procNFe.cStat, own ? status : 0) << status;
     }
 }
 

@@ -79,6 +79,7 @@ TEST_P(NFeLayout, ANoteThatWasReadIsWrittenAgainByteForByteHoweverItWasLaidOut) 
     for (TNFe& note : NotesWithEveryGroup(GetParam())) {
         AddPlaceholderSignature(note);
         note.procNFe.nProt = "135150000000001";
+        note.procNFe.cStat = 100;
         note.procNFe.xMotivo = "Autorizado <com> \"ressalva\" & alerta";
         const std::string xml = Write(note).xml;
         for (const std::string& text : {xml, AsAnotherProgramWritesIt(note)}) {

@@ -6,6 +6,11 @@
 #include "desk/operations/rebuild_nfe.h"
 #include "fixtures/sample_note.h"
 #include "platform/text.h"
+#include "sefaz/certificate_settings.h"
+#include "sefaz/signing.h"
+#include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
 
 #include <QProgressBar>
 
@@ -21,13 +26,34 @@ protected:
     RebuildNFe() {
         deskComponent.Configuracoes.Geral.PathSalvar = saveFolder;
         platform::CreateFolders(saveFolder);
+        certificates.Store.folder = folder.Path();
+        certificates.SetNumeroSerie(atlantico.SerialNumber());
+        certificates.Senha = kPassword;
+    }
+
+    /// Signed with the firm's certificate, whoever it names as emitter.
+    std::string Signed(core::TNFe& nfe) const {
+        return sefaz::NotaUtil::SignXml(test::WriteNote(nfe), *certificates.FindCertificate());
+    }
+
+    /// The nfeProc of a signed note, with a protocol for that key, by default its authorisation.
+    static std::string Authorised(const std::string& signedNote, const std::string& key, int status = 100,
+                                  std::string_view digest = {}) {
+        const std::string ownDigest(sefaz::ElementValue(signedNote, "DigestValue"));
+        return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><nfeProc versao="3.10" xmlns="{}">{})"
+                           R"(<protNFe versao="3.10"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008f</verAplic>)"
+                           R"(<chNFe>{}</chNFe><dhRecbto>2015-06-09T14:31:00-03:00</dhRecbto><nProt>1351{}</nProt>)"
+                           R"(<digVal>{}</digVal><cStat>{}</cStat><xMotivo>{}</xMotivo></infProt></protNFe></nfeProc>)",
+                           core::kNFeNamespace, signedNote, key, key.substr(30, 11),
+                           digest.empty() ? ownDigest : std::string(digest), status,
+                           status == 100 ? "Autorizado o uso da NF-e" : "Evento registrado e vinculado a NF-e");
     }
 
     /// A note of the firm of that CNPJ, stored in the save folder under its key. Gives the key.
     std::string Store(int number, core::TDateTime issued, const char* cnpj = sandbox::kNormalEmitter.cnpj) {
         core::TNFe nfe = test::SampleNote({.number = number, .issued = issued});
         nfe.Emit.CNPJCPF = cnpj;
-        const std::string xml = test::WriteNote(nfe);
+        const std::string xml = Signed(nfe);
         const std::string key = nfe.infNFe.ID.substr(3);
         platform::WriteFileWhole(saveFolder + key + "-NFe.xml", xml);
         stored.push_back(nfe);
@@ -63,6 +89,7 @@ protected:
     }
 
     core::TDateTime today = core::TDateTime::Now().DatePart();
+    sefaz::TCertificadosConf certificates;
     std::vector<core::TNFe> stored;
     QProgressBar filesDone;
     QProgressBar itemsDone;
@@ -124,19 +151,21 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
     platform::CreateFolders(folder);
     core::TNFe first = test::SampleNote({.number = 51, .issued = today});
     first.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
-    const std::string xml = test::WriteNote(first);
+    const std::string xml = Signed(first);
     const std::string key = first.infNFe.ID.substr(3);
-    // With a byte order mark and Windows line ends, as one program writes them; in Latin-1, as another.
+    // With a byte order mark and Windows line ends around the signed text, as one program writes them; in Latin-1,
+    // as another.
     std::map<std::string, std::string> files = {
-        {folder + key + "-nfe.xml", "\xEF\xBB\xBF" + platform::ReplaceAll(xml, "><", ">\r\n<")},
+        {folder + key + "-nfe.xml",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
+             platform::ReplaceAll(Authorised(xml, key), "><protNFe", ">\r\n<protNFe").substr(38) + "\r\n"},
         {folder + "quebrada-nfe.xml", "<?xml version=\"1.0\"?><nfeProc><NFe><infNFe Id=\"NFe1\">"},
         {folder + "leia-me.txt", "not a note"},
     };
     core::TNFe second = test::SampleNote({.number = 52, .issued = today});
     second.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
-    const std::string latin = platform::ReplaceAll(
-        platform::ReplaceAll(test::WriteNote(second), "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""), "\xC3\xA7",
-        "\xE7");
+    const std::string latin =
+        platform::ReplaceAll("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Signed(second), "\xC3\xA7", "\xE7");
     files[folder + second.infNFe.ID.substr(3) + "-NFE.XML"] = latin;
     for (const auto& [name, bytes] : files)
         platform::WriteFileWhole(name, bytes);
@@ -149,6 +178,139 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
     EXPECT_EQ(queries, 1); // the list once at the end, not after each file
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(platform::ReadFile(name), bytes) << name;
+}
+
+TEST_F(RebuildNFe, AFolderNamesEachFileThatIsNotTheFirmsNoteAsTheAuthorityKnowsItAndKeepsTheGoodOnes) {
+    const std::string folder = host.folder.Path("de-outro-programa/");
+    platform::CreateFolders(folder);
+    const auto note = [&](int number, double layout = 3.10, const char* cnpj = sandbox::kNormalEmitter.cnpj) {
+        core::TNFe nfe = test::SampleNote({.layout = layout, .number = number, .issued = today});
+        nfe.Emit.CNPJCPF = cnpj;
+        return nfe;
+    };
+    const auto keyOf = [](const core::TNFe& nfe) { return nfe.infNFe.ID.substr(3); };
+
+    core::TNFe authorised = note(71);
+    const std::string authorisedNote = Signed(authorised);
+    core::TNFe bare = note(72);
+    const std::string bareNote = Signed(bare);
+    core::TNFe otherFirm = note(73, 3.10, sandbox::kSimplesEmitter.cnpj);
+    core::TNFe oldLayout = note(74, 1.10);
+    core::TNFe altered = note(75);
+    core::TNFe otherKey = note(76);
+    core::TNFe cut = note(77);
+    core::TNFe wrongDigit = note(78);
+    core::TNFe eventResult = note(79);
+    const std::string cutNote = Signed(cut);
+    const std::string eventResultNote = Signed(eventResult);
+    std::string wrongDigitNote = test::WriteNote(wrongDigit);
+    const std::string wrongKey = keyOf(wrongDigit).substr(0, 43) + (keyOf(wrongDigit).back() == '9' ? "0" : "9");
+    wrongDigitNote = platform::ReplaceAll(wrongDigitNote, keyOf(wrongDigit), wrongKey);
+
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    } files[] = {
+        {"autorizada-nfe.xml", Authorised(authorisedNote, keyOf(authorised)), ""},
+        {"assinada-nfe.xml", bareNote, ""},
+        {"outra-firma-nfe.xml", Signed(otherFirm), sandbox::kSimplesEmitter.cnpj},
+        {"layout-110-nfe.xml", Signed(oldLayout), "Versão de layout não suportada: 1.10"},
+        {"alterada-nfe.xml", platform::ReplaceAll(Signed(altered), "<natOp>", "<natOp>OUTRA "), "não confere"},
+        {"outra-chave-nfe.xml", Authorised(Signed(otherKey), keyOf(authorised)), "é da chave " + keyOf(authorised)},
+        {"cortada-nfe.xml", Authorised(cutNote, keyOf(cut)).substr(0, 3000), ""},
+        {"digito-nfe.xml", sefaz::NotaUtil::SignXml(wrongDigitNote, *certificates.FindCertificate()),
+         "dígito verificador"},
+        {"evento-nfe.xml", Authorised(eventResultNote, keyOf(eventResult), 135), "não é de autorização"},
+    };
+    for (const auto& file : files)
+        platform::WriteFileWhole(folder + file.name, file.bytes);
+    // The firm's rows of the damaged notes, as they were recorded before.
+    for (const core::TNFe* recorded : {&altered, &otherKey, &eventResult})
+        RecordIssuedNFe(host.database, *recorded,
+                        {.legalName = sandbox::kNormalEmitter.legalName, .messageSuffix = "antes"});
+    const std::string before = Rows();
+
+    for (std::size_t i = 2; i < std::size(files); ++i)
+        script.Press("OK");
+    ImportNFeFolder(Rebuild(), folder);
+    ASSERT_EQ(script.told.size(), std::size(files) - 2);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const auto told = std::ranges::find_if(
+            script.told, [&](const std::string& text) { return text.ends_with("\r" + folder + file.name); });
+        if (file.name.find("assinada") != std::string::npos || file.name.find("autorizada") != std::string::npos) {
+            EXPECT_EQ(told, script.told.end());
+            continue;
+        }
+        ASSERT_NE(told, script.told.end());
+        EXPECT_THAT(*told, testing::StartsWith("Erro:"));
+        EXPECT_THAT(*told, HasSubstr(file.reason));
+    }
+
+    // The damaged notes' rows are as they were, no row came of the others, and the good notes are recorded and stored
+    // where the desk looks for them, with their signed text as it came.
+    EXPECT_EQ(Committed("select list(numero || ':' || mensagem, ' ') from (select * from nfe where numero in (75, 76, "
+                        "79) order by numero)"),
+              "75: - antes 76: - antes 79: - antes");
+    EXPECT_EQ(Committed("select list(numero || ':' || status || ':' || protocolo, ' ') from (select * from nfe where "
+                        "numero not in (75, 76, 79) order by numero)"),
+              "71:AUTORIZADA:1351" + keyOf(authorised).substr(30, 11) + " 72:OUTRO:");
+    EXPECT_THAT(platform::ReadFile(saveFolder + keyOf(authorised) + "-nfe.xml"), HasSubstr(authorisedNote));
+    EXPECT_THAT(platform::ReadFile(saveFolder + keyOf(authorised) + "-nfe.xml"), HasSubstr("<cStat>100</cStat>"));
+    EXPECT_THAT(platform::ReadFile(saveFolder + keyOf(bare) + "-nfe.xml"), HasSubstr(bareNote));
+    for (const core::TNFe* refused : {&otherFirm, &oldLayout, &altered, &otherKey, &cut, &eventResult})
+        EXPECT_FALSE(platform::FileExists(saveFolder + keyOf(*refused) + "-nfe.xml")) << keyOf(*refused);
+    EXPECT_TRUE(Verifies(platform::ReadFile(saveFolder + keyOf(authorised) + "-nfe.xml")));
+
+    // "Todos" reads them back from the save folder.
+    script.told.clear();
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed("select list(numero || ':' || status, ' ') from (select * from nfe order by numero)"),
+              "71:AUTORIZADA 72:OUTRO");
+}
+
+TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
+    const std::string folder = host.folder.Path("de-outro-programa/");
+    platform::CreateFolders(folder);
+    std::vector<std::string> keys;
+    for (const int number : {81, 82}) {
+        core::TNFe nfe = test::SampleNote({.number = number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string& key = keys.emplace_back(nfe.infNFe.ID.substr(3));
+        platform::WriteFileWhole(folder + key + "-nfe.xml", Authorised(signedNote, key));
+        // The event service's file in the save folder: registered for the first note, a refused repeat for the other.
+        platform::WriteFileWhole(
+            saveFolder + "110111" + key + "01-procEventoNFe.xml",
+            fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{0}">)"
+                        R"(<evento versao="1.00"><infEvento Id="ID110111{1}01"><chNFe>{1}</chNFe>)"
+                        R"(<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>)"
+                        R"(<retEvento versao="1.00"><infEvento><tpAmb>2</tpAmb><cStat>{2}</cStat>)"
+                        R"(<xMotivo>{3}</xMotivo><chNFe>{1}</chNFe><tpEvento>110111</tpEvento>)"
+                        R"(<nSeqEvento>1</nSeqEvento><dhRegEvento>2015-06-09T16:05:07-03:00</dhRegEvento>)"
+                        R"({4}</infEvento></retEvento></procEventoNFe>)",
+                        core::kNFeNamespace, key, number == 81 ? 135 : 573,
+                        number == 81 ? "Evento registrado e vinculado a NF-e" : "Rejeicao: Duplicidade de evento",
+                        number == 81 ? "<nProt>135150000000081</nProt>" : ""));
+    }
+    const std::string expected = "81:CANCELADA:135150000000081:09/06/2015 16:05:07 82:AUTORIZADA:1351" +
+                                 keys[1].substr(30, 11) + ":09/06/2015 14:31:00";
+    const std::string rows = "select list(numero || ':' || status || ':' || protocolo || ':' || recibo, ' ') from "
+                             "(select * from nfe order by numero)";
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_EQ(Committed(rows), expected);
+    EXPECT_EQ(Committed("select mensagem from nfe where numero = 81"),
+              "Evento registrado e vinculado a NF-e - KVT.Net - Arquivo");
+
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_EQ(Committed(rows), expected);
 }
 
 TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {

@@ -7,10 +7,11 @@
 namespace emissor::sefaz {
 namespace {
 
-/// A number that the authority wrote without its leading zeros gets them back.
+/// A number that the authority wrote without its leading zeros gets them back, and one that it wrote with its
+/// punctuation is read as its digits.
 std::string Padded(const core::XmlGroup& group, std::string_view tag, int size) {
-    const std::string text = platform::Trim(group.ReadText(tag));
-    return text.empty() ? text : core::DFeUtil::PadLeftZeros(text, size);
+    const std::string digits = core::DFeUtil::DigitsOnly(group.ReadText(tag));
+    return digits.empty() ? digits : core::DFeUtil::PadLeftZeros(digits, size);
 }
 
 } // namespace
@@ -31,8 +32,14 @@ bool TConsCad::BuildXml() {
 }
 
 bool TRetConsCad::ParseXml() {
-    versao = Leitor.Document().ReadAttribute("versao");
-    return ReadRoot(Leitor, "infCons", [this](const core::XmlGroup& query) {
+    // The question holds an infCons too: only the authority's answer is read as one.
+    const core::XmlGroup answer = Leitor.Document().Find("retConsCad");
+    if (!answer)
+        return false;
+    versao = answer.ReadAttribute("versao");
+    core::TLeitor inAnswer;
+    inAnswer.SetArquivo(std::string(answer.Text()));
+    return ReadRoot(inAnswer, "infCons", [this](const core::XmlGroup& query) {
         CNPJ = Padded(query, "CNPJ", 14);
         CPF = Padded(query, "CPF", 11);
         verAplic = query.ReadText("verAplic");
