@@ -1,6 +1,7 @@
 // The storage rules, for every kind of document.
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sefaz/nfe/configuration.h"
 #include "sefaz/storage/document_store.h"
 #include "support/raised.h"
 
@@ -116,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(, Store,
                          testing::Values(StoredKind{"NFe", "nfeProc", "protNFe"}, kStoredNFeEvent, kStoredVoiding,
                                          kStoredDpec),
                          [](const auto& info) { return info.param.document; });
+
+TEST(NoteStore, OnlyTheNotesOwnKindOfAnswerIsItsProof) {
+    const StoredKind kind = kNFeFamily.Kind();
+    const DocumentStore store{kind, Raise<ENFeException>};
+    const platform::TemporaryFolder folder;
+    const std::string path = folder.Path("1-nfe.xml");
+    const auto answered = [](int status) {
+        return fmt::format(R"(<nfeProc><NFe><infNFe Id="NFe1"/><Signature><DigestValue>A</DigestValue>)"
+                           R"(<SignatureValue>s</SignatureValue></Signature></NFe><protNFe><cStat>{}</cStat>)"
+                           R"(<nProt>135150000000001</nProt><digVal>A</digVal></protNFe></nfeProc>)",
+                           status);
+    };
+    for (const int status : {100, 150, 110, 301, 302, 101, 151, 155})
+        EXPECT_FALSE(SplitDocuments(answered(status), kind).front().proof.empty()) << status;
+    for (const int status : {135, 136, 124, 102})
+        EXPECT_TRUE(SplitDocuments(answered(status), kind).front().proof.empty()) << status;
+
+    platform::WriteFileWhole(path, answered(100));
+    store.Save(path, answered(135));
+    EXPECT_EQ(platform::ReadFile(path), answered(100));
+}
 
 } // namespace
 } // namespace emissor::sefaz

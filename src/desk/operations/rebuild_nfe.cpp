@@ -116,11 +116,12 @@ void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const
     if (platform::FileExists(stored)) {
         if (IsSameFile(stored, file))
             return;
-        // The same signed text with its proof is there already: another program's layout of it adds nothing.
-        const std::string signedText = note.RootElement();
+        // The same signed text with its proof is there already, perhaps in other bytes: another program may lay it out
+        // anew and write its letters as references. Its layout adds nothing; the file stays as the desk stored it.
+        const sefaz::StoredDocument incoming{.element = note.RootElement()};
         const std::string text = sefaz::ReadStoredText(stored);
         for (const sefaz::StoredDocument& document : sefaz::SplitDocuments(text, sefaz::kNFeFamily.Kind()))
-            if (document.element == signedText && !document.proof.empty())
+            if (document.Key() == note.Key() && document.Digest() == incoming.Digest() && !document.proof.empty())
                 return;
     }
     platform::CreateFolders(folder);

@@ -1,6 +1,8 @@
 // The import of a manifest's file: a file that is not a manifest is named, and the list is run again.
 #include "desk/operations/desk_test.h"
 #include "desk/operations/import_mdfe.h"
+#include "mdfe/fixture/sample_manifest.h"
+#include "platform/text.h"
 
 namespace emissor::desk {
 namespace {
@@ -29,6 +31,52 @@ TEST_F(DeskTest, AManifestFileThatCannotBeReadIsNamedAndChangesNoRow) {
     EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
     EXPECT_EQ(queries, 1);
     EXPECT_EQ(Committed("select count(*) from mdfe"), before);
+}
+
+TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded) {
+    mdfe::TMDFeComponent component{World()};
+    Configure(component);
+    printing::TDAMDFEReportPrinter damdfe;
+    const DataSet manifests;
+    const auto signedManifest = [&](const std::string& cnpj) {
+        component.Manifestos.clear();
+        mdfe::Manifesto& item = component.Manifestos.NewItem();
+        item.MDFe = test::SampleManifest();
+        item.MDFe.emit.CNPJ = cnpj;
+        item.Sign();
+        return item.GetXmlText();
+    };
+    const std::string atlantico = sandbox::kNormalEmitter.cnpj;
+    const std::pair<std::string, std::string> files[] = {
+        {host.folder.Path("outra-firma-mdfe.xml"), signedManifest(kCnpj)},
+        {host.folder.Path("alterado-mdfe.xml"),
+         platform::ReplaceAll(signedManifest(atlantico), "<xNome>", "<xNome>Outra ")},
+        {host.folder.Path("versao-mdfe.xml"),
+         platform::ReplaceAll(signedManifest(atlantico), R"( versao="1.00">)", R"( versao="3.00">)")},
+    };
+    const std::string reasons[] = {kCnpj, "não confere", "Versão de layout não suportada: 3.00"};
+    const std::string rows = Committed("select count(*) from mdfe");
+    const std::size_t requests = authority.Requests().size();
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].first);
+        platform::WriteFileWhole(files[i].first, files[i].second);
+        script.told.clear();
+        script.Press("OK");
+        ImportMDFeFromXml({.database = host.database,
+                           .component = component,
+                           .printer = damdfe,
+                           .legalName = sandbox::kNormalEmitter.legalName,
+                           .manifests = manifests,
+                           .requery = [] {},
+                           .parent = window.get()},
+                          files[i].first);
+        ASSERT_EQ(script.told.size(), 1u);
+        EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
+        EXPECT_THAT(script.told[0], testing::HasSubstr(reasons[i]));
+        EXPECT_THAT(script.told[0], testing::EndsWith("\r" + files[i].first));
+        EXPECT_EQ(authority.Requests().size(), requests);
+        EXPECT_EQ(Committed("select count(*) from mdfe"), rows);
+    }
 }
 
 } // namespace
