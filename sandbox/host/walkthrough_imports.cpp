@@ -3,6 +3,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/desk_steps.h"
@@ -149,6 +150,14 @@ constexpr std::pair<const char*, const char*> kTaxpayerEdits[] = {
     {"ECNAE2", "CNAE2"},
 };
 
+/// A file of the folder import that is no note of the firm as the authority knows it, and the row of its note.
+struct RefusedFile {
+    std::string name;
+    std::string note;
+    std::string reason;
+    std::string row;
+};
+
 } // namespace
 
 void Walkthrough::PlanImports() {
@@ -290,61 +299,175 @@ void Walkthrough::PlanImports() {
                 throw std::runtime_error("The confirmed row of " + *key + " lost its number or its amount.");
         });
 
-    // A folder of the firm's notes as another program wrote them, with a broken file among them.
+    // A folder of the firm's notes as another program wrote them, the cancelled one among them, with files that are not
+    // the firm's notes as the authority knows them: each of those is named with its reason, and its row stays.
     const std::string folder = world_.Path("drive_c/Notas de outro sistema");
-    auto broken = std::make_shared<std::string>();
+    // As recording the cancellation left it: the registered event's protocol and moment.
+    const auto requireCancelled = [this, documents](const std::string& note, const std::string& when) {
+        const std::string event = platform::ReadFile(documents + "/110111" + note + "01-procEventoNFe.xml");
+        const std::string answer = event.substr(event.find("<retEvento"));
+        const auto valueOf = [&answer](const std::string& tag) {
+            const std::size_t from = answer.find("<" + tag + ">") + tag.size() + 2;
+            return answer.substr(from, answer.find("</" + tag + ">") - from);
+        };
+        const std::string registered = valueOf("dhRegEvento");
+        const std::string expected =
+            fmt::format("CANCELADA {} {}/{}/{} {}", valueOf("nProt"), registered.substr(8, 2), registered.substr(5, 2),
+                        registered.substr(0, 4), registered.substr(11, 8));
+        const std::string row =
+            One(world_, "SELECT STATUS || ' ' || PROTOCOLO || ' ' || RECIBO FROM NFE WHERE CHAVE = '" + note + "'");
+        if (row != expected)
+            throw std::runtime_error("The cancelled note " + note + " " + when + " says \"" + row + "\", not \"" +
+                                     expected + "\"");
+    };
+    auto cancelled = std::make_shared<std::string>();
+    auto good = std::make_shared<std::vector<std::string>>();
+    auto refused = std::make_shared<std::vector<RefusedFile>>();
+    auto told = std::make_shared<std::vector<std::string>>();
     Add(
-        "import a folder of notes that another program wrote, one of them broken", [] { return !User::OpenBox(); },
-        [this, emitter, folder, documents, notesOf, notesBefore, filesBefore, broken, watchProgress] {
-            const std::vector<std::string> keys = Column(world_, notesOf);
-            if (keys.size() < 4)
-                throw std::runtime_error("The firm has fewer than four notes for the folder.");
+        "import a folder of notes that another program wrote, with the cancelled one and files that are not the "
+        "firm's notes",
+        [] { return !User::OpenBox(); },
+        [this, emitter, folder, documents, notesOf, notesBefore, filesBefore, key, cancelled, good, refused, told,
+         watchProgress] {
+            *cancelled = *key;
+            std::vector<std::string> others;
+            for (const std::string& listed : Column(world_, notesOf))
+                if (listed != *cancelled)
+                    others.push_back(listed);
+            if (others.size() < 4)
+                throw std::runtime_error("The firm has fewer than five notes for the folder.");
             fs::remove_all(folder);
             platform::CreateFolders(folder);
-            for (std::size_t at = 0; at < 3; ++at) {
-                const std::string file = folder + "/" + keys[at] + "-nfe.xml";
-                platform::WriteFileWhole(
-                    file, AsOtherProgramWrites(platform::ReadFile(documents + "/" + keys[at] + "-nfe.xml")));
+            const auto stored = [documents](const std::string& of) {
+                return platform::ReadFile(documents + "/" + of + "-nfe.xml");
+            };
+            *good = {*cancelled, others[0], others[1]};
+            for (const std::string& note : *good) {
+                const std::string file = folder + "/" + note + "-nfe.xml";
+                platform::WriteFileWhole(file, AsOtherProgramWrites(stored(note)));
                 VerifyNote(world_, file);
             }
-            // Cut short as a copy that was interrupted: its row must stay as it was.
-            const std::string whole = platform::ReadFile(documents + "/" + keys[3] + "-nfe.xml");
-            *broken = keys[3] + "-nfe.xml";
-            platform::WriteFileWhole(folder + "/" + *broken, whole.substr(0, whole.size() / 2));
+
+            refused->clear();
+            told->clear();
+            const auto refuse = [&](const std::string& name, const std::string& note, const std::string& bytes,
+                                    const std::string& reason) {
+                platform::WriteFileWhole(folder + "/" + name, bytes);
+                refused->push_back(
+                    {name, note, reason, WholeRow(world_, "SELECT * FROM NFE WHERE CHAVE = '" + note + "'")});
+            };
+            // Cut short as a copy that was interrupted.
+            const std::string whole = stored(others[2]);
+            refuse(others[2] + "-nfe.xml", others[2], whole.substr(0, whole.size() / 2), "");
+            refuse("layout-antigo-nfe.xml", others[3],
+                   platform::ReplaceAll(
+                       platform::ReplaceAll(stored(others[3]), R"(<infNFe versao="2.00")", R"(<infNFe versao="1.10")"),
+                       R"(<infNFe versao="3.10")", R"(<infNFe versao="1.10")"),
+                   "Versão de layout não suportada: 1.10");
+            refuse("alterada-nfe.xml", others[2], platform::ReplaceAll(stored(others[2]), "<natOp>", "<natOp>OUTRA "),
+                   "não confere");
+            refuse("protocolo-de-outra-nfe.xml", others[3],
+                   platform::ReplaceAll(stored(others[3]), "<chNFe>" + others[3] + "</chNFe>",
+                                        "<chNFe>" + others[0] + "</chNFe>"),
+                   "é da chave " + others[0]);
+            // The other emitter's notes share the save folder.
+            std::string otherFirm;
+            for (const auto& [file, bytes] : ContentsUnder(documents))
+                if (const std::string name = fs::path(file).filename().string();
+                    name.size() == 52 && name.ends_with("-nfe.xml") && name.substr(6, 14) == kSimplesEmitter.cnpj)
+                    otherFirm = name.substr(0, 44);
+            if (otherFirm.empty())
+                throw std::runtime_error("The save folder holds no note of the other emitter.");
+            refuse("outra-firma-nfe.xml", otherFirm, stored(otherFirm), kSimplesEmitter.cnpj);
 
             *notesBefore = RecordedNotes(world_, emitter);
             *filesBefore = ContentsUnder(documents);
             for (const auto& [file, bytes] : ContentsUnder(folder))
                 (*filesBefore)[file] = bytes;
-            for (std::size_t at = 0; at < 3; ++at)
-                ExecuteOn(world_.DatabaseLocation(), "DELETE FROM NFE WHERE CHAVE = '" + keys[at] + "'");
+            for (const std::string& note : *good)
+                ExecuteOn(world_.DatabaseLocation(), "DELETE FROM NFE WHERE CHAVE = '" + note + "'");
             watchProgress("P2", "Importar Pasta");
             PickEntry("BtArquivosXML", "Pasta");
         });
     PlanChoice("the folder", "FolderDialog", "Pasta", [folder] { return folder; });
     Add(
-        "read the broken file named", [broken] { return BoxSays(QString::fromStdString(*broken)); },
-        [this] {
-            user_.Photograph(*User::OpenBox(), "Arquivo quebrado");
-            User::PressBox(*User::OpenBox(), "OK");
+        "read each file that is not the firm's note named with its reason",
+        [this, emitter, notesBefore, told, barHidden] {
+            if (QMessageBox* box = User::OpenBox()) {
+                if (told->empty())
+                    user_.Photograph(*box, "Arquivo recusado");
+                told->push_back(box->text().toStdString());
+                User::PressBox(*box, "OK");
+                return false;
+            }
+            return !FileDialog("FolderDialog") && barHidden("P2") &&
+                   RecordedNotes(world_, emitter).size() == notesBefore->size();
+        },
+        [folder, refused, told] {
+            if (told->size() != refused->size())
+                throw std::runtime_error(
+                    fmt::format("The desk named {} files, not {}.", told->size(), refused->size()));
+            for (const RefusedFile& file : *refused) {
+                const auto named = std::ranges::find_if(*told, [&](const std::string& text) {
+                    return text.starts_with("Erro:") && text.ends_with("\r" + folder + "/" + file.name);
+                });
+                if (named == told->end() || named->find(file.reason) == std::string::npos)
+                    throw std::runtime_error("The desk did not name " + file.name + " for \"" + file.reason + "\"");
+            }
         },
         true);
     Add(
-        "see the other notes back, the broken one's row kept, and every file as it was",
-        [this, emitter, notesBefore, barHidden] {
-            return !User::OpenBox() && !FileDialog("FolderDialog") && barHidden("P2") &&
-                   RecordedNotes(world_, emitter).size() == notesBefore->size();
-        },
-        [this, emitter, folder, documents, notesBefore, filesBefore, moved] {
+        "see the good notes back and stored, the cancelled one cancelled, the refused ones' rows kept, and every file "
+        "as it was",
+        [] { return !User::OpenBox(); },
+        [this, emitter, folder, documents, notesBefore, filesBefore, moved, cancelled, good, refused,
+         requireCancelled] {
             if (!*moved)
                 throw std::runtime_error("The folder's import showed no progress.");
             Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
                     "The rows imported from the folder differ from those before:");
+            for (const RefusedFile& file : *refused)
+                if (WholeRow(world_, "SELECT * FROM NFE WHERE CHAVE = '" + file.note + "'") != file.row)
+                    throw std::runtime_error("The refused file " + file.name + " changed the row of " + file.note);
+            for (const std::string& note : *good)
+                if (!HoldsNote(documents + "/" + note + "-nfe.xml"))
+                    throw std::runtime_error("The imported note " + note + " is not in the save folder.");
+            requireCancelled(*cancelled, "imported from the folder");
             FileContents after = ContentsUnder(documents);
             for (const auto& [file, bytes] : ContentsUnder(folder))
                 after[file] = bytes;
             Require(ChangedFiles(*filesBefore, after), "The folder's import changed files:");
         });
+
+    // The next rebuild of the whole range keeps every one of them, and the cancelled note cancelled.
+    Add(
+        "rebuild the firm's rows from the stored files once more", [] { return !User::OpenBox(); },
+        [this, emitter, notesBefore, watchProgress] {
+            *notesBefore = RecordedNotes(world_, emitter);
+            watchProgress("P1", "Importar Todos de novo");
+            PickEntry("BtArquivosXML", "Todos");
+        });
+    Add(
+        "rebuild them again from the files alone", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
+        [] { User::PressBox(*User::OpenBox(), "Não"); }, true);
+    Add(
+        "see every note kept, and the cancelled one still cancelled",
+        [this, moved, barHidden, notesBefore] {
+            if (QMessageBox* box = User::OpenBox()) {
+                if (!box->text().startsWith("Erro:") || HoldsNote(box->text().section('\r', -1).toStdString()))
+                    throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+                User::PressBox(*box, "OK");
+                return false;
+            }
+            return *moved && barHidden("P1") &&
+                   User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
+        },
+        [this, emitter, notesBefore, cancelled, requireCancelled] {
+            Require(Differences(*notesBefore, RecordedNotes(world_, emitter)), "The second rebuild changed rows:");
+            requireCancelled(*cancelled, "rebuilt again");
+        },
+        true);
 
     // One stored file taken away is named by the check, and put back.
     const std::string report = world_.Path("arquivos-faltando.txt");

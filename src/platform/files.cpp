@@ -57,6 +57,11 @@ bool FileExists(std::string_view path) {
     return fs::is_regular_file(NativePath(path), ignored);
 }
 
+bool IsSameFile(std::string_view one, std::string_view other) {
+    std::error_code ignored;
+    return fs::equivalent(NativePath(one), NativePath(other), ignored);
+}
+
 bool FolderExists(std::string_view path) {
     std::error_code ignored;
     return fs::is_directory(NativePath(path), ignored);

@@ -13,6 +13,8 @@ struct EFileError : std::runtime_error {
 };
 
 bool FileExists(std::string_view path);
+/// Whether both paths lead to one file that exists, whatever names lead there.
+bool IsSameFile(std::string_view one, std::string_view other);
 bool FolderExists(std::string_view path);
 void CreateFolders(std::string_view path);
 /// The names of the files in a folder, sorted; none when the folder does not exist.

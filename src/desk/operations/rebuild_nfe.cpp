@@ -21,8 +21,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-
 #include <set>
 
 namespace emissor::desk {
@@ -103,18 +101,13 @@ void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items) {
                      .cancellation = StoredCancellation(rebuild.component, DigitsOnly(nfe.infNFe.ID))});
 }
 
-bool IsSameFile(const std::string& one, const std::string& other) {
-    std::error_code ignored;
-    return std::filesystem::equivalent(platform::NativePath(one), platform::NativePath(other), ignored);
-}
-
 /// Where the desk looks for the note from now on, with the signed text as it came; a proof that is stored there is
 /// never replaced by less.
 void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const std::string& file) {
     const std::string folder = rebuild.component.Configuracoes.Geral.GetPathSalvar();
     const std::string stored = note.PathIn(folder, "-nfe.xml");
     if (platform::FileExists(stored)) {
-        if (IsSameFile(stored, file))
+        if (platform::IsSameFile(stored, file))
             return;
         // The same signed text with its proof is there already, perhaps in other bytes: another program may lay it out
         // anew and write its letters as references. Its layout adds nothing; the file stays as the desk stored it.

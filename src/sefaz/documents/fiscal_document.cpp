@@ -149,8 +149,10 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
     }
 
+    // The protocol is what follows the signed element.
+    const std::size_t signedAt = finalText_.find(signedText_);
     const std::string_view afterSigned =
-        std::string_view(finalText_).substr(finalText_.find(signedText_) + signedText_.size());
+        std::string_view(finalText_).substr(signedAt == std::string::npos ? 0 : signedAt + signedText_.size());
     const std::string_view protocol = ElementText(afterSigned, family.Element("prot"));
     if (protocol.empty())
         return;
