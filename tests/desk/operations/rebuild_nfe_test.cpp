@@ -153,12 +153,16 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
     first.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
     const std::string xml = Signed(first);
     const std::string key = first.infNFe.ID.substr(3);
-    // With a byte order mark and Windows line ends around the signed text, as one program writes them; in Latin-1,
-    // as another.
+    // The desk stored the first note already. With a byte order mark, Windows line ends around the signed text and
+    // its attributes in other quotes, as one program writes them, it is the same signed text; in Latin-1, as another.
+    const std::string stored = Authorised(xml, key);
+    platform::WriteFileWhole(saveFolder + key + "-nfe.xml", stored);
     std::map<std::string, std::string> files = {
-        {folder + key + "-nfe.xml",
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
-             platform::ReplaceAll(Authorised(xml, key), "><protNFe", ">\r\n<protNFe").substr(38) + "\r\n"},
+        {folder + key + "-nfe.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
+                                        platform::ReplaceAll(platform::ReplaceAll(stored, "><protNFe", ">\r\n<protNFe"),
+                                                             "nItem=\"1\"", "nItem='1'")
+                                            .substr(38) +
+                                        "\r\n"},
         {folder + "quebrada-nfe.xml", "<?xml version=\"1.0\"?><nfeProc><NFe><infNFe Id=\"NFe1\">"},
         {folder + "leia-me.txt", "not a note"},
     };
@@ -178,6 +182,8 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
     EXPECT_EQ(queries, 1); // the list once at the end, not after each file
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(platform::ReadFile(name), bytes) << name;
+    EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
+    EXPECT_THAT(platform::ReadFile(saveFolder + second.infNFe.ID.substr(3) + "-nfe.xml"), HasSubstr(Signed(second)));
 }
 
 TEST_F(RebuildNFe, AFolderNamesEachFileThatIsNotTheFirmsNoteAsTheAuthorityKnowsItAndKeepsTheGoodOnes) {
