@@ -111,7 +111,8 @@ void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const
             return;
         // The same signed text with its proof is there already, perhaps in other bytes: another program may lay it out
         // anew and write its letters as references. Its layout adds nothing; the file stays as the desk stored it.
-        const sefaz::StoredDocument incoming{.element = note.RootElement()};
+        const std::string signedText = note.RootElement();
+        const sefaz::StoredDocument incoming{.element = signedText};
         const std::string text = sefaz::ReadStoredText(stored);
         for (const sefaz::StoredDocument& document : sefaz::SplitDocuments(text, sefaz::kNFeFamily.Kind()))
             if (document.Key() == note.Key() && document.Digest() == incoming.Digest() && !document.proof.empty())
