@@ -154,5 +154,32 @@ TEST_F(OutputTest, PreviewNavigatesFindsZoomsPrintsAndExports) {
     EXPECT_EQ(test::Pdf(folder_.Path("copia.pdf")).Property("Title"), "Três folhas");
 }
 
+TEST_F(OutputTest, ThePreviewExportsToTheJobsOwnFileInPlaceOfTheCurrentFolder) {
+    // What the file dialog proposes; only that file is exported to, when it is to be.
+    const auto exportFrom = [&](const std::string& expected, bool accepted) {
+        std::string proposed;
+        OnNextDialog([&](QDialog& preview) {
+            OnNextDialog([&](QDialog& chooser) {
+                proposed = dynamic_cast<QFileDialog&>(chooser).selectedFiles().value(0).toStdString();
+                chooser.done(accepted && proposed == expected ? QDialog::Accepted : QDialog::Rejected);
+            });
+            Click(preview, "BtExportar");
+            preview.accept();
+        });
+        report_.ShowPreview();
+        return proposed;
+    };
+    // The document's own PDF, in a folder not made yet, as before the first PDF of a firm.
+    report_.PrintOptions.OutputFile = folder_.Path("documentos/31261223456780000184550010000000111000001116-nfe.pdf");
+    EXPECT_EQ(exportFrom(report_.PrintOptions.OutputFile, true), report_.PrintOptions.OutputFile);
+    EXPECT_EQ(test::Pdf(report_.PrintOptions.OutputFile).Text(), "um dois três");
+
+    // A report without a file of its own goes by its title into the user's documents.
+    report_.PrintOptions.OutputFile.clear();
+    const std::string byTitle = platform::JoinPath(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(), "Três folhas.pdf");
+    EXPECT_EQ(exportFrom(byTitle, false), byTitle);
+}
+
 } // namespace
 } // namespace emissor::printing

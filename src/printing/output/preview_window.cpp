@@ -1,5 +1,7 @@
 #include "printing/output/preview_window.h"
 
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "printing/output/page_view.h"
 
 #include <QBoxLayout>
@@ -140,6 +142,15 @@ void PreviewWindow::Export() {
     QFileDialog dialog(this, "Exportar para PDF", {}, "Arquivo PDF (*.pdf)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("pdf");
+    // As the print dialog proposes a file: the document's own PDF in its folder, not the process's current folder.
+    // The dialog can only open a folder that is there, so the document's PDF folder is made now, as its first PDF
+    // would make it; where it cannot be made, the dialog opens where it would.
+    const std::string proposed = job_.ProposedPdfFile();
+    try {
+        platform::CreateFolders(platform::FolderOf(proposed));
+        dialog.selectFile(QString::fromStdString(proposed));
+    } catch (const platform::EFileError&) {
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     pdf_.FileName = dialog.selectedFiles().value(0).toStdString();

@@ -68,19 +68,21 @@ std::string TitleFileName(const std::string& title) {
 }
 
 /// Where a job printed to a file is proposed to go, in place of the current folder: the next job of the folder that
-/// stands in for a printer, or else the document's own PDF, or else the user's documents folder.
+/// stands in for a printer, or else the job's own PDF.
 std::string ProposedFile(const PrintJob& job, const std::string& printFolder) {
-    if (!printFolder.empty())
-        return NextJobFile(printFolder);
-    const std::string& wanted = job.options.OutputFile;
+    return printFolder.empty() ? job.ProposedPdfFile() : NextJobFile(printFolder);
+}
+
+} // namespace
+
+std::string PrintJob::ProposedPdfFile() const {
+    const std::string& wanted = options.OutputFile;
     std::string folder = wanted.empty() ? std::string() : platform::FolderOf(wanted);
     if (folder.empty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     const std::string name = wanted.empty() ? std::string() : platform::FileName(wanted);
-    return platform::JoinPath(folder, name.empty() ? TitleFileName(job.title) : name);
+    return platform::JoinPath(folder, name.empty() ? TitleFileName(title) : name);
 }
-
-} // namespace
 
 bool PrintJob::Run(QWidget* parent) const {
     const std::string folder = qgetenv(kPrintFolderVariable).toStdString();

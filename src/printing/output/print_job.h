@@ -30,6 +30,9 @@ struct PrintJob {
     PrintOptions options;
     bool showProgress = false;
 
+    /// The file that a PDF of this job is proposed under, in place of the current folder: the document's own PDF in
+    /// its folder, or else the job's title in the user's documents folder.
+    std::string ProposedPdfFile() const;
     /// False when the user cancels the print dialog. Raises EReportError when the printer is missing or fails.
     bool Run(QWidget* parent) const;
 };
