@@ -55,7 +55,10 @@ xmlNode* ReferredElement(xmlNode* root, std::string_view uri) {
     std::vector<xmlNode*> matches;
     if (uri.starts_with('#') && uri.size() > 1)
         VisitTree(root, [&](xmlNode* node) {
-            if (AttributeOf(node, "Id") == uri.substr(1))
+            // The Id of no namespace, as the documents' readers take it: one in another namespace could hide a
+            // second element of that Id from the reference, while the reader reads that one.
+            if (const xmlAttr* id = xmlHasNsProp(node, XmlChars("Id"), nullptr);
+                id && id->children && ViewOf(id->children->content) == uri.substr(1))
                 matches.push_back(node);
         });
     if (matches.size() != 1)
@@ -217,7 +220,13 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     X509Handle certificate = CarriedCertificate(signature);
     if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = signedInfo}), DecodedPart(signature, "SignatureValue")))
         throw EXmlError("A assinatura digital não confere com o certificado que ela traz.");
-    return {.name = std::string(ViewOf(target->name)), .id = std::string(AttributeOf(target, "Id"))};
+    std::size_t namesakes = 0;
+    VisitTree(root, [&](const xmlNode* node) {
+        namesakes += node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, target->name) ? 1 : 0;
+    });
+    return {.name = std::string(ViewOf(target->name)),
+            .id = std::string(AttributeOf(target, "Id")),
+            .namesakes = namesakes};
 }
 
 } // namespace emissor::platform

@@ -4,6 +4,7 @@
 #include "platform/security/certificate.h"
 #include "platform/security/xml_document.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void SignEnveloped(XmlDocument& document, const Certificate& certificate);
 struct SignedElement {
     std::string name;
     std::string id;
+    /// How many elements of the document, the signed one among them, have its name.
+    std::size_t namesakes = 0;
 };
 
 /// Checks the document's first Signature element of XML-DSig, in the only form that the authorities accept: the

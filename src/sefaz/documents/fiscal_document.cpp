@@ -142,7 +142,8 @@ void FiscalDocument::CheckAuthenticity() const {
     const std::string signedElement = "inf" + std::string(family.names.document);
     try {
         const platform::SignedElement signedBy = platform::VerifyEnveloped(platform::XmlDocument(finalText_));
-        if (signedBy.name != signedElement || signedBy.id != Id())
+        // A second element of that name could be the one read, while the signature holds for the other.
+        if (signedBy.name != signedElement || signedBy.id != Id() || signedBy.namesakes != 1)
             family.raise(
                 fmt::format("A assinatura digital do documento {} não é a do seu elemento {}.", key, signedElement));
     } catch (const platform::EXmlError& error) {

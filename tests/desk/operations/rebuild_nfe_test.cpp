@@ -319,6 +319,51 @@ TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
     EXPECT_EQ(Committed(rows), expected);
 }
 
+TEST_F(RebuildNFe, AFileWhoseReadNoteIsNotTheSignedOneIsRefused) {
+    const std::string folder = host.folder.Path("forjadas/");
+    platform::CreateFolders(folder);
+    core::TNFe nfe = test::SampleNote({.number = 91, .issued = today});
+    nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    const std::string signedNote = Signed(nfe);
+    const std::string key = nfe.infNFe.ID.substr(3);
+    const std::string genuine = Authorised(signedNote, key);
+    const std::string signedElement(sefaz::ElementText(genuine, "infNFe"));
+    // An altered copy that the reader takes for the note, with an Id in another namespace before its own, so that
+    // the signature's reference seems to name only the signed element, kept elsewhere in the file.
+    const std::string forged =
+        platform::ReplaceAll(platform::ReplaceAll(signedElement, "<infNFe ", R"(<infNFe xmlns:a="urn:a" a:Id="NFe0" )"),
+                             "<natOp>Venda de mercadoria", "<natOp>FORJADA");
+    const std::string withForged = platform::ReplaceAll(genuine, signedElement, forged);
+    const std::string kept =
+        platform::ReplaceAll(signedElement, "<infNFe ", fmt::format(R"(<infNFe xmlns="{}" )", core::kNFeNamespace));
+    // Or one without an Id that holds the signed element, so that the reader takes its Id from there.
+    const std::string outer = platform::ReplaceAll(platform::ReplaceAll(forged, R"(xmlns:a="urn:a" a:Id="NFe0" )", ""),
+                                                   fmt::format(R"( Id="NFe{}")", key), "");
+    const std::string nested = outer.substr(0, outer.rfind("</infNFe>")) + kept + "</infNFe>";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"em-outra-nfe.xml", platform::ReplaceAll(genuine, signedElement, nested)},
+        {"depois-do-protocolo-nfe.xml", platform::ReplaceAll(withForged, "</nfeProc>", kept + "</nfeProc>")},
+        {"dentro-da-assinatura-nfe.xml",
+         platform::ReplaceAll(withForged, "</KeyInfo>", "</KeyInfo><Object>" + kept + "</Object>")},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_NE(file.bytes, genuine);
+        platform::WriteFileWhole(folder + file.name, file.bytes);
+        script.Press("OK");
+    }
+    ImportNFeFolder(Rebuild(), folder);
+
+    ASSERT_EQ(script.told.size(), std::size(files));
+    for (const std::string& told : script.told)
+        EXPECT_THAT(told, testing::StartsWith("Erro:")) << told;
+    EXPECT_EQ(Rows(), "");
+    EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+}
+
 TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {
     const std::string kept = Store(61, today);
     const std::string lost = Store(62, today);
