@@ -226,7 +226,8 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     });
     return {.name = std::string(ViewOf(target->name)),
             .id = std::string(AttributeOf(target, "Id")),
-            .namesakes = namesakes};
+            .namesakes = namesakes,
+            .digest = ToBase64(digest)};
 }
 
 } // namespace emissor::platform

@@ -26,6 +26,8 @@ struct SignedElement {
     std::string id;
     /// How many elements of the document, the signed one among them, have its name.
     std::size_t namesakes = 0;
+    /// Its digest in Base64, as the signature holds it and an authority's protocol quotes it.
+    std::string digest;
 };
 
 /// Checks the document's first Signature element of XML-DSig, in the only form that the authorities accept: the

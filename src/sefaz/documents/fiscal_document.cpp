@@ -140,12 +140,14 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("O documento {} não está assinado.", key));
 
     const std::string signedElement = "inf" + std::string(family.names.document);
+    std::string digest;
     try {
         const platform::SignedElement signedBy = platform::VerifyEnveloped(platform::XmlDocument(finalText_));
         // A second element of that name could be the one read, while the signature holds for the other.
         if (signedBy.name != signedElement || signedBy.id != Id() || signedBy.namesakes != 1)
             family.raise(
                 fmt::format("A assinatura digital do documento {} não é a do seu elemento {}.", key, signedElement));
+        digest = signedBy.digest;
     } catch (const platform::EXmlError& error) {
         family.raise(fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
     }
@@ -165,7 +167,9 @@ void FiscalDocument::CheckAuthenticity() const {
                                  number, key, status));
     if (const std::string named = core::DFeUtil::DigitsOnly(ElementValue(protocol, family.Element("ch"))); named != key)
         family.raise(fmt::format("O protocolo {} é da chave {}, não do documento {}.", number, named, key));
-    if (ElementValue(protocol, "digVal") != StoredDocument{.element = signedText_}.Digest())
+    // The digest of the signature that holds, not of another Signature element in the text: a protocol of another
+    // signing of the key would otherwise pass for this text's.
+    if (ElementValue(protocol, "digVal") != digest)
         family.raise(fmt::format("O protocolo {} não traz o DigestValue da assinatura do documento {}.", number, key));
 }
 

@@ -340,11 +340,22 @@ TEST_F(RebuildNFe, AFileWhoseReadNoteIsNotTheSignedOneIsRefused) {
     const std::string outer = platform::ReplaceAll(platform::ReplaceAll(forged, R"(xmlns:a="urn:a" a:Id="NFe0" )", ""),
                                                    fmt::format(R"( Id="NFe{}")", key), "");
     const std::string nested = outer.substr(0, outer.rfind("</infNFe>")) + kept + "</infNFe>";
+    // Or the note with a second Signature, of another signing of its key, and that signing's protocol.
+    core::TNFe resigned = test::SampleNote({.number = 91, .issued = today});
+    resigned.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    resigned.Ide.natOp = "Outra natureza";
+    const std::string otherSigning = Signed(resigned);
+    ASSERT_EQ(resigned.infNFe.ID.substr(3), key);
+    const std::string otherSignature(sefaz::ElementText(otherSigning, "Signature"));
+    const std::string twoSignatures =
+        platform::ReplaceAll(Authorised(signedNote, key, 100, sefaz::ElementValue(otherSigning, "DigestValue")),
+                             "</Signature></NFe>", "</Signature>" + otherSignature + "</NFe>");
     const struct {
         const char* name;
         std::string bytes;
     } files[] = {
         {"em-outra-nfe.xml", platform::ReplaceAll(genuine, signedElement, nested)},
+        {"duas-assinaturas-nfe.xml", twoSignatures},
         {"depois-do-protocolo-nfe.xml", platform::ReplaceAll(withForged, "</nfeProc>", kept + "</nfeProc>")},
         {"dentro-da-assinatura-nfe.xml",
          platform::ReplaceAll(withForged, "</KeyInfo>", "</KeyInfo><Object>" + kept + "</Object>")},
