@@ -156,9 +156,13 @@ void FiscalDocument::CheckAuthenticity() const {
     const std::size_t signedAt = finalText_.find(signedText_);
     const std::string_view afterSigned =
         std::string_view(finalText_).substr(signedAt == std::string::npos ? 0 : signedAt + signedText_.size());
-    const std::string_view protocol = ElementText(afterSigned, family.Element("prot"));
+    // The reader takes the first protocol of the text, wherever it stands: one ahead of the document's end, in its
+    // signature or before it, would be read and recorded in place of the one judged here.
+    const std::string_view protocol = ElementText(finalText_, family.Element("prot"));
     if (protocol.empty())
         return;
+    if (protocol.data() < afterSigned.data())
+        family.raise(fmt::format("O protocolo do documento {} não está depois dele.", key));
     const std::string_view number = ElementValue(protocol, "nProt");
     const int status = static_cast<int>(platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0));
     if (family.ownProtocolStatus && !family.ownProtocolStatus(status))

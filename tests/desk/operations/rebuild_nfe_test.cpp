@@ -350,12 +350,19 @@ TEST_F(RebuildNFe, AFileWhoseReadNoteIsNotTheSignedOneIsRefused) {
     const std::string twoSignatures =
         platform::ReplaceAll(Authorised(signedNote, key, 100, sefaz::ElementValue(otherSigning, "DigestValue")),
                              "</Signature></NFe>", "</Signature>" + otherSignature + "</NFe>");
+    const std::string otherKey = key.substr(0, 25) + "999999999" + key.substr(34);
+    const std::string otherProtocol(
+        sefaz::ElementText(platform::ReplaceAll(genuine, "<chNFe>" + key, "<chNFe>" + otherKey), "protNFe"));
     const struct {
         const char* name;
         std::string bytes;
     } files[] = {
         {"em-outra-nfe.xml", platform::ReplaceAll(genuine, signedElement, nested)},
         {"duas-assinaturas-nfe.xml", twoSignatures},
+        // A protocol of another key where the reader finds it first, and the note's own where the authority puts it.
+        {"protocolo-na-assinatura-nfe.xml",
+         platform::ReplaceAll(genuine, "</KeyInfo>", "</KeyInfo><Object>" + otherProtocol + "</Object>")},
+        {"protocolo-antes-nfe.xml", platform::ReplaceAll(genuine, "<NFe ", otherProtocol + "<NFe ")},
         {"depois-do-protocolo-nfe.xml", platform::ReplaceAll(withForged, "</nfeProc>", kept + "</nfeProc>")},
         {"dentro-da-assinatura-nfe.xml",
          platform::ReplaceAll(withForged, "</KeyInfo>", "</KeyInfo><Object>" + kept + "</Object>")},
