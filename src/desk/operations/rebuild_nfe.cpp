@@ -115,8 +115,12 @@ void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const
         const sefaz::StoredDocument incoming{.element = signedText};
         const std::string text = sefaz::ReadStoredText(stored);
         for (const sefaz::StoredDocument& document : sefaz::SplitDocuments(text, sefaz::kNFeFamily.Kind()))
-            if (document.Key() == note.Key() && document.Digest() == incoming.Digest() && !document.proof.empty())
+            if (document.Key() == note.Key() && document.Digest() == incoming.Digest() && !document.proof.empty()) {
+                // The row follows the stored proof, so a copy without the authority's answer records no less.
+                LoadNoteFile(rebuild.component, stored);
+                rebuild.component.NotasFiscais.ItemAt(0).CheckAuthenticity();
                 return;
+            }
     }
     platform::CreateFolders(folder);
     if (!note.SaveToFile(stored))

@@ -382,6 +382,25 @@ TEST_F(RebuildNFe, AFileWhoseReadNoteIsNotTheSignedOneIsRefused) {
     EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
 }
 
+TEST_F(RebuildNFe, ABareCopyOfAStoredAuthorisedNoteLeavesItsRowAuthorised) {
+    const std::string folder = host.folder.Path("copias/");
+    platform::CreateFolders(folder);
+    core::TNFe nfe = test::SampleNote({.number = 95, .issued = today});
+    nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    const std::string signedNote = Signed(nfe);
+    const std::string key = nfe.infNFe.ID.substr(3);
+    const std::string stored = Authorised(signedNote, key);
+    platform::WriteFileWhole(saveFolder + key + "-nfe.xml", stored);
+    // Another program kept the signed note without the authority's answer.
+    platform::WriteFileWhole(folder + key + "-nfe.xml", signedNote);
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_EQ(Committed("select status || ':' || protocolo from nfe where numero = 95"),
+              "AUTORIZADA:1351" + key.substr(30, 11));
+    EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
+}
+
 TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {
     const std::string kept = Store(61, today);
     const std::string lost = Store(62, today);
