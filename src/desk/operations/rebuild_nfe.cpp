@@ -117,8 +117,13 @@ void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const
         for (const sefaz::StoredDocument& document : sefaz::SplitDocuments(text, sefaz::kNFeFamily.Kind()))
             if (document.Key() == note.Key() && document.Digest() == incoming.Digest() && !document.proof.empty()) {
                 // The row follows the stored proof, so a copy without the authority's answer records no less.
+                const std::string key = note.Key();
                 LoadNoteFile(rebuild.component, stored);
-                rebuild.component.NotasFiscais.ItemAt(0).CheckAuthenticity();
+                const sefaz::NotaFiscal& storedNote = rebuild.component.NotasFiscais.ItemAt(0);
+                if (storedNote.Key() != key)
+                    throw sefaz::ENFeException(
+                        fmt::format("O arquivo {} da pasta de documentos não começa pela NF-e {}.", stored, key));
+                storedNote.CheckAuthenticity();
                 return;
             }
     }
