@@ -3,6 +3,7 @@
 #include "desk/operations/import_mdfe.h"
 #include "mdfe/fixture/sample_manifest.h"
 #include "platform/text.h"
+#include "sefaz/xml_cut.h"
 
 namespace emissor::desk {
 namespace {
@@ -47,14 +48,26 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
         return item.GetXmlText();
     };
     const std::string atlantico = sandbox::kNormalEmitter.cnpj;
+    // An altered manifest without an Id that holds the signed element, for the reader to take its Id from there.
+    const std::string genuine = signedManifest(atlantico);
+    const std::string signedElement(sefaz::ElementText(genuine, "infMDFe"));
+    const std::string id = std::string(R"( Id=")") + std::string(sefaz::AttributeValue(signedElement, "Id")) + '"';
+    const std::string outer =
+        platform::ReplaceAll(platform::ReplaceAll(signedElement, id, ""), "<xNome>", "<xNome>Outra ");
+    const std::string kept = platform::ReplaceAll(signedElement, "<infMDFe ",
+                                                  std::string(R"(<infMDFe xmlns=")") +
+                                                      std::string(sefaz::AttributeValue(genuine, "xmlns")) + R"(" )");
+    const std::string nested = outer.substr(0, outer.rfind("</infMDFe>")) + kept + "</infMDFe>";
     const std::pair<std::string, std::string> files[] = {
         {host.folder.Path("outra-firma-mdfe.xml"), signedManifest(kCnpj)},
         {host.folder.Path("alterado-mdfe.xml"),
          platform::ReplaceAll(signedManifest(atlantico), "<xNome>", "<xNome>Outra ")},
         {host.folder.Path("versao-mdfe.xml"),
          platform::ReplaceAll(signedManifest(atlantico), R"( versao="1.00">)", R"( versao="3.00">)")},
+        {host.folder.Path("aninhado-mdfe.xml"), platform::ReplaceAll(genuine, signedElement, nested)},
     };
-    const std::string reasons[] = {kCnpj, "não confere", "Versão de layout não suportada: 3.00"};
+    const std::string reasons[] = {kCnpj, "não confere", "Versão de layout não suportada: 3.00",
+                                   "não é a do seu elemento infMDFe"};
     const std::string rows = Committed("select count(*) from mdfe");
     const std::size_t requests = authority.Requests().size();
     for (std::size_t i = 0; i < std::size(files); ++i) {
