@@ -44,6 +44,11 @@ TEST_F(Verification, AgreesWithXmlsecOnGoodAndDamagedTexts) {
              "\r\n  <protNFe versao=\"2.00\"><infProt Id=\"ID1\"><cStat>100</cStat></infProt></protNFe>\r\n"
              "</nfeProc>\r\n",
          ""},
+        {"with a protocol that the authority signed",
+         "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + good +
+             "<protNFe versao=\"2.00\"><infProt Id=\"ID1\"><cStat>100</cStat></infProt>" +
+             ReplaceAll(std::string(ElementText(good, "Signature")), "#NFe123", "#ID1") + "</protNFe></nfeProc>",
+         ""},
         {"an altered signed element", ReplaceAll(good, "A &amp; B", "A &amp; C"), "DigestValue"},
         {"a wrong digest", ReplaceValue(good, "DigestValue", "AAAAAAAAAAAAAAAAAAAAAAAAAAA="), "DigestValue"},
         {"a broken certificate text", ReplaceValue(good, "X509Certificate", certificate.substr(0, 400)), "certificado"},
