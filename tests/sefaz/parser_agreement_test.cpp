@@ -91,6 +91,14 @@ const struct {
     {"<ide><dhEmi><![CDATA[2015-03-09T04:05:06-03:00]]></dhEmi></ide>", "dhEmi", core::fkDateTime},
     {"<a><b>&amp;lt;</b></a>", "b", core::fkText},
     {"<a><!--<b>--><b><!--</b>-->2</b></a>", "b", core::fkInteger},
+    // Blanks before the end of a tag, and a ">" or an escaped tag in the text.
+    {"<ide><dEmi>2015-03-09</dEmi ><dSaiEnt>2015-03-10</dSaiEnt></ide>", "dEmi", core::fkDate},
+    {"<ide><dEmi>2015-03-09</dEmi\r\n\t></ide>", "dEmi", core::fkDate},
+    {"<ide><dEmi >2015-03-09</dEmi></ide>", "dEmi", core::fkDate},
+    {"<ide><dEmi\n>2015-03-09</dEmi\n></ide>", "dEmi", core::fkDate},
+    {"<emit><xNome>a > b &gt; c</xNome></emit>", "xNome", core::fkText},
+    {"<ide><natOp>&lt;dEmi&gt;2099-12-31&lt;/dEmi&gt;</natOp><dEmi>2015-03-09</dEmi></ide>", "dEmi", core::fkDate},
+    {"<ide><natOp>&#60;dEmi>2099-12-31&#x3C;/dEmi></natOp><dEmi>2015-03-09</dEmi></ide>", "dEmi", core::fkDate},
 };
 
 TEST(ParserAgreement, AFieldReadsAsTheParserReadsIt) {
@@ -122,6 +130,13 @@ const struct {
     // A name and quotes that stand in text, in a comment or in a CDATA section are no attribute.
     {R"(<infNFe><xObs>Id="NFe9"</xObs><!-- Id="NFe8" --><x><![CDATA[ Id="NFe7" ]]></x></infNFe>)", "infNFe", "Id", "x"},
     {R"(<r><infNFe versao="2.00"><!-- Id="NFe8" --><x>1</x></infNFe><infNFe Id="NFe1"/></r>)", "infNFe", "Id", "x"},
+    // A name and quotes inside another attribute's value are that value's text.
+    {R"(<r><det a=' nItem="9" ' nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
+    {R"(<r><det a=" nItem='9' " nItem='1'><v>1</v></det></r>)", "det", "nItem", "v"},
+    {R"(<r><det xnItem="9" nItemx="8" nItem = "1"><v>1</v></det></r>)", "det", "nItem", "v"},
+    // A start tag split across lines, and blanks before the end of a tag.
+    {"<r><det\r\n  nItem=\"1\"\r\n><v>1</v></det\n></r>", "det", "nItem", "v"},
+    {R"(<r><det nItem="1"><v>1</v ></det ></r>)", "det", "nItem", "v"},
 };
 
 TEST(ParserAgreement, AGroupAndItsAttributesAreWhatTheParserSees) {

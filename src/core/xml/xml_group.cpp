@@ -130,7 +130,9 @@ std::size_t XmlGroup::FindBareTag(std::string_view name, bool closing, std::size
     const TagIndex::Key key = closing ? TagIndex::ClosingKey(name) : TagIndex::OpeningKey(name);
     for (std::size_t tag = first; tag < end && (tag = index_->Find(key, tag, end)) < end; ++tag) {
         const std::string_view fromName = index_->FromName(tag);
-        if (fromName.size() > name.size() && fromName[name.size()] == '>' &&
+        // Blanks may stand before the tag's ">", as the parser reads "</vNF >"; attributes may not.
+        const std::size_t bracket = fromName.find_first_not_of(" \t\r\n", name.size());
+        if (bracket != std::string_view::npos && fromName[bracket] == '>' &&
             platform::EqualsNoCase(fromName.substr(0, name.size()), name))
             return tag;
     }

@@ -37,9 +37,10 @@ public:
     /// The elements directly inside this one, in order.
     std::vector<XmlGroup> Children() const;
 
-    /// A field is the first element of that name, in any case and without attributes, at any depth. It reads as empty
-    /// when it is missing or stands after the stop tag. Every typed read takes its text as a parser does: entities
-    /// decoded once, a CDATA section's content as it stands, comments and processing instructions left out.
+    /// A field is the first element of that name, in any case and without attributes, at any depth; its tags may hold
+    /// blanks before their ">". It reads as empty when it is missing or stands after the stop tag. Every typed read
+    /// takes its text as a parser does: entities decoded once, a CDATA section's content as it stands, comments and
+    /// processing instructions left out.
     std::string ReadText(std::string_view tag, std::string_view stopTag = {}) const;
     /// Trimmed but not decoded: CDATA sections, comments and entities as they are written.
     std::string_view ReadRaw(std::string_view tag, std::string_view stopTag = {}) const;

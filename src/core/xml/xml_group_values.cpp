@@ -51,6 +51,17 @@ std::optional<std::string_view> ValueAfterName(std::string_view rest) {
     return end == npos ? std::string_view() : rest.substr(1, end - 1);
 }
 
+/// Whether the position stands inside a quoted value of the start tag that begins at `tag`.
+bool InQuotedValue(std::string_view text, std::size_t tag, std::size_t position) {
+    char quote = 0;
+    for (std::size_t at = tag; at < position; ++at)
+        if (quote == 0 && (text[at] == '"' || text[at] == '\''))
+            quote = text[at];
+        else if (text[at] == quote)
+            quote = 0;
+    return quote != 0;
+}
+
 } // namespace
 
 std::string_view XmlGroup::ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const {
@@ -132,7 +143,8 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
     const std::size_t groupStart = text_.data() - index_->Text().data();
     for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {
         const std::size_t tag = index_->TagAt(groupStart + at);
-        if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->AttributesEnd(tag))
+        if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->AttributesEnd(tag) ||
+            InQuotedValue(index_->Text(), index_->Offset(tag), groupStart + at))
             continue;
         const bool wholeName = at > 0 && (IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':');
         if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
