@@ -156,5 +156,29 @@ TEST(ParserAgreement, AGroupAndItsAttributesAreWhatTheParserSees) {
     }
 }
 
+// What only the cutter reads: an element that holds one of its own name, or stands beside one that closes itself or
+// whose name begins as its own does.
+const struct {
+    const char* xml;
+    const char* element;
+} kCuts[] = {
+    {"<r><b><b>1</b><!-- </b> --></b ><b>2</b></r>", "b"},
+    {"<r><b/><b >2</b></r>", "b"},
+    {"<r><bc>1</bc><b\n>2<![CDATA[</b>]]></b></r>", "b"},
+    {"<r><?b?><b a='>'><b/>3</b></r>", "b"},
+};
+
+TEST(ParserAgreement, TheCutterCutsTheElementTheParserSees) {
+    for (const auto& [xml, element] : kCuts) {
+        const Judged judged = ByLibxml2(xml, element);
+        ASSERT_TRUE(judged.parsed && judged.found) << xml;
+        const auto cut = FindElement(xml, element);
+        ASSERT_TRUE(cut) << xml;
+        const Judged alone = ByLibxml2(std::string(cut->text), element);
+        EXPECT_TRUE(alone.parsed) << cut->text;
+        EXPECT_EQ(alone.text, judged.text) << xml;
+    }
+}
+
 } // namespace
 } // namespace emissor::sefaz
