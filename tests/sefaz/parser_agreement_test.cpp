@@ -134,6 +134,8 @@ const struct {
     {R"(<r><det a=' nItem="9" ' nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><det a=" nItem='9' " nItem='1'><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><det xnItem="9" nItemx="8" nItem = "1"><v>1</v></det></r>)", "det", "nItem", "v"},
+    // A namespace declaration is no attribute, whatever its prefix is called.
+    {R"(<r><infNFe xmlns:Id="NFe9" Id="NFe1"><x>1</x></infNFe></r>)", "infNFe", "Id", "x"},
     // A start tag split across lines, and blanks before the end of a tag.
     {"<r><det\r\n  nItem=\"1\"\r\n><v>1</v></det\n></r>", "det", "nItem", "v"},
     {R"(<r><det nItem="1"><v>1</v ></det ></r>)", "det", "nItem", "v"},

@@ -62,6 +62,13 @@ bool InQuotedValue(std::string_view text, std::size_t tag, std::size_t position)
     return quote != 0;
 }
 
+/// Whether the text before an attribute's colon ends in the prefix "xmlns", standing alone.
+bool IsNamespaceDeclaration(std::string_view beforeColon) {
+    constexpr std::string_view kPrefix = "xmlns";
+    return beforeColon.ends_with(kPrefix) &&
+           (beforeColon.size() == kPrefix.size() || IsXmlSpace(beforeColon[beforeColon.size() - kPrefix.size() - 1]));
+}
+
 } // namespace
 
 std::string_view XmlGroup::ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const {
@@ -146,7 +153,9 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
         if (tag < first_ || tag >= end_ || index_->IsClosing(tag) || groupStart + at >= index_->AttributesEnd(tag) ||
             InQuotedValue(index_->Text(), index_->Offset(tag), groupStart + at))
             continue;
-        const bool wholeName = at > 0 && (IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' || text_[at - 1] == ':');
+        // A prefix of "xmlns" declares a namespace, which is no attribute.
+        const bool wholeName = at > 0 && (IsXmlSpace(text_[at - 1]) || text_[at - 1] == '<' ||
+                                          (text_[at - 1] == ':' && !IsNamespaceDeclaration(text_.substr(0, at - 1))));
         if (const auto value = wholeName ? ValueAfterName(text_.substr(at + name.size())) : std::nullopt)
             return UnescapeXmlText(*value);
     }
