@@ -182,5 +182,26 @@ TEST(ParserAgreement, TheCutterCutsTheElementTheParserSees) {
     }
 }
 
+/// The names of the root's child elements and their bytes as the reader cuts them.
+TEST(ParserAgreement, AGroupsChildrenAreTheElementsTheParserSees) {
+    for (const std::string xml : {R"(<r><a x="/>"><b>1</b></a><c/><d y='>'/><e>2</e></r>)",
+                                  "<r><a\n/><!-- <x/> --><b><![CDATA[<c>]]></b><?p <d/>?></r>"}) {
+        const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+            xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", XML_PARSE_NONET), xmlFreeDoc);
+        ASSERT_TRUE(document) << xml;
+        std::vector<std::string> expected;
+        for (const xmlNode* child = xmlDocGetRootElement(document.get())->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                expected.emplace_back(reinterpret_cast<const char*>(child->name));
+
+        std::vector<std::string> names;
+        for (const XmlGroup& child : XmlGroup(xml).Children()) {
+            names.emplace_back(child.Name());
+            EXPECT_TRUE(ByLibxml2(std::string(child.Text()), child.Name()).parsed) << child.Text();
+        }
+        EXPECT_EQ(names, expected) << xml;
+    }
+}
+
 } // namespace
 } // namespace emissor::sefaz

@@ -38,8 +38,13 @@ Match BestMatch(const TagIndex& index, TagIndex::Key key, std::string_view name,
     return best;
 }
 
+/// A ">" inside an attribute's value neither ends the start tag nor makes it close itself.
+std::size_t StartTagEnd(const TagIndex& index, std::size_t tag) {
+    return index.IsClosing(tag) ? index.TagEnd(tag) : index.AttributesEnd(tag);
+}
+
 bool ClosesItself(const TagIndex& index, std::size_t tag) {
-    return index.Text()[index.TagEnd(tag) - 2] == '/';
+    return index.Text()[StartTagEnd(index, tag) - 2] == '/';
 }
 
 } // namespace
@@ -83,7 +88,7 @@ std::vector<XmlGroup> XmlGroup::Children() const {
                 ++depth;
         }
         if (depth == 0)
-            children.push_back(Slice(start, tag, index_->TagEnd(tag)));
+            children.push_back(Slice(start, tag, StartTagEnd(*index_, tag)));
     }
     return children;
 }
