@@ -112,6 +112,10 @@ std::string_view AttributeValue(std::string_view xml, std::string_view name) {
     return {};
 }
 
+std::string AttributeText(std::string_view xml, std::string_view name) {
+    return core::UnescapeXmlText(AttributeValue(xml, name));
+}
+
 std::string_view WithoutDeclaration(std::string_view xml) {
     xml = platform::TrimmedView(xml);
     const std::size_t end = xml.starts_with("<?xml") ? After(xml, "?>", 0) : kNotFound;

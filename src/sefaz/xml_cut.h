@@ -31,6 +31,8 @@ std::string_view ElementText(std::string_view xml, std::string_view name);
 std::string_view ElementValue(std::string_view xml, std::string_view name);
 /// The value of the first attribute of that name on any start tag, or the empty text.
 std::string_view AttributeValue(std::string_view xml, std::string_view name);
+/// The same value with its entities decoded once, as the parser that signs reads it: what a key is taken from.
+std::string AttributeText(std::string_view xml, std::string_view name);
 
 /// The text without its leading XML declaration and the blanks around that.
 std::string_view WithoutDeclaration(std::string_view xml);

@@ -4,6 +4,7 @@
 #include "core/xml/leitor.h"
 #include "core/xml/xml_text.h"
 #include "platform/text.h"
+#include "sefaz/storage/stored_document.h"
 #include "sefaz/xml_cut.h"
 
 #include <libxml/parser.h>
@@ -11,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace emissor::sefaz {
@@ -134,6 +137,8 @@ const struct {
     {R"(<r><det a=' nItem="9" ' nItem="1"><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><det a=" nItem='9' " nItem='1'><v>1</v></det></r>)", "det", "nItem", "v"},
     {R"(<r><det xnItem="9" nItemx="8" nItem = "1"><v>1</v></det></r>)", "det", "nItem", "v"},
+    // A key written with character references is the key they stand for.
+    {R"(<r><infNFe Id="NFe&#50;4&#x32;6"><x>1</x></infNFe></r>)", "infNFe", "Id", "x"},
     // A namespace declaration is no attribute, whatever its prefix is called.
     {R"(<r><infNFe xmlns:Id="NFe9" Id="NFe1"><x>1</x></infNFe></r>)", "infNFe", "Id", "x"},
     // A start tag split across lines, and blanks before the end of a tag.
@@ -154,7 +159,13 @@ TEST(ParserAgreement, AGroupAndItsAttributesAreWhatTheParserSees) {
         const auto cut = FindElement(xml, element);
         ASSERT_TRUE(cut) << xml;
         EXPECT_EQ(cut->text, group.Text()) << xml;
-        EXPECT_EQ(AttributeValue(cut->text, attribute), judged.attribute) << xml;
+        EXPECT_EQ(AttributeText(cut->text, attribute), judged.attribute) << xml;
+        if (std::string_view(attribute) == "Id") {
+            std::string digits;
+            std::ranges::copy_if(judged.attribute, std::back_inserter(digits),
+                                 [](char c) { return c >= '0' && c <= '9'; });
+            EXPECT_EQ(StoredDocument{.element = cut->text}.Key(), digits) << xml;
+        }
     }
 }
 

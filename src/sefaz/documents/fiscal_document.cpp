@@ -32,7 +32,7 @@ std::string StandingAlone(std::string element, const core::ProcNames& names) {
 } // namespace
 
 std::string FiscalDocument::Id() const {
-    return IsSigned() ? std::string(AttributeValue(signedText_, "Id")) : ModelId();
+    return IsSigned() ? AttributeText(signedText_, "Id") : ModelId();
 }
 
 std::string FiscalDocument::IdWithoutPrefix() const {

@@ -27,7 +27,7 @@ std::string_view SignatureValueOf(std::string_view element, std::string_view nam
 } // namespace
 
 std::string StoredDocument::Key() const {
-    return core::DFeUtil::DigitsOnly(AttributeValue(element, "Id"));
+    return core::DFeUtil::DigitsOnly(AttributeText(element, "Id"));
 }
 
 bool StoredDocument::IsSigned() const {

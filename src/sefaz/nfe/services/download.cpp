@@ -47,7 +47,7 @@ void TNFeDownloadNFe::Store(const TRetNFeCollectionItem& item) const {
     });
     const std::string_view document = ElementText(item.procNFe, "NFe");
     if (key.size() != kKeySize || !core::IsValidAccessKey(key) || !asked || document.empty() ||
-        core::DFeUtil::DigitsOnly(AttributeValue(document, "Id")) != key) {
+        core::DFeUtil::DigitsOnly(AttributeText(document, "Id")) != key) {
         NFeComponent.Log("AVISO: A NF-e " + key + " veio sem o documento pedido e não foi gravada.");
         return;
     }
