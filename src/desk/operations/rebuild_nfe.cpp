@@ -59,10 +59,29 @@ bool IsFirmsOwn(const core::TNFe& nfe, const std::string& firm) {
     return DigitsOnly(nfe.Emit.CNPJCPF) == firm;
 }
 
+/// The names of the save folder, without regard to case, read once for a whole import. Asked of the disk, each note
+/// without a stored cancellation would have the folder read again, and a large folder would cost more per note.
+class SavedNames {
+public:
+    explicit SavedNames(const sefaz::TNFeComponent& component) {
+        for (const std::string& name : platform::ListFiles(component.Configuracoes.Geral.GetPathSalvar()))
+            names_.insert(platform::ToLower(name));
+    }
+    bool Holds(std::string_view path) const { return names_.contains(platform::ToLower(platform::FileName(path))); }
+
+private:
+    std::set<std::string> names_;
+};
+
 /// The registration of the note's cancellation in the save folder, where the event service stores it.
-std::optional<RegisteredCancellation> StoredCancellation(const sefaz::TNFeComponent& component,
-                                                         const std::string& key) {
-    const std::string file = FindStoredEventFile(component, key, "110111 NS:1");
+std::optional<RegisteredCancellation> StoredCancellation(const sefaz::TNFeComponent& component, const std::string& key,
+                                                         const SavedNames& saved) {
+    std::string file;
+    for (const std::string& candidate : StoredEventFiles(component, key, "110111 NS:1"))
+        if (saved.Holds(candidate) && platform::FileExists(candidate)) {
+            file = candidate;
+            break;
+        }
     if (file.empty())
         return std::nullopt;
     const core::XmlGroup stored(sefaz::ReadStoredText(file));
@@ -85,7 +104,7 @@ std::optional<RegisteredCancellation> StoredCancellation(const sefaz::TNFeCompon
 
 /// Records the component's first note in place of the row of the same key. A note whose cancellation is registered
 /// stays cancelled, whatever its own file or the authority's word on it says.
-void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items) {
+void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items, const SavedNames& saved) {
     if (confirm)
         rebuild.component.QuerySituation();
     const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
@@ -98,7 +117,7 @@ void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items) {
                              items.SetMaximum(total);
                              items.SetValue(done);
                          },
-                     .cancellation = StoredCancellation(rebuild.component, DigitsOnly(nfe.infNFe.ID))});
+                     .cancellation = StoredCancellation(rebuild.component, DigitsOnly(nfe.infNFe.ID), saved)});
 }
 
 /// Where the desk looks for the note from now on, with the signed text as it came; a proof that is stored there is
@@ -147,7 +166,8 @@ void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
 
 /// One file in place of the row of its key, once it proved to be the firm's note as the authority knows it; a failure
 /// is named and leaves the row as it was.
-void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm, const std::string& firm) {
+void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm, const std::string& firm,
+                   const SavedNames& saved) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     try {
         LoadNoteFile(rebuild.component, file);
@@ -157,7 +177,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
                                                    note.Key(), note.NFe.Emit.CNPJCPF));
         note.CheckAuthenticity();
         StoreInSaveFolder(rebuild, note, file);
-        Record(rebuild, confirm, itemsDone);
+        Record(rebuild, confirm, itemsDone, saved);
     } catch (const std::exception& error) {
         TellFailure(rebuild, error, file);
     }
@@ -171,6 +191,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     const core::TDateTime first = rebuild.from.DatePart();
     const core::TDateTime last = rebuild.to.DatePart();
+    const SavedNames saved(rebuild.component);
     for (const std::string& file : files) {
         try {
             LoadNoteFile(rebuild.component, file);
@@ -179,7 +200,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
             if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
                 rebuild.component.NotasFiscais.ItemAt(0).CheckAuthenticity();
-                Record(rebuild, confirm, itemsDone);
+                Record(rebuild, confirm, itemsDone, saved);
             }
         } catch (const std::exception& error) {
             TellFailure(rebuild, error, file);
@@ -198,7 +219,7 @@ void ImportNFeFromXml(const NFeRebuild& rebuild, const std::string& file, bool b
     if (file.empty()) {
         ImportWholeRange(rebuild, confirm);
     } else {
-        ImportOneFile(rebuild, file, confirm, FirmCNPJ(rebuild));
+        ImportOneFile(rebuild, file, confirm, FirmCNPJ(rebuild), SavedNames(rebuild.component));
     }
     const DataSet& notes = rebuild.requery();
     if (!batch)
@@ -211,8 +232,9 @@ void ImportNFeFolder(const NFeRebuild& rebuild, const std::string& folder) {
         return;
     LinkPrinter(rebuild);
     const std::string firm = FirmCNPJ(rebuild);
+    const SavedNames saved(rebuild.component);
     for (const std::string& file : files)
-        ImportOneFile(rebuild, file, false, firm);
+        ImportOneFile(rebuild, file, false, firm, saved);
     // Once at the end: run after each file, the list would cost more with every note already recorded.
     rebuild.requery();
 }
