@@ -48,7 +48,7 @@ std::string ReadLine(int channel) {
 }
 
 const char* NameOf(MailServer::Security security) {
-    constexpr const char* kNames[] = {"starttls", "implicit", "none"};
+    constexpr const char* kNames[] = {"starttls", "implicit", "none", "open"};
     return kNames[static_cast<int>(security)];
 }
 

@@ -31,7 +31,8 @@ struct ReceivedMail {
 /// It takes a message from "clingy@..." and then refuses that sender's QUIT.
 class MailServer {
 public:
-    enum class Security : std::uint8_t { StartTls, ImplicitTls, None };
+    /// `Open` is a server without TLS that takes mail without a login.
+    enum class Security : std::uint8_t { StartTls, ImplicitTls, None, Open };
 
     static constexpr char kUser[] = "nfe@sandbox.test";
 

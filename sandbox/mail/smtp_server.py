@@ -1,7 +1,8 @@
 """The sandbox's mail server, started by MailServer.
 
-Arguments: starttls|implicit|none, the user, the folder of the messages, and a working folder that holds identity.pem.
-It reads the password (of the login and of the key) as one line, prints its port, and serves until its input ends.
+Arguments: starttls|implicit|none|open (none, and no login asked), the user, the folder of the messages, and a working
+folder that holds identity.pem. It reads the password (of the login and of the key) as one line, prints its port, and
+serves until its input ends.
 """
 
 import asyncio
@@ -62,8 +63,9 @@ async def serve(security, user, folder, work):
     starttls = security == "starttls"
 
     def session():
-        return SMTP(mailbox, hostname="sandbox.test", authenticator=mailbox.authenticate, auth_required=True,
-                    auth_require_tls=starttls, require_starttls=starttls, tls_context=tls if starttls else None)
+        return SMTP(mailbox, hostname="sandbox.test", authenticator=mailbox.authenticate,
+                    auth_required=security != "open", auth_require_tls=starttls, require_starttls=starttls,
+                    tls_context=tls if starttls else None)
 
     loop = asyncio.get_running_loop()
     server = await loop.create_server(session, "127.0.0.1", 0, ssl=tls if security == "implicit" else None)

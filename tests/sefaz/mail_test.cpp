@@ -155,6 +155,20 @@ TEST_F(Mail, RaisesAFailureAtOnceOrShowsItOnTheUserInterfaceThread) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+TEST_F(Mail, NeverOffersThePasswordOverAPlainConnection) {
+    const MailServer plain(authority.IssueServer(), folder.Path("plain"), MailServer::Security::None);
+    mail.port = std::to_string(plain.Port());
+    mail.password = plain.Password();
+    mail.TLS = false;
+    EXPECT_THAT(test::Raised([&] { component->SendMail(mail); }),
+                AllOf(StartsWith("SMTP ERROR: Login: "), HasSubstr("conexão segura")));
+    mail.useThread = mail.wait = true;
+    component->SendMail(mail);
+    EXPECT_THAT(shown, ElementsAre(AllOf(StartsWith("SMTP ERROR: Login:"), HasSubstr("conexão segura"))));
+    EXPECT_FALSE(plain.SawLogin());
+    EXPECT_THAT(plain.MessageFiles(), IsEmpty());
+}
+
 TEST_F(Mail, InFlightIsDeliveredOrReportedWhenTheComponentCloses) {
     server.Hold();
     mail.useThread = true;

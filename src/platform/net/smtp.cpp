@@ -131,6 +131,10 @@ ESmtpError::ESmtpError(std::string_view failedStep, std::string why)
     : EMailError(fmt::format("SMTP ERROR: {}: {}", failedStep, why)), step(failedStep), reason(std::move(why)) {}
 
 void SendSmtp(const SmtpAccount& account, const EncodedMail& mail) {
+    // A login over a plain connection would hand the password to anyone on the way to the server.
+    if (!account.user.empty() && !account.password.empty() && !account.implicitTls && !account.startTls)
+        throw ESmtpError("Login", "A senha da conta de e-mail só é enviada por conexão segura: ative o TLS ou o SSL "
+                                  "da conta. Nenhuma mensagem foi enviada.");
     Conversation conversation;
     try {
         Converse(account, mail, conversation);

@@ -31,7 +31,8 @@ struct ESmtpError : EMailError {
     std::string reason;
 };
 
-/// May be called on any thread. Raises ESmtpError at the first step that fails.
+/// May be called on any thread. Raises ESmtpError at the first step that fails. An account with a password and
+/// without TLS fails at the login before it connects: the password never travels in the clear.
 void SendSmtp(const SmtpAccount& account, const EncodedMail& mail);
 
 } // namespace emissor::platform

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "sandbox/mail/mail_server.h"
 #include "support/pdf.h"
+#include "support/raised.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -259,6 +260,31 @@ TEST_F(MailAndExport, TheMailedArchiveCarriesOnlyItsOwnArchive) {
     EXPECT_EQ(received[1].attachments[0].first, "JULHO.rar");
     EXPECT_EQ(received[1].attachments[0].second, platform::ReadFile(saveFolder + "JULHO.rar"));
     EXPECT_TRUE(mailServer.SawLogin());
+}
+
+TEST_F(MailAndExport, WithoutTlsNeitherAccountOffersItsPassword) {
+    const sandbox::MailServer plain(issuer.IssueServer(), host.folder.Path("plain"),
+                                    sandbox::MailServer::Security::None);
+    for (const char* account : {"DocumentMailAccount", "ArchiveMailAccount"}) {
+        HostIni().WriteString(account, "Port", std::to_string(plain.Port()));
+        HostIni().WriteString(account, "TLS", "0");
+    }
+    Issue(sandbox::orders::kInStateCompany);
+    Notes();
+    script.Press("OK");
+    MailSelectedNFe(desk_, notes, sandbox::kNormalEmitter.legalName);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (script.told.empty() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents();
+    EXPECT_THAT(script.told,
+                ElementsAre(AllOf(testing::StartsWith("SMTP ERROR: Login:"), HasSubstr("conexão segura"))));
+
+    platform::WriteFileWhole(saveFolder + "JUNHO.rar", "archive");
+    EXPECT_THAT(
+        test::Raised([&] { SendArchiveMail("junho", "contador@escritorio.example", saveFolder + "JUNHO.rar"); }),
+        HasSubstr("conexão segura"));
+    EXPECT_FALSE(plain.SawLogin());
+    EXPECT_THAT(plain.MessageFiles(), IsEmpty());
 }
 
 TEST_F(MailAndExport, TheListedNotesAreCopiedToTheChosenFolder) {

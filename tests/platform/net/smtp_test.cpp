@@ -95,10 +95,18 @@ TEST_F(Smtp, NeverLogsInWithoutTheTlsThatWasAskedFor) {
         EXPECT_FALSE(server->SawLogin());
     }
 
+    // Without TLS a password is not offered at all, and nothing goes out; an account without one still mails.
     auto account = AccountOn(withoutTls);
     account.startTls = false;
-    SendSmtp(account, EncodeMail(plain));
-    EXPECT_TRUE(withoutTls.SawLogin());
+    EXPECT_THAT(Refusal(account, plain), AllOf(StartsWith("SMTP ERROR: Login: "), HasSubstr("conexão segura"),
+                                               Not(HasSubstr(account.password))));
+    EXPECT_FALSE(withoutTls.SawLogin());
+    EXPECT_THAT(withoutTls.MessageFiles(), IsEmpty());
+
+    const MailServer open(identity, folder.Path("open"), Security::Open);
+    SendSmtp({.host = "127.0.0.1", .port = std::to_string(open.Port())}, EncodeMail(plain));
+    EXPECT_EQ(open.Messages().size(), 1u);
+    EXPECT_FALSE(open.SawLogin());
 }
 
 TEST_F(Smtp, NamesTheStepThatFailedAndQuotesTheServer) {
