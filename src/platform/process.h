@@ -17,8 +17,9 @@ struct ProcessResult {
     std::string errors;
 };
 
-/// Runs the first argument, looked up on PATH when it holds no slash, and waits for it. Raises EProcessError when it
-/// cannot be started.
-ProcessResult RunProgram(const std::vector<std::string>& arguments);
+/// Runs the first argument, looked up on PATH when it holds no slash, and waits for it. It inherits this process's
+/// environment but for the variables named in `withheld`, such as those that hold a password. Raises EProcessError
+/// when it cannot be started.
+ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& withheld = {});
 
 } // namespace emissor::platform

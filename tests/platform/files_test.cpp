@@ -48,6 +48,13 @@ TEST(Process, ArgumentsReachTheProgramUntouchedAndFailuresShow) {
     EXPECT_EQ(RunProgram({"echo", "a; $(b) *"}).output, "a; $(b) *\n");
     EXPECT_EQ(RunProgram({"false"}).exitStatus, 1);
     EXPECT_THROW(RunProgram({"/no/such/program"}), EProcessError);
+
+    setenv("EMISSOR_TEST_SECRET", "s", 1);
+    setenv("EMISSOR_TEST_SECRET_NOT", "n", 1);
+    const std::string environment = RunProgram({"env"}, {"EMISSOR_TEST_SECRET"}).output;
+    EXPECT_THAT(environment, testing::HasSubstr("EMISSOR_TEST_SECRET_NOT=n\n"));
+    EXPECT_THAT(environment, testing::Not(testing::HasSubstr("EMISSOR_TEST_SECRET=")));
+    EXPECT_THAT(RunProgram({"env"}).output, testing::HasSubstr("EMISSOR_TEST_SECRET=s"));
 }
 
 } // namespace emissor::platform

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace emissor::desk {
 
@@ -21,6 +22,9 @@ struct MailAccount {
 
 /// The sections "DocumentMailAccount" (notes and events) and "ArchiveMailAccount" (month archives).
 MailAccount ReadMailAccount(std::string_view section);
+
+/// The environment variables that hold the two accounts' passwords, which no other program is given.
+std::vector<std::string> MailPasswordVariables();
 
 /// The archiver's program, by default where its installer puts it.
 std::string ReadArchiver();

@@ -32,10 +32,12 @@ std::vector<std::string> StoredDocuments(const ListedNFeExport& work, ui::Progre
     return files;
 }
 
-/// Adds one file, and says why not when the archiver did not.
+/// Adds one file, and says why not when the archiver did not. The archiver is another firm's program: it is not
+/// given the mail passwords that the host keeps in the environment.
 std::string AddToArchive(const std::string& archiver, const std::string& archive, const std::string& file) {
     try {
-        const platform::ProcessResult result = platform::RunProgram({archiver, "a", "-ep", archive, file});
+        const platform::ProcessResult result =
+            platform::RunProgram({archiver, "a", "-ep", archive, file}, MailPasswordVariables());
         if (result.exitStatus == 0)
             return {};
         const std::string said = platform::Trim(result.errors.empty() ? result.output : result.errors);

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace emissor::desk {
@@ -208,6 +209,30 @@ TEST_F(MailAndExport, TheMonthArchiveHoldsEveryStoredNoteAndReplacesTheOldOneOnl
     ASSERT_EQ(told.size(), 2u);
     EXPECT_THAT(told[1], HasSubstr("não entrou no arquivo compactado"));
     EXPECT_EQ(platform::ReadFile(saveFolder + "MAIO.rar"), whole);
+}
+
+TEST_F(MailAndExport, TheArchiverIsNotGivenTheMailPasswords) {
+    Issue(sandbox::orders::kInStateCompany);
+    const std::string seen = host.folder.Path("archiver-environment");
+    const std::string archiver = host.folder.Path("reporting-rar");
+    platform::WriteFileWhole(archiver, "#!/bin/sh\nenv > '" + seen + "'\nexec '" EMISSOR_RAR "' \"$@\"\n");
+    std::filesystem::permissions(archiver, std::filesystem::perms::owner_all);
+    HostIni().WriteString("General", "Archiver", archiver);
+    HostIni().WriteString("ArchiveMailAccount", "PasswordVariable", "EMISSOR_TEST_ARCHIVE_PASSWORD");
+    setenv("EMISSOR_TEST_ARCHIVE_PASSWORD", "senha-do-arquivo", 1);
+    setenv("EMISSOR_TEST_KEPT", "mantida", 1);
+    Type("maio");
+    script.Press("OK");
+    ExportMonthArchive(Export(), true);
+    unsetenv("EMISSOR_TEST_ARCHIVE_PASSWORD");
+    unsetenv("EMISSOR_TEST_KEPT");
+
+    EXPECT_THAT(script.told, ElementsAre("Especifique o Mês/Mês:", "Exportação concluída com êxito."));
+    const std::string environment = platform::ReadFile(seen);
+    EXPECT_THAT(environment, HasSubstr("EMISSOR_TEST_KEPT=mantida\n"));
+    EXPECT_THAT(environment, testing::Not(HasSubstr("PASSWORD")));
+    EXPECT_THAT(environment, testing::Not(HasSubstr(mailServer.Password())));
+    EXPECT_THAT(environment, testing::Not(HasSubstr("senha-do-arquivo")));
 }
 
 TEST_F(MailAndExport, WithNoStoredFileTheEarlierArchiveStaysAndNothingIsMailed) {
