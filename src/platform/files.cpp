@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 struct Descriptor {
     Descriptor(const std::string& path, int flags) : number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    explicit Descriptor(int opened) : number(opened) {}
     ~Descriptor() {
         if (number >= 0)
             ::close(number);
@@ -48,6 +49,20 @@ bool WriteAll(const Descriptor& file, std::string_view bytes) {
 void FlushFolderOf(const std::string& path) {
     if (const Descriptor folder(FolderOf(path) + ".", O_RDONLY); folder.number >= 0)
         ::fsync(folder.number);
+}
+
+/// Makes a new draft beside the target. Only a file that this call creates is written: a name that is taken, by a
+/// leftover or by a link that someone planted there to receive the document, is passed over for the next one.
+int NewDraft(const std::string& target, std::string& draft) {
+    constexpr int kNamesTried = 1000;
+    static std::atomic<unsigned> drafts;
+    for (int tried = 0; tried < kNamesTried; ++tried) {
+        draft = fmt::format("{}.{}-{}.tmp", target, ::getpid(), drafts++);
+        const int opened = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (opened >= 0 || errno != EEXIST)
+            return opened;
+    }
+    return -1;
 }
 
 } // namespace
@@ -103,10 +118,9 @@ std::string ReadFile(std::string_view path) {
 }
 
 void WriteFileWhole(std::string_view path, std::string_view bytes) {
-    static std::atomic<unsigned> drafts;
     const std::string target = NativePath(path);
-    const std::string draft = fmt::format("{}.{}-{}.tmp", target, ::getpid(), drafts++);
-    const Descriptor file(draft, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    std::string draft;
+    const Descriptor file(NewDraft(target, draft));
     if (file.number < 0)
         Fail("gravar o arquivo", path);
     // A file that its owner has closed to others stays closed.

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace emissor::platform {
 
 using testing::ElementsAre;
@@ -27,6 +29,25 @@ TEST(Files, AFailedWriteRaisesAndLeavesNothingBehind) {
     EXPECT_THROW(WriteFileWhole(folder.Path("missing/file"), "x"), EFileError);
     EXPECT_THROW(ReadFile(folder.Path("taken")), EFileError);
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre());
+}
+
+TEST(Files, AWholeWriteNeverGoesThroughALinkPlantedAtItsDraftsName) {
+    const TemporaryFolder folder;
+    const std::string target = folder.Path("1-nfe.xml");
+    AppendToFile(folder.Path("victim"), "the firm's other file");
+    // The names that the next drafts of this process would take, each taken in advance by a link.
+    for (int n = 0; n < 64; ++n) {
+        const std::string draft = target + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+        if (n % 2 == 0)
+            ASSERT_EQ(::link(folder.Path("victim").c_str(), draft.c_str()), 0);
+        else
+            ASSERT_EQ(::symlink(folder.Path("elsewhere").c_str(), draft.c_str()), 0);
+    }
+    WriteFileWhole(target, "<NFe/>");
+    EXPECT_EQ(ReadFile(target), "<NFe/>");
+    EXPECT_EQ(ReadFile(folder.Path("victim")), "the firm's other file");
+    EXPECT_FALSE(FileExists(folder.Path("elsewhere")));
+    EXPECT_EQ(ListFiles(folder.Path()).size(), 2u + 32u) << "the links stay as they were";
 }
 
 TEST(IniFile, WritingChangesOneKeyAndKeepsTheHostsLinesAndCodePage) {
