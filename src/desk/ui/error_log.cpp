@@ -7,6 +7,25 @@
 #include <fmt/format.h>
 
 namespace emissor::desk::ui {
+namespace {
+
+/// The value on one line: a line break (CR LF, CR or LF) becomes a blank, so that an authority's reason or a server's
+/// refusal that spans lines cannot write lines that read as another block of the log.
+std::string OneLine(std::string_view value) {
+    std::string line;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' || value[i] == '\n') {
+            line += ' ';
+            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+        } else {
+            line += value[i];
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 void WriteErrorLog(const ErrorLogEntry& entry, core::TDateTime now) noexcept {
     try {
@@ -19,8 +38,8 @@ void WriteErrorLog(const ErrorLogEntry& entry, core::TDateTime now) noexcept {
                              "Objeto com foco......: {}\r\n"
                              "Módulo...............: {}\r\n"
                              "\r\n",
-                             now.Format("dd/mm/yyyy hh:nn:ss"), entry.className, entry.message, entry.focusedControl,
-                             entry.caption);
+                             now.Format("dd/mm/yyyy hh:nn:ss"), OneLine(entry.className), OneLine(entry.message),
+                             OneLine(entry.focusedControl), OneLine(entry.caption));
         platform::AppendToFile(file, platform::Utf8ToWindows1252(block));
     } catch (...) {
         // The user still sees the message; a log that cannot be written must not hide it.

@@ -15,7 +15,8 @@ struct ErrorLogEntry {
     std::string_view focusedControl;
 };
 
-/// Appends one block, in the host's code page with CR LF. A log that cannot be written is left as it is, quietly.
+/// Appends one block, in the host's code page with CR LF. Each value stands on its own line: its line breaks are
+/// written as blanks. A log that cannot be written is left as it is, quietly.
 void WriteErrorLog(const ErrorLogEntry& entry, core::TDateTime now = core::TDateTime::Now()) noexcept;
 
 } // namespace emissor::desk::ui

@@ -67,6 +67,16 @@ TEST_F(ErrorsOfTheDesk, AreLoggedInBlocksAndShownWithTheHint) {
     EXPECT_TRUE(std::regex_match(written, blocks)) << written;
 }
 
+TEST_F(ErrorsOfTheDesk, AMessageOfManyLinesIsOneBlockOfTheLogAndShownAsItReads) {
+    const std::string reason = "Rejeicao: Falha no Schema\r\n\r\nDATA/HORA............: 01/01/2000\rlinha\nfim";
+    Raise(reason);
+    EXPECT_THAT(user.Told(), ElementsAre(reason + kHint));
+    const auto lines = platform::SplitLines(platform::ReadFile(log));
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("DATA/HORA"); }), 1);
+    EXPECT_THAT(lines, testing::Contains("Descri\xE7\xE3o............: Rejeicao: Falha no Schema  "
+                                         "DATA/HORA............: 01/01/2000 linha fim"));
+}
+
 TEST_F(ErrorsOfTheDesk, ADeadlockReconnectsQuietly) {
     form->AIBKVT.CloseConnection();
     Raise("lock conflict on no wait transaction; deadlock; update conflicts with concurrent update");
