@@ -68,9 +68,11 @@ void TQorIBDatabase::OpenConnection() {
 
 void TQorIBDatabase::LogIn() {
     std::string answer = "true";
+    // The login takes the road that the statements take: where the web server is reached only through the proxy, a
+    // login that went around it would never arrive.
     if (AlwaysConnected)
-        answer =
-            PostToWebServer(QorMultiTierProps, {}, "login", {{"db", DatabaseName}, {"u", User()}, {"p", Password()}});
+        answer = PostToWebServer(QorMultiTierProps, ConfiguredProxy(QorMultiTierProps), "login",
+                                 {{"db", DatabaseName}, {"u", User()}, {"p", Password()}});
     loggedIn_ = platform::EqualsNoCase(answer, "true");
     if (platform::EqualsNoCase(answer, "false") && Feedback.showError)
         Feedback.showError("Não foi possível conectar. Usuário/Senha inválidos\r" + answer);

@@ -100,8 +100,13 @@ TEST_F(HttpRoad, GoesThroughTheProxyWithItsLogin) {
     SetIni("ProxyEnabled", "1");
     SqlIntegerValue(database, kSellers);
     EXPECT_EQ(proxy.Tunnels(), 1);
+    database.AlwaysConnected = true;
+    database.OpenConnection();
+    EXPECT_TRUE(database.IsConnected());
+    EXPECT_EQ(proxy.Tunnels(), 2) << "the login goes through the proxy too";
     SetIni("ProxySenha", "outra");
     EXPECT_THROW(SqlIntegerValue(database, kSellers), platform::ENetworkError);
+    EXPECT_THROW(database.OpenConnection(), platform::ENetworkError);
 }
 
 TEST_F(HttpRoad, EveryFailureRaisesAndTakesTheWaitWindowDown) {

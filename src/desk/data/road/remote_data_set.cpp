@@ -5,8 +5,6 @@
 #include "platform/data_packet.h"
 #include "platform/text.h"
 
-#include <fmt/format.h>
-
 #include <sstream>
 
 namespace emissor::desk {
@@ -57,11 +55,7 @@ std::string TKVTAppDataSet::BuildLiteralSql(std::string_view sql) const {
 }
 
 platform::Proxy TKVTAppDataSet::ApplyProxySettings() const {
-    if (!UseProxy || ProxyHost.empty())
-        return {};
-    return {.address = ProxyPort > 0 ? fmt::format("{}:{}", ProxyHost, ProxyPort) : ProxyHost,
-            .user = ProxyUser,
-            .password = ProxyUser.empty() ? "" : ProxyPass};
+    return ConfiguredProxy(*this);
 }
 
 } // namespace emissor::desk

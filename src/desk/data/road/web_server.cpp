@@ -56,6 +56,15 @@ std::string PostToWebServer(const WebServerAddress& address, const platform::Pro
     return std::move(answer);
 }
 
+platform::Proxy ConfiguredProxy(const WebServerAddress& address) {
+    if (!address.UseProxy || address.ProxyHost.empty())
+        return {};
+    return {.address =
+                address.ProxyPort > 0 ? fmt::format("{}:{}", address.ProxyHost, address.ProxyPort) : address.ProxyHost,
+            .user = address.ProxyUser,
+            .password = address.ProxyUser.empty() ? "" : address.ProxyPass};
+}
+
 std::string ExtractServerError(std::string_view answer) {
     const std::size_t start = answer.find(kErrorStart);
     if (start == answer.npos)

@@ -13,6 +13,9 @@ namespace emissor::desk {
 std::string PostToWebServer(const WebServerAddress& address, const platform::Proxy& proxy, std::string_view action,
                             platform::HttpFields fields);
 
+/// The proxy that the settings ask for, with its login when they name a user; none when they do not use one.
+platform::Proxy ConfiguredProxy(const WebServerAddress& address);
+
 /// The text that an error page holds; empty for any other answer.
 std::string ExtractServerError(std::string_view answer);
 
