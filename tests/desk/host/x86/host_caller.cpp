@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -97,7 +98,14 @@ void CallProc(const HostCall& call) {
             seen.calls + 1};
 }
 
+/// What the desk's NewPosition does next: 0 answers, 1 raises a standard exception, 2 raises anything else.
+int positionFault = 0;
+
 bool NewPosition() {
+    if (positionFault == 1)
+        throw std::runtime_error("the window is gone");
+    if (positionFault == 2)
+        throw 42;
     return true;
 }
 
@@ -174,6 +182,10 @@ void TextResultsAreWideTextsOfTheSystemsAllocator() {
     CallWithOne(reinterpret_cast<void*>(&Category), Address(&empty));
     Expect(WideText(empty) == u"Contabilidade Digital", "an empty variable receives the text too");
     host::FreeWideText(empty);
+
+    CallWithOne(reinterpret_cast<void*>(&Description), 0);
+    CallWithOne(reinterpret_cast<void*>(&Category), 0);
+    Expect(true, "a null variable is left alone");
 }
 
 void WithoutMemoryATextResultLeavesTheVariableAsItWas() {
@@ -195,6 +207,14 @@ void NumbersReturnInEAX() {
     Expect(CallWithOne(reinterpret_cast<void*>(&NewPosition), 0) == 1, "NewPosition gives the desk's answer");
 }
 
+void NoExceptionReachesTheHost() {
+    for (const int fault : {1, 2}) {
+        emissor::desk::host::positionFault = fault;
+        Expect(CallWithOne(reinterpret_cast<void*>(&NewPosition), 0) == 0, "a failing NewPosition gives 0");
+    }
+    emissor::desk::host::positionFault = 0;
+}
+
 } // namespace
 
 int main() {
@@ -203,6 +223,7 @@ int main() {
     TextResultsAreWideTextsOfTheSystemsAllocator();
     WithoutMemoryATextResultLeavesTheVariableAsItWas();
     NumbersReturnInEAX();
+    NoExceptionReachesTheHost();
     std::printf(failures ? "%d expectations failed\n" : "the host's contract holds\n", failures);
     return failures ? 1 : 0;
 }
