@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace emissor::sandbox {
@@ -31,6 +32,15 @@ void Send(const HttpAnswer& answer, httplib::Response& response) {
     if (answer.dropped)
         response.set_content_provider(answer.body.size() + 1, answer.contentType,
                                       [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    else if (answer.chunked)
+        response.set_chunked_content_provider(
+            answer.contentType, [body = answer.body](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < body.size())
+                    sink.write(body.data() + offset, std::min<std::size_t>(body.size() - offset, 4096));
+                else
+                    sink.done();
+                return true;
+            });
     else
         response.set_content(answer.body, answer.contentType);
 }

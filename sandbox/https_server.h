@@ -28,6 +28,7 @@ struct HttpAnswer {
     std::string body;
     std::map<std::string, std::string> headers;
     bool dropped = false; ///< the connection breaks before the body is sent
+    bool chunked = false; ///< the body is sent in chunks, without its length
 };
 
 class HttpsServer {

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
+#include <climits>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
@@ -43,7 +44,7 @@ xmlSchema* Compile(const std::string& path) {
 } // namespace
 
 Xml::Xml(std::string text) : source_(std::move(text)) {
-    if (platform::Contains(source_, "<!DOCTYPE"))
+    if (platform::Contains(source_, "<!DOCTYPE") || source_.size() > static_cast<std::size_t>(INT_MAX))
         return;
     if (xmlDoc* parsed = xmlReadMemory(source_.data(), static_cast<int>(source_.size()), nullptr, "UTF-8",
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))

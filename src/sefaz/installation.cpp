@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 namespace emissor::sefaz {
 namespace {
 
@@ -33,6 +35,10 @@ InstallationSettings InstallationSettings::Read(const platform::IniFile& ini) {
     read("CscAddress", settings.cscAddress);
     read("CscService", settings.cscServiceName);
     read("PortalHost", settings.portalHost);
+    // In MiB, and below 2 GiB, the most that the XML library takes in one text.
+    constexpr int kMostMiB = 2047;
+    if (const int limit = ini.ReadInteger(kSection, "AnswerLimitMiB"); limit > 0)
+        settings.answerLimit = static_cast<std::size_t>(std::min(limit, kMostMiB)) << 20;
     return settings;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ini_file.h"
+#include "platform/net/connection.h"
 #include "platform/security/certificate_store.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ struct InstallationSettings {
     std::map<std::string, std::string> nfceHosts;
     /// A PEM file of roots that are trusted beside the system's.
     std::string extraRootsFile;
+    /// The largest answer, in bytes, that is taken from any server, once inflated when it comes compressed.
+    std::size_t answerLimit = platform::kDefaultAnswerLimit;
     platform::CertificateStore certificates;
     /// The whole address of the CSC administration service, which the address table does not know.
     std::string cscAddress;

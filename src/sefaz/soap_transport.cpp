@@ -115,7 +115,8 @@ std::string TSoapTransport::PostRequest() {
     const platform::ConnectionOptions options{.extraRootsFile = ExtraRootsFile,
                                               .clientCertificate = UseCertificate ? CertificateToPresent() : nullptr,
                                               .connectTimeout = ConnectTimeout,
-                                              .timeout = Timeout};
+                                              .timeout = Timeout,
+                                              .answerLimit = AnswerLimit};
     platform::HttpResponse response;
     try {
         response = platform::HttpClient(options, ProxyOf(*this))

@@ -33,8 +33,9 @@ public:
     bool UseCertificate = true;
     bool UseSSL = true;
 
-    /// From InstallationSettings::extraRootsFile.
+    /// From InstallationSettings::extraRootsFile and answerLimit.
     std::string ExtraRootsFile;
+    std::size_t AnswerLimit = platform::kDefaultAnswerLimit;
     std::chrono::milliseconds ConnectTimeout = platform::ConnectionOptions().connectTimeout;
     std::chrono::milliseconds Timeout = platform::ConnectionOptions().timeout;
 

@@ -129,6 +129,14 @@ TEST(Addresses, TakeTheirHostsFromTheIniFileAndLogTheOneThatIsMissing) {
                                                       "[Sefaz]\r\nSP-P=elsewhere.test\r\nTrustedRoots=C:\\icp.pem\r\n");
     const auto installation = InstallationSettings::Read(platform::IniFile(folder.Path("host.ini")));
     EXPECT_EQ(installation.extraRootsFile, "C:\\icp.pem");
+    EXPECT_EQ(installation.answerLimit, std::size_t{64} << 20);
+    for (const auto& [written, limit] : {std::pair("3", std::size_t{3} << 20),
+                                         {"0", std::size_t{64} << 20},
+                                         {"muito", std::size_t{64} << 20},
+                                         {"999999", std::size_t{2047} << 20}}) {
+        platform::IniFile(folder.Path("host.ini")).WriteString("Sefaz", "AnswerLimitMiB", written);
+        EXPECT_EQ(InstallationSettings::Read(platform::IniFile(folder.Path("host.ini"))).answerLimit, limit) << written;
+    }
     EXPECT_EQ(NotaUtil::ServiceURL(installation, {35, kTest}),
               "https://nfe.test:8443/nfeweb/services/NfeStatusServico2.asmx");
 

@@ -17,6 +17,7 @@ protected:
 
     Surroundings WithGivenAnswer() {
         Surroundings world = World();
+        world.installation.answerLimit = std::size_t{5} << 20;
         world.post = [this](TSoapTransport& transport) {
             posted = transport;
             return answer;
@@ -51,6 +52,7 @@ TEST_F(Frame, AStatusQueryIsWrappedLoggedShownAndSaved) {
     ASSERT_TRUE(status.Run());
 
     EXPECT_EQ(posted.SoapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2");
+    EXPECT_EQ(posted.AnswerLimit, std::size_t{5} << 20);
     EXPECT_EQ(posted.Data,
               fmt::format(R"(<?xml version="1.0" encoding="utf-8"?><soap12:Envelope)"
                           R"( xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"

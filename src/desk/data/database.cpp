@@ -52,7 +52,9 @@ void TQorIBDatabase::ApplyIniSettings() {
     road.ProxyPort = ini.ReadInteger(kSection, kProxyPorta);
     road.ProxyUser = ini.ReadString(kSection, kProxyUsuario);
     road.ProxyPass = ini.ReadString(kSection, kProxySenha);
-    road.TrustedRootsFile = sefaz::InstallationSettings::Read(ini).extraRootsFile;
+    const auto installation = sefaz::InstallationSettings::Read(ini);
+    road.TrustedRootsFile = installation.extraRootsFile;
+    road.AnswerLimit = installation.answerLimit;
     const int timeout = ini.ReadInteger(kSection, "WebServerTimeout");
     road.Timeout = timeout > 0 ? std::chrono::seconds(timeout) : TQorMultiTierProps().Timeout;
 }

@@ -77,8 +77,10 @@ core::TDateTime DateOf(const std::string& text) {
 
 RegistryAddress RegistryAddress::Read() {
     const platform::IniFile ini = HostIni();
+    const auto installation = sefaz::InstallationSettings::Read(ini);
     RegistryAddress address{.url = platform::Trim(ini.ReadString("General", "TaxpayerRegistry")),
-                            .trustedRootsFile = sefaz::InstallationSettings::Read(ini).extraRootsFile};
+                            .trustedRootsFile = installation.extraRootsFile,
+                            .answerLimit = installation.answerLimit};
     if (address.url.empty())
         throw ERegistryError("O endereço do cadastro de contribuintes não está configurado (TaxpayerRegistry).");
     if (!platform::ToLower(address.url).starts_with("https://"))
@@ -97,8 +99,10 @@ platform::HttpClient& RegistryLookup::Client() {
     if (!address_)
         address_ = RegistryAddress::Read();
     if (!client_)
-        client_ = std::make_unique<platform::HttpClient>(platform::ConnectionOptions{
-            .extraRootsFile = address_->trustedRootsFile, .timeout = std::chrono::seconds(30)});
+        client_ = std::make_unique<platform::HttpClient>(
+            platform::ConnectionOptions{.extraRootsFile = address_->trustedRootsFile,
+                                        .timeout = std::chrono::seconds(30),
+                                        .answerLimit = address_->answerLimit});
     return *client_;
 }
 

@@ -22,6 +22,7 @@ struct RegistryAddress {
     /// "https://host[:port]", from `TaxpayerRegistry` in the section "General".
     std::string url;
     std::string trustedRootsFile;
+    std::size_t answerLimit = platform::kDefaultAnswerLimit;
 
     /// Raises when the setting is missing or is not an HTTPS address.
     static RegistryAddress Read();

@@ -4,11 +4,18 @@
 #include "platform/security/certificate.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace emissor::platform {
+
+/// The largest answer that is taken by default: a server that sends more is refused, so that it cannot fill the memory.
+inline constexpr std::size_t kDefaultAnswerLimit = std::size_t{64} << 20;
+
+/// "64 MiB", or a count of bytes when the limit is not a whole number of MiB.
+std::string AnswerLimitText(std::size_t limit);
 
 /// A server's certificate is always verified, name and dates included; nothing here switches that off.
 struct ConnectionOptions {
@@ -18,6 +25,8 @@ struct ConnectionOptions {
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(15);
     /// For a whole exchange; zero waits for ever.
     std::chrono::milliseconds timeout = std::chrono::seconds(120);
+    /// The most bytes that an answer's body may hold.
+    std::size_t answerLimit = kDefaultAnswerLimit;
 };
 
 /// No answer was had. The message never holds a password or anything of the request's body.

@@ -5,6 +5,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace emissor::platform {
 namespace {
 
@@ -32,13 +35,30 @@ CurlList HeaderList(const HttpFields& headers) {
     return MakeCurlList(lines);
 }
 
-std::size_t AppendToBody(char* bytes, std::size_t, std::size_t count, void* body) noexcept {
+/// Where an answer's body goes, up to its limit.
+struct Body {
+    std::string& bytes;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+std::size_t AppendToBody(char* bytes, std::size_t, std::size_t count, void* into) noexcept {
+    auto& body = *static_cast<Body*>(into);
+    if (count > body.limit - body.bytes.size()) {
+        body.tooLarge = true;
+        return 0;
+    }
     try {
-        static_cast<std::string*>(body)->append(bytes, count);
+        body.bytes.append(bytes, count);
         return count;
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+ENetworkError TooLarge(std::size_t limit) {
+    return {Step::Exchange, CURLE_FILESIZE_EXCEEDED,
+            fmt::format("A resposta do servidor passa do limite de {}.", AnswerLimitText(limit))};
 }
 
 } // namespace
@@ -62,12 +82,16 @@ std::string EncodeForm(const HttpFields& fields) {
 }
 
 HttpClient::HttpClient(ConnectionOptions options, Proxy proxy)
-    : proxy_(std::move(proxy)), transfer_(std::make_unique<Transfer>(std::move(options), "http,https")) {
+    : proxy_(std::move(proxy)), answerLimit_(options.answerLimit),
+      transfer_(std::make_unique<Transfer>(std::move(options), "http,https")) {
     transfer_->Set(CURLOPT_USERAGENT, "Emissor/1.0");
     // Authorities ask for the client certificate by renegotiating, which HTTP/2 forbids.
     transfer_->Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     transfer_->Set(CURLOPT_COOKIEFILE, ""); // keeps cookies, in memory only
     transfer_->Set(CURLOPT_WRITEFUNCTION, AppendToBody);
+    // Refuses at once an answer that announces more; one that does not say its length is counted as it comes.
+    transfer_->Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(
+                                                  answerLimit_, std::numeric_limits<curl_off_t>::max())));
 
     if (!proxy_.user.empty()) {
         transfer_->Set(CURLOPT_PROXYAUTH, CURLAUTH_ANY);
@@ -109,8 +133,15 @@ HttpResponse HttpClient::Exchange(const std::string& url, const HttpFields& head
     ChooseProxy(url);
     transfer_->Set(CURLOPT_URL, url.c_str(), Step::Address);
     transfer_->Set(CURLOPT_HTTPHEADER, headerList.get());
-    transfer_->Set(CURLOPT_WRITEDATA, &response.body);
-    transfer_->Perform();
+    Body body{.bytes = response.body, .limit = answerLimit_};
+    transfer_->Set(CURLOPT_WRITEDATA, &body);
+    try {
+        transfer_->Perform();
+    } catch (const ENetworkError& error) {
+        if (body.tooLarge || error.code == CURLE_FILESIZE_EXCEEDED)
+            throw TooLarge(answerLimit_);
+        throw;
+    }
 
     long status = 0;
     curl_easy_getinfo(transfer_->Native(), CURLINFO_RESPONSE_CODE, &status);

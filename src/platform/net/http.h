@@ -35,7 +35,7 @@ std::string EncodeForm(const HttpFields& fields);
 class Transfer;
 
 /// Keeps its cookies and its connection from one request to the next, and follows no redirection. An answer of any
-/// status is returned; when there is none, ENetworkError is raised.
+/// status is returned; when there is none, or its body passes the options' limit, ENetworkError is raised.
 class HttpClient {
 public:
     explicit HttpClient(ConnectionOptions options = {}, Proxy proxy = {});
@@ -51,6 +51,7 @@ private:
     void ChooseProxy(const std::string& url);
 
     Proxy proxy_;
+    std::size_t answerLimit_;
     std::unique_ptr<Transfer> transfer_;
 };
 

@@ -29,6 +29,11 @@ void StartNetworking() {
         throw StartFailure(started);
 }
 
+std::string AnswerLimitText(std::size_t limit) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    return limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
+}
+
 std::string NetworkErrorText(int code) {
     return curl_easy_strerror(code >= 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : CURL_LAST);
 }

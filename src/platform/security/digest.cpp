@@ -6,6 +6,7 @@
 
 #include <openssl/sha.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace emissor::platform {
@@ -18,6 +19,9 @@ std::string Sha1(std::string_view bytes) {
 }
 
 std::string ToBase64(std::string_view bytes) {
+    // The library counts in an int; a larger input would be encoded cut short.
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4 * 3)
+        throw std::length_error("Dados grandes demais para Base64.");
     std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
     text.resize(EVP_EncodeBlock(Bytes(text), Bytes(bytes), static_cast<int>(bytes.size())));
     return text;

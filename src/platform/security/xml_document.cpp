@@ -4,6 +4,8 @@
 
 #include <libxml/parser.h>
 
+#include <limits>
+
 namespace emissor::platform {
 namespace {
 
@@ -21,6 +23,9 @@ void RefuseDoctype(void* parser, const xmlChar*, const xmlChar*, const xmlChar*)
 XmlDocument::XmlDocument(std::string_view text) : document_(nullptr, xmlFreeDoc) {
     if (text.empty())
         throw EXmlError("O XML está vazio.");
+    // The library counts a text's bytes in an int: a longer one would be read cut short, as another document.
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw EXmlError("O XML é grande demais para ser lido.");
     std::string reason;
     const CHandle<xmlParserCtxt, xmlFreeParserCtxt> parser(xmlNewParserCtxt());
     parser->_private = &reason;

@@ -147,6 +147,7 @@ void ServiceCall::ConfigureHttp(TSoapTransport& transport) {
     }
     transport.AttachCertificate(Settings().Certificados.FindCertificate());
     transport.ExtraRootsFile = owner_.World().installation.extraRootsFile;
+    transport.AnswerLimit = owner_.World().installation.answerLimit;
 
     const std::string address = platform::ToUpper(URL);
     const bool isSoap11 =

@@ -1,9 +1,12 @@
 #include "desk/data/host.h"
+#include "desk/data/host_settings.h"
 #include "desk/data/road/literal_sql.h"
 #include "desk/data/road/web_server.h"
 #include "desk/data/road/whole_word.h"
 #include "support/raised.h"
 #include "support/sockets.h"
+
+#include <zlib.h>
 
 #include <cmath>
 #include <sstream>
@@ -54,6 +57,26 @@ TEST(InflateStream, TakesAnEmptySourceAndRefusesACutOne) {
     InflateStream(empty, target);
     EXPECT_EQ(target.str(), "");
     EXPECT_THROW(InflateStream(cut, target), EDatabaseError);
+}
+
+TEST(InflateStream, StopsAtTheLimitHoweverLittleCameIn) {
+    const std::string inflated(100'000, 'x');
+    std::string deflated(compressBound(inflated.size()), '\0');
+    uLongf size = deflated.size();
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(deflated.data()), &size,
+                       reinterpret_cast<const Bytef*>(inflated.data()), inflated.size()),
+              Z_OK);
+    deflated.resize(size);
+    for (const std::size_t limit : {std::size_t{100'000}, std::size_t{99'999}}) {
+        std::stringstream source(deflated), target;
+        if (limit >= inflated.size()) {
+            InflateStream(source, target, limit);
+            EXPECT_EQ(target.str(), inflated);
+        } else {
+            EXPECT_THAT(test::Raised([&] { InflateStream(source, target, limit); }),
+                        HasSubstr("passa do limite de 99999 bytes"));
+        }
+    }
 }
 
 TEST_F(HttpRoad, PostsTheFormAndAsksForCompressedRowsOnlyWhenTold) {
@@ -107,6 +130,22 @@ TEST_F(HttpRoad, GoesThroughTheProxyWithItsLogin) {
     SetIni("ProxySenha", "outra");
     EXPECT_THROW(SqlIntegerValue(database, kSellers), platform::ENetworkError);
     EXPECT_THROW(database.OpenConnection(), platform::ENetworkError);
+}
+
+TEST_F(HttpRoad, RefusesAnAnswerAboveTheLimitPlainOrInflated) {
+    // Some 1.5 MB of rows, which compress to a few kilobytes.
+    const Statement large = {"select lpad('', 30000, 'x') as filler from rdb$relations"};
+    EXPECT_GT(Select(database, large).RecordCount(), 50);
+    HostIni().WriteString("Sefaz", "AnswerLimitMiB", "1");
+    for (const bool compressed : {false, true}) {
+        database.CloseConnection();
+        database.OpenConnection();
+        database.QorMultiTierProps.Compressed = compressed;
+        EXPECT_EQ(test::Raised([&] { Select(database, large); }),
+                  compressed ? "A resposta compactada do WebServer passa do limite de 1 MiB."
+                             : "A resposta do servidor passa do limite de 1 MiB.");
+        EXPECT_NO_THROW(SqlIntegerValue(database, kSellers)) << "a small answer still comes";
+    }
 }
 
 TEST_F(HttpRoad, EveryFailureRaisesAndTakesTheWaitWindowDown) {

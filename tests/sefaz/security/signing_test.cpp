@@ -2,6 +2,10 @@
 #include "platform/security/xml_signature.h"
 #include "platform/text.h"
 
+#include <cstring>
+
+#include <sys/mman.h>
+
 namespace emissor::sefaz {
 namespace {
 
@@ -64,6 +68,17 @@ TEST_F(Signing, RefusesWhatItCannotSignSoundly) {
     };
     for (const auto& [xml, message] : cases)
         EXPECT_THAT(test::Raised([&] { Signed(xml); }), StartsWith(message)) << xml;
+}
+
+TEST(XmlText, LongerThanTheParserCanCountIsRefusedNotReadCutShort) {
+    // A text of 4 GiB and a few bytes, whose size the parser's int would take for the few bytes alone.
+    const std::string note = R"(<NFe><infNFe Id="A"/></NFe>)";
+    const std::size_t size = (std::size_t{1} << 32) + note.size();
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    std::memcpy(memory, note.data(), note.size());
+    EXPECT_THROW(platform::XmlDocument(std::string_view(static_cast<const char*>(memory), size)), platform::EXmlError);
+    ::munmap(memory, size);
 }
 
 } // namespace

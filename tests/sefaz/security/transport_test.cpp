@@ -51,6 +51,15 @@ TEST_F(Transport, TellsAnAnswerFromAnErrorPage) {
         EXPECT_EQ(Outcome(TransportTo(Server([&](const HttpRequest&) { return answer; }).Port())), outcome);
 }
 
+TEST_F(Transport, RefusesAnAnswerAboveTheLimit) {
+    const auto server = Server([](const HttpRequest&) { return HttpAnswer{.body = std::string(2000, 'x')}; });
+    auto transport = TransportTo(server.Port());
+    transport.AnswerLimit = 2000;
+    EXPECT_EQ(Outcome(transport).size(), 2000u);
+    transport.AnswerLimit = 1999;
+    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotSent), HasSubstr("passa do limite de 1999 bytes")));
+}
+
 TEST_F(Transport, SendsNothingToAServerThatIsUntrustedOrMisnamed) {
     const auto never = [](const HttpRequest&) {
         ADD_FAILURE() << "the request arrived";

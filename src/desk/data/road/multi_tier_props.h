@@ -1,6 +1,8 @@
 // The settings of the HTTP road, on which the host's web server runs the desk's statements.
 #pragma once
 
+#include "platform/net/connection.h"
+
 #include <chrono>
 #include <string>
 
@@ -24,6 +26,8 @@ struct WebServerAddress {
     /// A PEM file of roots that are trusted beside the system's.
     std::string TrustedRootsFile;
     std::chrono::milliseconds Timeout = std::chrono::seconds(120);
+    /// The largest answer that is taken, once inflated when it comes compressed.
+    std::size_t AnswerLimit = platform::kDefaultAnswerLimit;
 };
 
 struct TQorMultiTierProps : WebServerAddress {

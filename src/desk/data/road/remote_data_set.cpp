@@ -28,10 +28,10 @@ private:
     std::function<void(bool)> show_;
 };
 
-std::string Inflated(std::string bytes) {
+std::string Inflated(std::string bytes, std::size_t limit) {
     std::istringstream source(std::move(bytes));
     std::stringstream target;
-    InflateStream(source, target);
+    InflateStream(source, target, limit);
     return std::move(target).str();
 }
 
@@ -47,7 +47,7 @@ void TKVTAppDataSet::ExecuteRemote(std::string_view sql, bool showWait) {
         *this, ApplyProxySettings(), "sql",
         {{"z", compressed ? "true" : "false"}, {"db", DataBaseName}, {"u", User}, {"p", Password}, {"q", literal}});
     if (givesRows)
-        DataSet::operator=(platform::ReadDataPacket(compressed ? Inflated(answer) : answer));
+        DataSet::operator=(platform::ReadDataPacket(compressed ? Inflated(answer, AnswerLimit) : answer));
 }
 
 std::string TKVTAppDataSet::BuildLiteralSql(std::string_view sql) const {

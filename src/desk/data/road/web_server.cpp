@@ -10,6 +10,7 @@
 
 #include <istream>
 #include <iterator>
+#include <limits>
 
 namespace emissor::desk {
 namespace {
@@ -19,18 +20,28 @@ constexpr std::string_view kErrorStart = "<p align=center><strong><font face=Ari
 constexpr std::string_view kErrorEnd = "</font></strong></p>";
 constexpr int kStatusOk = 200;
 
-void InflateAll(std::string bytes, std::ostream& target) {
+void InflateAll(std::string bytes, std::ostream& target, std::size_t limit) {
     z_stream stream{};
     stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
-    stream.avail_in = bytes.size();
+    // zlib counts in 32 bits; more than that was refused as an answer long before.
+    if (bytes.size() > std::numeric_limits<uInt>::max())
+        throw EDatabaseError("Resposta compactada grande demais");
+    stream.avail_in = static_cast<uInt>(bytes.size());
     int result = inflateInit(&stream);
     const platform::CHandle<z_stream, inflateEnd> started(&stream);
+    // A few bytes can inflate to gigabytes: what comes out is counted, and stopped at the limit.
+    std::size_t inflated = 0;
     while (result == Z_OK) {
         char block[16384];
         stream.next_out = reinterpret_cast<Bytef*>(block);
         stream.avail_out = sizeof block;
         result = inflate(&stream, Z_NO_FLUSH);
-        target.write(block, sizeof block - stream.avail_out);
+        const std::size_t count = sizeof block - stream.avail_out;
+        if (count > limit - inflated)
+            throw EDatabaseError(fmt::format("A resposta compactada do WebServer passa do limite de {}.",
+                                             platform::AnswerLimitText(limit)));
+        inflated += count;
+        target.write(block, static_cast<std::streamsize>(count));
     }
     if (result != Z_STREAM_END)
         throw EDatabaseError(fmt::format("Resposta compactada inválida: {}", zError(result)));
@@ -45,7 +56,9 @@ std::string PostToWebServer(const WebServerAddress& address, const platform::Pro
     for (auto& [name, value] : fields)
         value = platform::Utf8ToWindows1252(value);
 
-    platform::HttpClient client({.extraRootsFile = address.TrustedRootsFile, .timeout = address.Timeout}, proxy);
+    platform::HttpClient client(
+        {.extraRootsFile = address.TrustedRootsFile, .timeout = address.Timeout, .answerLimit = address.AnswerLimit},
+        proxy);
     auto [status, answer] = client.PostForm(fmt::format("{}/{}/{}", address.URL, address.WebServer, action), fields);
     if (platform::Contains(answer, kErrorPageTitle)) {
         const std::string error = ExtractServerError(platform::DecodeStoredText(answer));
@@ -73,9 +86,9 @@ std::string ExtractServerError(std::string_view answer) {
     return std::string(answer.substr(0, answer.find(kErrorEnd)));
 }
 
-void InflateStream(std::istream& source, std::iostream& target) {
+void InflateStream(std::istream& source, std::iostream& target, std::size_t limit) {
     if (std::string bytes(std::istreambuf_iterator<char>(source), {}); !bytes.empty())
-        InflateAll(std::move(bytes), target);
+        InflateAll(std::move(bytes), target, limit);
     target.seekg(0);
     target.seekp(0);
 }

@@ -19,7 +19,8 @@ platform::Proxy ConfiguredProxy(const WebServerAddress& address);
 /// The text that an error page holds; empty for any other answer.
 std::string ExtractServerError(std::string_view answer);
 
-/// Inflates all that lies after the source's position, and leaves the target at its start.
-void InflateStream(std::istream& source, std::iostream& target);
+/// Inflates all that lies after the source's position, and leaves the target at its start. More than the limit once
+/// inflated raises EDatabaseError.
+void InflateStream(std::istream& source, std::iostream& target, std::size_t limit = platform::kDefaultAnswerLimit);
 
 } // namespace emissor::desk
