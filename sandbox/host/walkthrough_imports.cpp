@@ -554,8 +554,10 @@ void Walkthrough::PlanChoice(const std::string& what, const QString& dialog, con
                 ++*shown;
             return *shown > 5;
         },
-        [this, dialog, page] {
+        [this, dialog, page, path] {
             QFileDialog& chooser = *FileDialog(dialog);
+            // A folder that finishes loading after the name was typed may empty the name box again.
+            chooser.selectFile(QString::fromStdString(path()));
             user_.Photograph(chooser, page);
             QTimer::singleShot(0, &chooser, &QDialog::accept);
         });
