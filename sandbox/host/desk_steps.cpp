@@ -5,10 +5,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +37,15 @@ QAction& MenuEntry(const QString& button, const QString& entry) {
 
 void PickEntry(const QString& button, const QString& entry) {
     QTimer::singleShot(0, &MenuEntry(button, entry), &QAction::trigger);
+}
+
+void TurnToAllIssuedNotes() {
+    User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
+    if (User::Need<QCheckBox>("CSelecao").isChecked()) {
+        QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(&User::Need("Grade2"), &unmark);
+        User::Need<QCheckBox>("CSelecao").setChecked(false);
+    }
 }
 
 void SelectNote(int number) {

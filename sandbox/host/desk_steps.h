@@ -21,6 +21,9 @@ QAction& MenuEntry(const QString& button, const QString& entry);
 void PickEntry(const QString& button, const QString& entry);
 /// Selects the note of that number under "NF-e Emitidas".
 void SelectNote(int number);
+/// Turns to "NF-e Emitidas" with every note listed: while the selection is on, only the notes last marked for a
+/// manifest are, and F6 unmarks them.
+void TurnToAllIssuedNotes();
 /// The input dialog that asks with that prompt, or null.
 QInputDialog* Asking(const QString& prompt);
 /// Whether the box that the step waits for is open; another box, such as an error, raises with its text.

@@ -193,16 +193,7 @@ void Walkthrough::PlanImports() {
     };
 
     Add(
-        "turn to the issued notes for the imports", [] { return !User::OpenBox(); },
-        [] {
-            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
-            // The notes marked for the last manifest are listed alone until F6 unmarks them.
-            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
-                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
-                User::Need<QCheckBox>("CSelecao").setChecked(false);
-            }
-        });
+        "turn to the issued notes for the imports", [] { return !User::OpenBox(); }, TurnToAllIssuedNotes);
     PlanListing(emitter);
 
     // "Todos" brings back, from the stored files, the rows that another connection emptied.

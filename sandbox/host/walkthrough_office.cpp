@@ -150,15 +150,7 @@ void Walkthrough::PlanOffice() {
 void Walkthrough::PlanEventOffice() {
     Add(
         "turn back to the whole list of the first emitter's notes", [] { return !User::OpenBox(); },
-        [] {
-            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
-            // While the selection is on, only the notes last marked for a manifest are listed; F6 unmarks them.
-            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
-                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
-                User::Need<QCheckBox>("CSelecao").setChecked(false);
-            }
-        });
+        TurnToAllIssuedNotes);
     PlanListing(kNormalEmitter.legalName);
     PlanEventMail();
     PlanManagementReport();

@@ -323,16 +323,7 @@ void Walkthrough::PlanVoiding() {
 void Walkthrough::PlanManifest(std::vector<int> orders) {
     const std::string load = " of orders " + std::to_string(orders.front()) + " and " + std::to_string(orders.back());
     Add(
-        "turn back to the issued notes for a manifest" + load, [] { return !User::OpenBox(); },
-        [] {
-            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
-            // Only the notes marked for the manifest before are listed, and F6 unmarks them all.
-            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
-                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
-                User::Need<QCheckBox>("CSelecao").setChecked(false);
-            }
-        });
+        "turn back to the issued notes for a manifest" + load, [] { return !User::OpenBox(); }, TurnToAllIssuedNotes);
     PlanListing(kNormalEmitter.legalName);
     Add(
         "mark the notes with F5" + load, [] { return true; },

@@ -114,16 +114,7 @@ void Walkthrough::PlanProductionDay() {
             Require(failures, "The notes did not go where the saved settings say:");
         });
     Add(
-        "turn to the issued notes, all of them", [] { return !User::OpenBox(); },
-        [] {
-            User::Need<QTabWidget>("PageControl1").setCurrentIndex(1);
-            // The notes marked for the last manifest are listed alone until F6 unmarks them.
-            if (User::Need<QCheckBox>("CSelecao").isChecked()) {
-                QKeyEvent unmark(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-                QApplication::sendEvent(&User::Need("Grade2"), &unmark);
-                User::Need<QCheckBox>("CSelecao").setChecked(false);
-            }
-        });
+        "turn to the issued notes, all of them", [] { return !User::OpenBox(); }, TurnToAllIssuedNotes);
     PlanListing(kNormalEmitter.legalName);
     PlanCancellation(orders::kBranch);
     Add(
