@@ -28,6 +28,9 @@ std::string ToBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> FromBase64(std::string_view text) {
+    // The library counts in an int: a longer text would be decoded cut short, as the few bytes its count wraps to.
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
     std::string compact;
     for (const char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')

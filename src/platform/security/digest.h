@@ -11,7 +11,8 @@ namespace emissor::platform {
 std::string Sha1(std::string_view bytes);
 /// On one line, padded.
 std::string ToBase64(std::string_view bytes);
-/// The bytes of a Base64 text, which may be broken into lines. Nothing when it is no Base64.
+/// The bytes of a Base64 text, which may be broken into lines. Nothing when it is no Base64, or longer than the
+/// library can count.
 std::optional<std::string> FromBase64(std::string_view text);
 /// Two upper-case digits for each byte.
 std::string ToHex(std::string_view bytes);

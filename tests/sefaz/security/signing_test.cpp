@@ -1,4 +1,5 @@
 #include "firm_fixture.h"
+#include "platform/security/digest.h"
 #include "platform/security/xml_signature.h"
 #include "platform/text.h"
 
@@ -79,6 +80,17 @@ TEST(XmlText, LongerThanTheParserCanCountIsRefusedNotReadCutShort) {
     std::memcpy(memory, note.data(), note.size());
     EXPECT_THROW(platform::XmlDocument(std::string_view(static_cast<const char*>(memory), size)), platform::EXmlError);
     ::munmap(memory, size);
+}
+
+TEST(Base64Text, LongerThanTheLibraryCanCountIsNoBase64NotReadCutShort) {
+    // "QUJD" is "ABC"; behind it lie 4 GiB of zeros, which a count in an int would leave out.
+    const std::size_t size = (std::size_t{1} << 32) + 4;
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    std::memcpy(memory, "QUJD", 4);
+    EXPECT_EQ(platform::FromBase64(std::string_view(static_cast<const char*>(memory), size)), std::nullopt);
+    ::munmap(memory, size);
+    EXPECT_EQ(platform::FromBase64("QUJD\r\nREVG"), "ABCDEF");
 }
 
 } // namespace
