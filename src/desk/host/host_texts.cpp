@@ -63,10 +63,16 @@ void FreeWideText(char16_t* text) {
         std::free(SizeOf(text));
 }
 
-void StoreWideText(char16_t** variable, std::u16string_view text) {
-    char16_t* fresh = AllocateWideText(text);
-    FreeWideText(*variable);
-    *variable = fresh;
+void StoreWideText(char16_t** variable, std::u16string_view text) noexcept {
+    if (!variable)
+        return;
+    try {
+        char16_t* fresh = AllocateWideText(text);
+        FreeWideText(*variable);
+        *variable = fresh;
+    } catch (...) {
+        // The variable keeps what it held.
+    }
 }
 
 } // namespace emissor::desk::host

@@ -29,7 +29,9 @@ private:
 char16_t* AllocateWideText(std::u16string_view text);
 void FreeWideText(char16_t* text);
 
-/// Puts a fresh copy of the text into the caller's variable, and frees what the variable held.
-void StoreWideText(char16_t** variable, std::u16string_view text);
+/// Puts a fresh copy of the text into the caller's variable, and frees what the variable held. Nothing that goes wrong
+/// may reach the host, whose frames know nothing of our exceptions: without memory, or without a variable, the
+/// variable keeps what it held.
+void StoreWideText(char16_t** variable, std::u16string_view text) noexcept;
 
 } // namespace emissor::desk::host

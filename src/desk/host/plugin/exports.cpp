@@ -12,15 +12,6 @@ std::string_view Text(const char* text) {
     return text ? std::string_view(text) : std::string_view();
 }
 
-void StoreText(char16_t** variable, std::u16string_view text) noexcept {
-    try {
-        if (variable)
-            host::StoreWideText(variable, text);
-    } catch (...) {
-        // Without memory the variable keeps what it held.
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -37,11 +28,11 @@ void CallProc(const char* caption, uintptr_t hostWindow, int32_t instance, int32
 }
 
 void Description(char16_t** text) {
-    StoreText(text, host::Description());
+    host::StoreWideText(text, host::Description());
 }
 
 void Category(char16_t** text) {
-    StoreText(text, host::Category());
+    host::StoreWideText(text, host::Category());
 }
 
 int32_t SelectIcon(void) {

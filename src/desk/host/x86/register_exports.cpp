@@ -15,20 +15,6 @@
 
 namespace host = emissor::desk::host;
 
-namespace {
-
-// Nothing that goes wrong inside may reach the host, whose frames know nothing of our exceptions.
-void StoreText(char16_t** variable, std::u16string_view text) noexcept {
-    try {
-        if (variable)
-            host::StoreWideText(variable, text);
-    } catch (...) {
-        // Without memory the variable keeps what it held.
-    }
-}
-
-} // namespace
-
 extern "C" {
 
 EMISSOR_HOST_CALL void CallProc(const char* caption, std::uint32_t hostWindow, std::int32_t instance,
@@ -46,11 +32,11 @@ EMISSOR_HOST_CALL void CallProc(const char* caption, std::uint32_t hostWindow, s
 }
 
 EMISSOR_HOST_CALL void Description(char16_t** text) {
-    StoreText(text, host::Description());
+    host::StoreWideText(text, host::Description());
 }
 
 EMISSOR_HOST_CALL void Category(char16_t** text) {
-    StoreText(text, host::Category());
+    host::StoreWideText(text, host::Category());
 }
 
 EMISSOR_HOST_CALL std::int32_t SelectIcon() {
