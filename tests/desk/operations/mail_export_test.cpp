@@ -67,6 +67,19 @@ protected:
 
     ListedNFeExport Export() { return {desk_, Notes(), rowsDone}; }
 
+    /// A correction letter for the listed note, registered and stored, as the clerk sends it.
+    void CorrectTheListedNote() {
+        Notes();
+        script.Press("Sim");
+        script.Then([](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+            dialog.MCorrecao->insertPlainText("O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG");
+            dialog.BtEnviar->click();
+        });
+        script.Press("OK");
+        SendCorrectionLetter(Desk(), notes);
+    }
+
     /// The names inside a tar archive.
     static std::vector<std::string> Contents(const std::string& archive) {
         const auto listed = platform::RunProgram({"tar", "-tf", archive});
@@ -117,15 +130,7 @@ TEST_F(MailAndExport, TheNoteGoesToItsRecipientWithItsSignedXmlAndADanfeOfItsKey
 
 TEST_F(MailAndExport, AnEventGoesAloneWithItsPdfWhateverTheBatchHeldBefore) {
     const std::string key = Issue(sandbox::orders::kInStateCompany);
-    Notes();
-    script.Press("Sim");
-    script.Then([](QWidget& window) {
-        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
-        dialog.MCorrecao->insertPlainText("O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG");
-        dialog.BtEnviar->click();
-    });
-    script.Press("OK");
-    SendCorrectionLetter(Desk(), notes);
+    CorrectTheListedNote();
     deskComponent.EventoNFe.Evento.NewItem().InfEvento.Id = "ID110110999";
 
     script.Then([](QWidget& window) {
@@ -147,15 +152,7 @@ TEST_F(MailAndExport, AnEventGoesAloneWithItsPdfWhateverTheBatchHeldBefore) {
 
 TEST_F(MailAndExport, AStoredEventFileThatHoldsNoEventIsToldAndNotMailed) {
     const std::string key = Issue(sandbox::orders::kInStateCompany);
-    Notes();
-    script.Press("Sim");
-    script.Then([](QWidget& window) {
-        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
-        dialog.MCorrecao->insertPlainText("O PESO BRUTO CORRETO DOS VOLUMES E 12,5 KG");
-        dialog.BtEnviar->click();
-    });
-    script.Press("OK");
-    SendCorrectionLetter(Desk(), notes);
+    CorrectTheListedNote();
     std::string stored;
     for (const std::string& file : platform::ListFiles(saveFolder))
         if (file.ends_with("-procEventoNFe.xml"))
