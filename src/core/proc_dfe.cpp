@@ -64,7 +64,10 @@ XmlGroup ProtocolPart(const XmlGroup& answer) {
 } // namespace
 
 void TProcDFe::ReadProtocol(std::string_view element) {
-    const XmlGroup protocol{std::string(element)};
+    ReadProtocol(XmlGroup(std::string(element)));
+}
+
+void TProcDFe::ReadProtocol(const XmlGroup& protocol) {
     tpAmb = CodeToTipoAmbiente(protocol.ReadText("tpAmb"));
     verAplic = protocol.ReadText("verAplic");
     Key() = protocol.ReadText(KeyTag(*names_));

@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/date_time.h"
 #include "core/xml/gerador.h"
+#include "core/xml/xml_group.h"
 
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
 
     /// Fills the protocol's fields from the text of a protNFe, protMDFe or infProt element.
     void ReadProtocol(std::string_view element);
+    /// The same from a group: in a plain text, the infProt element itself.
+    void ReadProtocol(const XmlGroup& protocol);
 
     /// The fields as a protNFe or protMDFe element. From layout 3.00 on its time carries the offset of that state.
     std::string ProtocolElement(std::string_view versao, int cUF, bool withId = false);

@@ -6,6 +6,7 @@
 #include "mdfe/mdfe_util.h"
 #include "mdfe/mdfe_writer.h"
 #include "mdfe/proc_mdfe.h"
+#include "sefaz/documents/plain_reading.h"
 #include "sefaz/xml_cut.h"
 
 namespace emissor::mdfe {
@@ -25,10 +26,11 @@ GeneratedManifest Write(TMDFe& manifest, const TGeralConf& settings) {
     return generated;
 }
 
-TMDFe ReadManifest(const std::string& xml) {
+/// From a plain text (PlainDocumentText), which the reader reads as the parser does.
+TMDFe ReadManifest(const std::string& plain) {
     TMDFe manifest;
     TMDFeR reader(manifest);
-    reader.Leitor.SetArquivo(xml);
+    reader.Leitor.SetArquivo(plain, core::XmlGroup::Reading::Plain);
     reader.ParseXml();
     return manifest;
 }
@@ -52,7 +54,7 @@ GeneratedManifest Manifesto::GenerateXml() {
 }
 
 const TMDFe& Manifesto::PrintedMDFe() {
-    printed_ = ReadManifest(GetXmlText());
+    printed_ = ReadManifest(sefaz::PlainDocumentText(GetXmlText(), kMDFeFamily));
     return printed_;
 }
 
@@ -71,11 +73,12 @@ std::string Manifesto::ModelAlerts() const {
     return Write(copy, component_.Configuracoes.Geral).alerts;
 }
 
-void Manifesto::ReadModel(const std::string& xml) {
-    TMDFe manifest = ReadManifest(xml);
+void Manifesto::ReadModel(const std::string& plain) {
+    TMDFe manifest = ReadManifest(plain);
     // The writer knows one layout only: a manifest of another would be written again as if it were of that one.
-    const std::string_view infMDFe = sefaz::ElementText(xml, "infMDFe");
-    const std::string version(sefaz::AttributeValue(infMDFe.substr(0, infMDFe.find('>') + 1), "versao"));
+    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
+    const core::XmlGroup document = root.Name() == "mdfeProc" ? root.Find("MDFe") : root;
+    const std::string version = document.Find("infMDFe").ReadAttribute("versao");
     if (version != kMDFeLayout)
         throw EMDFeException("Versão de layout não suportada: " + version);
     MDFe = std::move(manifest);

@@ -15,11 +15,19 @@ using core::reading::ReadGroup;
 /// that of its cargo.
 class Own {
 public:
-    explicit Own(const XmlGroup& group) : children_(group.Children()) {}
+    /// A plain text is read from the children alone anyway.
+    explicit Own(const XmlGroup& group)
+        : group_(group), children_(group.IsPlain() ? std::vector<XmlGroup>() : group.Children()) {}
 
-    std::string Text(std::string_view name) const { return Child(name).ReadText(name); }
-    int Integer(std::string_view name) const { return Child(name).ReadInteger(name); }
-    double Float(std::string_view name) const { return Child(name).ReadFloat(name); }
+    std::string Text(std::string_view name) const {
+        return group_.IsPlain() ? group_.ReadText(name) : Child(name).ReadText(name);
+    }
+    int Integer(std::string_view name) const {
+        return group_.IsPlain() ? group_.ReadInteger(name) : Child(name).ReadInteger(name);
+    }
+    double Float(std::string_view name) const {
+        return group_.IsPlain() ? group_.ReadFloat(name) : Child(name).ReadFloat(name);
+    }
 
 private:
     XmlGroup Child(std::string_view name) const {
@@ -29,6 +37,7 @@ private:
         return {};
     }
 
+    XmlGroup group_;
     std::vector<XmlGroup> children_;
 };
 
@@ -252,10 +261,27 @@ void ReadSignature(const XmlGroup& document, core::TSignature& signature) {
     signature.X509Certificate = document.ReadText("X509Certificate");
 }
 
+void ReadPlainSignature(const XmlGroup& manifest, core::TSignature& signature) {
+    const XmlGroup xml = manifest.Find("Signature");
+    const XmlGroup reference = xml.Find("SignedInfo").Find("Reference");
+    signature.URI = reference.ReadAttribute("URI");
+    signature.DigestValue = reference.ReadText("DigestValue");
+    signature.SignatureValue = xml.ReadText("SignatureValue");
+    signature.X509Certificate = xml.Find("KeyInfo").Find("X509Data").ReadText("X509Certificate");
+}
+
 } // namespace
 
 bool TMDFeR::ParseXml() {
-    const XmlGroup& document = Leitor.Document();
+    const XmlGroup& whole = Leitor.Document();
+    // In a plain text the manifest and its protocol stand where the layout puts them: the root, or inside mdfeProc.
+    const bool plain = whole.IsPlain();
+    const bool wrapped = plain && whole.Name() == "mdfeProc";
+    const XmlGroup manifest = !plain                   ? whole
+                              : wrapped                ? whole.Find("MDFe")
+                              : whole.Name() == "MDFe" ? whole
+                                                       : XmlGroup();
+    const XmlGroup document = plain ? manifest.Find("infMDFe") : whole;
     MDFe.infMDFe.Id = document.ReadAttribute("Id=");
     if (core::KeepDigits(MDFe.infMDFe.Id).empty())
         throw std::runtime_error("Não encontrei o atributo: Id");
@@ -280,9 +306,14 @@ bool TMDFeR::ParseXml() {
         notes.infAdFisco = xml.ReadText("infAdFisco");
         notes.infCpl = xml.ReadText("infCpl");
     });
-    ReadSignature(document, MDFe.signature);
-    if (const XmlGroup protocol = document.Find("protMDFe"))
-        MDFe.procMDFe.ReadProtocol(protocol.Text());
+    if (plain)
+        ReadPlainSignature(manifest, MDFe.signature);
+    else
+        ReadSignature(document, MDFe.signature);
+    if (const XmlGroup protocol = wrapped ? whole.Find("protMDFe").Find("infProt")
+                                  : plain ? XmlGroup()
+                                          : document.Find("protMDFe"))
+        MDFe.procMDFe.ReadProtocol(protocol);
     return true;
 }
 

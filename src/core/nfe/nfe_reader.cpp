@@ -45,6 +45,18 @@ void ReadInfNFe(const XmlGroup& note, std::string_view wholeText, TInfNFe& infNF
     infNFe.ID = platform::ReplaceAll(platform::ToUpper(id), "NFE", "");
 }
 
+/// In a plain text, the note (NFe) and its protocol stand where the layout puts them: the root, or inside nfeProc.
+struct PlainParts {
+    XmlGroup note;
+    XmlGroup protocol;
+};
+
+PlainParts PlainPartsOf(const XmlGroup& document) {
+    if (document.Name() == "nfeProc")
+        return {document.Find("NFe"), document.Find("protNFe")};
+    return {document.Name() == "NFe" ? document : XmlGroup(), {}};
+}
+
 void ReadSignature(const XmlGroup& document, TSignature& signature) {
     signature.URI = document.Find("Reference").ReadAttribute("URI");
     signature.DigestValue = document.ReadText("DigestValue");
@@ -52,11 +64,22 @@ void ReadSignature(const XmlGroup& document, TSignature& signature) {
     signature.X509Certificate = document.ReadText("X509Certificate");
 }
 
+void ReadPlainSignature(const XmlGroup& note, TSignature& signature) {
+    const XmlGroup xml = note.Find("Signature");
+    const XmlGroup reference = xml.Find("SignedInfo").Find("Reference");
+    signature.URI = reference.ReadAttribute("URI");
+    signature.DigestValue = reference.ReadText("DigestValue");
+    signature.SignatureValue = xml.ReadText("SignatureValue");
+    signature.X509Certificate = xml.Find("KeyInfo").Find("X509Data").ReadText("X509Certificate");
+}
+
 } // namespace
 
 bool TNFeR::ParseXml() {
     const XmlGroup& document = Leitor.Document();
-    const XmlGroup note = document.Find("infNFe");
+    const bool plain = document.IsPlain();
+    const PlainParts parts = plain ? PlainPartsOf(document) : PlainParts{};
+    const XmlGroup note = plain ? parts.note.Find("infNFe") : document.Find("infNFe");
     ReadInfNFe(note, document.Text(), NFe.infNFe);
     ReadIdentification(note, NFe);
     ReadParties(note, NFe);
@@ -64,10 +87,14 @@ bool TNFeR::ParseXml() {
     ReadTotalsAndBilling(note, NFe);
     ReadTransport(note, NFe.Transp);
     ReadClosingGroups(note, NFe);
-    ReadSignature(document, NFe.signature);
-    if (const XmlGroup protocol = document.Find("protNFe");
-        protocol && IsNoteProtocolStatus(protocol.ReadInteger("cStat")))
-        NFe.procNFe.ReadProtocol(protocol.Text());
+    if (plain)
+        ReadPlainSignature(parts.note, NFe.signature);
+    else
+        ReadSignature(document, NFe.signature);
+    const XmlGroup protocol = plain ? parts.protocol : document.Find("protNFe");
+    if (const XmlGroup fields = plain ? protocol.Find("infProt") : protocol;
+        fields && IsNoteProtocolStatus(fields.ReadInteger("cStat")))
+        NFe.procNFe.ReadProtocol(fields);
     return true;
 }
 

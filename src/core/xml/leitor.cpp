@@ -10,9 +10,9 @@
 
 namespace emissor::core {
 
-void TLeitor::SetArquivo(std::string text) {
+void TLeitor::SetArquivo(std::string text, XmlGroup::Reading reading) {
     *this = {};
-    levels_.front().group = XmlGroup(std::move(text));
+    levels_.front().group = XmlGroup(std::move(text), reading);
 }
 
 bool TLeitor::LoadDocumentFile(std::string_view path) {

@@ -17,7 +17,7 @@ public:
 
     std::string_view Arquivo() const { return Document().Text(); }
     /// Forgets the groups of the previous text, so that nothing of an earlier answer is read as part of this one.
-    void SetArquivo(std::string text);
+    void SetArquivo(std::string text, XmlGroup::Reading reading = XmlGroup::Reading::AsWritten);
     /// Every line comes to end with CR LF. A file error is raised.
     bool LoadDocumentFile(std::string_view path);
     /// The whole text as a group.

@@ -3,6 +3,7 @@
 #include "core/xml/xml_text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace emissor::core {
 namespace {
@@ -48,7 +49,7 @@ std::size_t TagIndex::TagAt(std::size_t position) const {
     return after == offsets_.begin() ? Count() : static_cast<std::size_t>(after - offsets_.begin() - 1);
 }
 
-TagIndex::TagIndex(std::string text) : text_(std::move(text)) {
+TagIndex::TagIndex(std::string text, bool plain) : text_(std::move(text)) {
     const std::string_view all = text_;
     const std::size_t mostTags = std::ranges::count(all, '<');
     keys_.reserve(mostTags);
@@ -73,6 +74,25 @@ TagIndex::TagIndex(std::string text) : text_(std::move(text)) {
             offsets_.push_back(at);
         }
     }
+    if (!plain)
+        return;
+    plain_ = true;
+    // A plain text is well formed: the tags pair as a stack pairs them.
+    partners_.resize(keys_.size());
+    std::vector<std::size_t> open;
+    for (std::size_t tag = 0; tag < keys_.size(); ++tag) {
+        if (!IsClosing(tag)) {
+            open.push_back(tag);
+            continue;
+        }
+        if (open.empty())
+            throw std::invalid_argument("O texto não é um XML simples.");
+        partners_[tag] = open.back();
+        partners_[open.back()] = tag;
+        open.pop_back();
+    }
+    if (!open.empty())
+        throw std::invalid_argument("O texto não é um XML simples.");
 }
 
 } // namespace emissor::core

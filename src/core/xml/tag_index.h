@@ -17,7 +17,13 @@ public:
     static Key OpeningKey(std::string_view name);
     static Key ClosingKey(std::string_view name) { return OpeningKey(name) | 1; }
 
-    explicit TagIndex(std::string text);
+    explicit TagIndex(std::string text, bool plain = false);
+
+    /// Whether the text is a parsed document written plainly (platform::PlainText): every "<" begins a tag, every tag
+    /// has its partner, and names are read as XML reads them.
+    bool IsPlain() const { return plain_; }
+    /// In a plain text, the end tag of a start tag and the start tag of an end tag.
+    std::size_t Partner(std::size_t tag) const { return partners_[tag]; }
 
     const std::string& Text() const { return text_; }
     std::size_t Count() const { return keys_.size(); }
@@ -50,6 +56,8 @@ private:
     std::string text_;
     std::vector<Key> keys_;
     std::vector<std::size_t> offsets_;
+    std::vector<std::size_t> partners_;
+    bool plain_ = false;
 };
 
 constexpr bool IsXmlSpace(char c) {

@@ -49,8 +49,31 @@ bool ClosesItself(const TagIndex& index, std::size_t tag) {
 
 } // namespace
 
-XmlGroup::XmlGroup(std::string text)
-    : index_(std::make_shared<const TagIndex>(std::move(text))), text_(index_->Text()), end_(index_->Count()) {}
+XmlGroup::XmlGroup(std::string text, Reading reading)
+    : index_(std::make_shared<const TagIndex>(std::move(text), reading == Reading::Plain)), text_(index_->Text()),
+      end_(index_->Count()) {}
+
+bool XmlGroup::IsPlain() const {
+    return index_ && index_->IsPlain();
+}
+
+std::size_t XmlGroup::PlainChild(std::string_view name, std::size_t from) const {
+    if (first_ == end_)
+        return end_;
+    const std::size_t groupEnd = index_->Partner(first_);
+    for (std::size_t tag = from; tag < groupEnd; tag = index_->Partner(tag) + 1) {
+        const std::string_view fromName = index_->FromName(tag);
+        if (fromName.starts_with(name) && fromName.size() > name.size() &&
+            (fromName[name.size()] == '>' || fromName[name.size()] == ' '))
+            return tag;
+    }
+    return end_;
+}
+
+XmlGroup XmlGroup::PlainGroup(std::size_t startTag) const {
+    const std::size_t endTag = index_->Partner(startTag);
+    return Slice(startTag, endTag, index_->TagEnd(endTag));
+}
 
 std::string_view XmlGroup::Name() const {
     if (first_ == end_)
@@ -60,12 +83,22 @@ std::string_view XmlGroup::Name() const {
 }
 
 XmlGroup XmlGroup::Find(std::string_view name) const {
+    if (IsPlain()) {
+        const std::size_t child = PlainChild(name, first_ + 1);
+        return child == end_ ? XmlGroup() : PlainGroup(child);
+    }
     std::size_t position = first_;
     return Next(position, name, name);
 }
 
 std::vector<XmlGroup> XmlGroup::FindAll(std::string_view name) const {
     std::vector<XmlGroup> groups;
+    if (IsPlain()) {
+        for (std::size_t child = PlainChild(name, first_ + 1); child != end_;
+             child = PlainChild(name, index_->Partner(child) + 1))
+            groups.push_back(PlainGroup(child));
+        return groups;
+    }
     std::size_t position = first_;
     while (XmlGroup group = Next(position, name, name))
         groups.push_back(std::move(group));
@@ -95,6 +128,14 @@ std::vector<XmlGroup> XmlGroup::Children() const {
 
 std::string_view XmlGroup::ReadRaw(std::string_view tag, std::string_view stopTag) const {
     tag = platform::TrimmedView(tag);
+    if (IsPlain()) {
+        const std::size_t field = PlainChild(tag, first_ + 1);
+        if (field == end_ || (!stopTag.empty() && PlainChild(platform::TrimmedView(stopTag), first_ + 1) < field))
+            return {};
+        const std::size_t content = index_->TagEnd(field);
+        return platform::TrimmedView(
+            std::string_view(index_->Text()).substr(content, index_->Offset(index_->Partner(field)) - content));
+    }
     const std::size_t start = FindBareTag(tag, false, first_, end_);
     if (start == end_)
         return {};

@@ -21,14 +21,21 @@ using FieldContent = std::variant<std::string, int, double, TDateTime>;
 /// is read from it is empty, so `note.Find("total").Find("ICMSTot").ReadCurrency("vNF")` needs no tests in between.
 class XmlGroup {
 public:
+    /// How a text is to be read. A plain text (platform::PlainText) is read as XML reads it: a group or field is a
+    /// child of the group that it is asked of, named with its case and read whatever attributes it has, and an
+    /// attribute is one of the group's own start tag. A text as written is searched as the rest of this page says, for
+    /// answers that each authority spells in its own way.
+    enum class Reading { AsWritten, Plain };
+
     XmlGroup() = default;
-    explicit XmlGroup(std::string text);
+    explicit XmlGroup(std::string text, Reading reading = Reading::AsWritten);
 
     explicit operator bool() const { return !text_.empty(); }
     /// Byte for byte, from the start tag through the end tag.
     std::string_view Text() const { return text_; }
     /// The name in the first tag.
     std::string_view Name() const;
+    bool IsPlain() const;
 
     /// Groups are found at any depth, this one included, by their name with its case. One needs an end tag, and one
     /// nested in another of the same name is not told apart from it.
@@ -69,6 +76,9 @@ private:
     /// The next group from the tag `position` on, which is moved past the group's end tag.
     XmlGroup Next(std::size_t& position, std::string_view name, std::string_view endName) const;
     std::size_t FindBareTag(std::string_view name, bool closing, std::size_t first, std::size_t end) const;
+    /// In a plain text: the first child start tag of that name from the tag `from` on, or end_.
+    std::size_t PlainChild(std::string_view name, std::size_t from) const;
+    XmlGroup PlainGroup(std::size_t startTag) const;
     /// The field's text as a parser reads it, trimmed; a view of the text itself when it holds no markup or entity.
     std::string_view ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const;
     TDateTime ReadMoment(TXmlFieldKind kind, std::string_view tag, std::string_view stopTag) const;

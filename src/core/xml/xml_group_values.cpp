@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 
 #include <limits>
+#include <optional>
 
 namespace emissor::core {
 namespace {
@@ -69,13 +70,36 @@ bool IsNamespaceDeclaration(std::string_view beforeColon) {
            (beforeColon.size() == kPrefix.size() || IsXmlSpace(beforeColon[beforeColon.size() - kPrefix.size() - 1]));
 }
 
+/// The text of an element in a plain text, the text of the elements inside it included, as the parser gives it.
+std::string PlainContentText(std::string_view content) {
+    std::string text;
+    for (std::size_t open; (open = content.find('<')) != npos;) {
+        text += content.substr(0, open);
+        const std::size_t close = content.find('>', open);
+        content.remove_prefix(close == npos ? content.size() : close + 1);
+    }
+    text += content;
+    return UnescapeXmlText(text);
+}
+
+/// An attribute of a start tag in a plain text, where every value stands in double quotes and holds none.
+std::optional<std::string> PlainAttribute(std::string_view startTag, std::string_view name) {
+    const std::string sought = fmt::format(" {}=\"", name);
+    const std::size_t at = startTag.find(sought);
+    if (at == npos)
+        return std::nullopt;
+    const std::size_t value = at + sought.size();
+    const std::size_t end = startTag.find('"', value);
+    return end == npos ? std::nullopt : std::optional(UnescapeXmlText(startTag.substr(value, end - value)));
+}
+
 } // namespace
 
 std::string_view XmlGroup::ReadValue(std::string_view tag, std::string_view stopTag, std::string& decoded) const {
     const std::string_view content = ReadRaw(tag, stopTag);
     if (content.find('<') == npos && content.find('&') == npos)
         return content;
-    decoded = platform::Trim(ContentText(content));
+    decoded = platform::Trim(IsPlain() ? PlainContentText(content) : ContentText(content));
     return decoded;
 }
 
@@ -146,6 +170,13 @@ std::string XmlGroup::ReadAttribute(std::string_view name) const {
         name.remove_suffix(1);
     if (name.empty() || !index_)
         return {};
+    if (IsPlain())
+        return first_ == end_ ? std::string()
+                              : PlainAttribute(std::string_view(index_->Text())
+                                                   .substr(index_->Offset(first_),
+                                                           index_->TagEnd(first_) - index_->Offset(first_)),
+                                               name)
+                                    .value_or("");
     // Only start tags hold attributes: a name and quotes in the text, a comment or a CDATA section are none.
     const std::size_t groupStart = text_.data() - index_->Text().data();
     for (std::size_t at = text_.find(name); at != npos; at = text_.find(name, at + 1)) {

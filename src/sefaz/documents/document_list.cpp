@@ -2,6 +2,7 @@
 
 #include "core/dfe_util.h"
 #include "platform/files.h"
+#include "sefaz/documents/plain_reading.h"
 #include "sefaz/storage/stored_document.h"
 #include "sefaz/xml_cut.h"
 
@@ -39,13 +40,15 @@ bool DocumentList::AddFromXmlFile(const std::string& fileName, bool regenerate) 
         family.raise("O arquivo contém um DOCTYPE e foi recusado: " + fileName);
 
     std::size_t previousEnd = 0;
-    for (const StoredDocument& stored : SplitDocuments(file, family.Kind())) {
+    for (const LoadedDocument& loaded : ReadDocumentFile(file, family)) {
+        const StoredDocument& stored = loaded.written;
         const std::string_view before = std::string_view(file).substr(previousEnd, stored.begin - previousEnd);
         previousEnd = stored.begin + stored.text.size();
 
         FiscalDocument& document = Append();
         try {
-            document.Load(stored, WithoutDeclaration(before).empty() ? platform::TrimmedView(before) : "");
+            document.Load(stored, WithoutDeclaration(before).empty() ? platform::TrimmedView(before) : "",
+                          loaded.plain);
         } catch (...) {
             RemoveLast();
             throw;

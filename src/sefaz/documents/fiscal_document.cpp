@@ -2,10 +2,12 @@
 
 #include "core/access_key.h"
 #include "core/dfe_util.h"
+#include "core/xml/xml_group.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/security/xml_signature.h"
 #include "platform/text.h"
+#include "sefaz/documents/plain_reading.h"
 #include "sefaz/signing.h"
 #include "sefaz/xml_cut.h"
 
@@ -69,6 +71,7 @@ void FiscalDocument::Sign() {
             Protocol().CopyTo(ModelProtocol());
         }
         finalText_ = signedText_ = XML;
+        plain_.clear();
     }
 
     const std::string_view signatureText = std::string_view(XML).substr(XML.rfind("<Signature "));
@@ -104,11 +107,12 @@ void FiscalDocument::RegenerateXml() {
     Alerts = std::move(written.alerts);
 }
 
-void FiscalDocument::Load(const StoredDocument& document, std::string_view declaration) {
+void FiscalDocument::Load(const StoredDocument& document, std::string_view declaration, std::string plain) {
     XML = std::string(declaration).append(document.text);
-    ReadModel(XML);
+    ReadModel(plain);
     signedText_ = document.IsSigned() ? document.element : std::string_view();
     finalText_ = XML;
+    plain_ = std::move(plain);
 }
 
 bool FiscalDocument::SaveToFile(std::string fileName) {
@@ -152,28 +156,26 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
     }
 
-    // The protocol is what follows the signed element.
-    const std::size_t signedAt = finalText_.find(signedText_);
-    const std::string_view afterSigned =
-        std::string_view(finalText_).substr(signedAt == std::string::npos ? 0 : signedAt + signedText_.size());
-    // The reader takes the first protocol of the text, wherever it stands: one ahead of the document's end, in its
-    // signature or before it, would be read and recorded in place of the one judged here.
-    const std::string_view protocol = ElementText(finalText_, family.Element("prot"));
-    if (protocol.empty())
+    // The protocol is judged as it is read and recorded: in the parser's reading, where ReadDocumentFile has left it
+    // alone in the wrapper, after the document, with each of its fields once.
+    const std::string plain = plain_.empty() ? PlainDocumentText(finalText_, family) : plain_;
+    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
+    const core::XmlGroup protocol =
+        root.Name() == family.names.proc ? root.Find(family.Element("prot")) : core::XmlGroup();
+    if (!protocol)
         return;
-    if (protocol.data() < afterSigned.data())
-        family.raise(fmt::format("O protocolo do documento {} não está depois dele.", key));
-    const std::string_view number = ElementValue(protocol, "nProt");
-    const int status = static_cast<int>(platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0));
+    const core::XmlGroup fields = protocol.Find("infProt");
+    const std::string number = fields.ReadText("nProt");
+    const int status = fields.ReadInteger("cStat");
     if (family.ownProtocolStatus && !family.ownProtocolStatus(status))
         family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
                                  "(cStat {}).",
                                  number, key, status));
-    if (const std::string named = core::DFeUtil::DigitsOnly(ElementValue(protocol, family.Element("ch"))); named != key)
+    if (const std::string named = core::DFeUtil::DigitsOnly(fields.ReadText(family.Element("ch"))); named != key)
         family.raise(fmt::format("O protocolo {} é da chave {}, não do documento {}.", number, named, key));
     // The digest of the signature that holds, not of another Signature element in the text: a protocol of another
     // signing of the key would otherwise pass for this text's.
-    if (ElementValue(protocol, "digVal") != digest)
+    if (fields.ReadText("digVal") != digest)
         family.raise(fmt::format("O protocolo {} não traz o DigestValue da assinatura do documento {}.", number, key));
 }
 
@@ -210,9 +212,11 @@ bool FiscalDocument::Join(const Protocol& protocol) {
         return false;
 
     finalText_ = protocol.JoinedTo(signedText, family.names);
+    plain_.clear();
     if (signedText != signedText_) {
         XML = signedText_ = signedText;
-        ReadModel(finalText_);
+        plain_ = PlainDocumentText(finalText_, family);
+        ReadModel(plain_);
         protocol.CopyTo(ModelProtocol());
     }
     for (const std::string& path : OwnFiles())

@@ -49,8 +49,9 @@ public:
     /// Signs it first when it is not signed. Raises ValidationError.
     void Validate();
     void RegenerateXml();
-    /// Takes one document of a file, with the declaration that precedes it there.
-    void Load(const StoredDocument& document, std::string_view declaration);
+    /// Takes one document of a file, with the declaration that precedes it there, and reads the model from its plain
+    /// text (ReadDocumentFile).
+    void Load(const StoredDocument& document, std::string_view declaration, std::string plain);
     virtual void Print() = 0;
 
     /// A blank name stands for the key's file in the save folder; the folder must exist. False when the file holds the
@@ -85,8 +86,8 @@ protected:
     virtual Written WriteModel() = 0;
     /// The alerts that writing would give, with the model left as it is.
     virtual std::string ModelAlerts() const = 0;
-    /// Replaces the whole model.
-    virtual void ReadModel(const std::string& xml) = 0;
+    /// Replaces the whole model with what a document's plain text (PlainDocumentText) holds.
+    virtual void ReadModel(const std::string& plain) = 0;
     virtual std::string ModelId() const = 0;
     virtual core::TSignature& ModelSignature() = 0;
     virtual core::TProcDFe& ModelProtocol() = 0;
@@ -111,6 +112,8 @@ private:
     std::string signedText_;
     /// signedText_ as it is stored: with its protocol, once there is one.
     std::string finalText_;
+    /// finalText_ as the parser reads it, once it was loaded or joined to a protocol: what the model was read from.
+    std::string plain_;
 };
 
 } // namespace emissor::sefaz

@@ -5,6 +5,7 @@
 #include "core/nfe/nfe_writer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "sefaz/documents/plain_reading.h"
 #include "sefaz/key_helpers.h"
 #include "sefaz/nfe/component.h"
 #include "sefaz/validation.h"
@@ -35,10 +36,11 @@ GeneratedNote Write(core::TNFe& note, const TGeralConf& settings, bool withTxt) 
     return generated;
 }
 
-core::TNFe ReadNote(const std::string& xml) {
+/// From a plain text (PlainDocumentText), which the reader reads as the parser does.
+core::TNFe ReadNote(const std::string& plain) {
     core::TNFe note;
     core::TNFeR reader(note);
-    reader.Leitor.SetArquivo(xml);
+    reader.Leitor.SetArquivo(plain, core::XmlGroup::Reading::Plain);
     reader.ParseXml();
     return note;
 }
@@ -94,7 +96,7 @@ bool NotaFiscal::SaveToXmlFile(const std::string& fileName, bool withTxt) {
 }
 
 const core::TNFe& NotaFiscal::PrintedNFe() {
-    printed_ = ReadNote(GetXmlText());
+    printed_ = ReadNote(PlainDocumentText(GetXmlText(), kNFeFamily));
     return printed_;
 }
 
@@ -113,8 +115,8 @@ std::string NotaFiscal::ModelAlerts() const {
     return Write(copy, component_.Configuracoes.Geral, false).alerts;
 }
 
-void NotaFiscal::ReadModel(const std::string& xml) {
-    core::TNFe note = ReadNote(xml);
+void NotaFiscal::ReadModel(const std::string& plain) {
+    core::TNFe note = ReadNote(plain);
     // Written again, a layout that has no place in the table would come out in the table's first one.
     bool known = false;
     core::CodeToVersaoDF(known, note.infNFe.VersionText());

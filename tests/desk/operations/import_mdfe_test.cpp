@@ -67,7 +67,7 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
         {host.folder.Path("aninhado-mdfe.xml"), platform::ReplaceAll(genuine, signedElement, nested)},
     };
     const std::string reasons[] = {kCnpj, "não confere", "Versão de layout não suportada: 3.00",
-                                   "não é a do seu elemento infMDFe"};
+                                   "fora do lugar que o leiaute lhe dá"};
     const std::string rows = Committed("select count(*) from mdfe");
     const std::size_t requests = authority.Requests().size();
     for (std::size_t i = 0; i < std::size(files); ++i) {

@@ -16,4 +16,11 @@ int ToInteger(std::string_view name, std::string_view text) {
     return static_cast<int>(*number);
 }
 
+XmlGroup TaxForm(const XmlGroup& taxGroup) {
+    if (!taxGroup.IsPlain())
+        return taxGroup;
+    const std::vector<XmlGroup> forms = taxGroup.Children();
+    return forms.empty() ? XmlGroup() : forms.front();
+}
+
 } // namespace emissor::core::reading

@@ -31,6 +31,10 @@ void ReadEach(const XmlGroup& parent, std::string_view name, Collection<Item>& i
         read(xml, items.NewItem());
 }
 
+/// The one group inside a tax group such as ICMS or PIS, which holds its fields in the form its code chooses
+/// (ICMS00, PISAliq, ...). A text as written is searched at any depth, and so is the tax group itself.
+XmlGroup TaxForm(const XmlGroup& taxGroup);
+
 /// For the few values that may not pass as zero when they are no number. Raises EConvertError.
 int ToInteger(std::string_view name, std::string_view text);
 

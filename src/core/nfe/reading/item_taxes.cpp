@@ -15,7 +15,8 @@ TCSTIcms ResolveCSTIcms(const XmlGroup& xml, const TICMS& icms) {
     return icms.CST;
 }
 
-void ReadICMS(const XmlGroup& xml, TICMS& icms) {
+void ReadICMS(const XmlGroup& group, TICMS& icms) {
+    const XmlGroup xml = TaxForm(group);
     icms.orig = CodeToOrigemMercadoria(xml.ReadText("orig"));
     icms.CST = CodeToCSTIcms(xml.ReadText("CST"));
     icms.CSOSN = CodeToCSOSNIcms(std::to_string(xml.ReadInteger("CSOSN")));
@@ -43,7 +44,7 @@ void ReadICMS(const XmlGroup& xml, TICMS& icms) {
     icms.vCredICMSSN = xml.ReadCurrency("vCredICMSSN");
     icms.vBCSTDest = xml.ReadCurrency("vBCSTDest");
     icms.vICMSSTDest = xml.ReadCurrency("vICMSSTDest");
-    icms.CST = ResolveCSTIcms(xml, icms);
+    icms.CST = ResolveCSTIcms(group, icms);
 }
 
 void ReadIPITrib(const XmlGroup& xml, TIPI& ipi) {
@@ -75,7 +76,8 @@ void ReadII(const XmlGroup& xml, TII& ii) {
     ii.vIOF = xml.ReadCurrency("vIOF");
 }
 
-void ReadPIS(const XmlGroup& xml, TPIS& pis) {
+void ReadPIS(const XmlGroup& group, TPIS& pis) {
+    const XmlGroup xml = TaxForm(group);
     pis.CST = CodeToCstPis(xml.ReadText("CST"));
     pis.vBC = xml.ReadCurrency("vBC");
     pis.pPIS = xml.ReadCurrency("pPIS");
@@ -92,7 +94,8 @@ void ReadPISST(const XmlGroup& xml, TPISST& pis) {
     pis.vPIS = xml.ReadCurrency("vPIS");
 }
 
-void ReadCOFINS(const XmlGroup& xml, TCOFINS& cofins) {
+void ReadCOFINS(const XmlGroup& group, TCOFINS& cofins) {
+    const XmlGroup xml = TaxForm(group);
     cofins.CST = CodeToCstCofins(xml.ReadText("CST"));
     cofins.vBC = xml.ReadCurrency("vBC");
     cofins.pCOFINS = xml.ReadCurrency("pCOFINS");
@@ -136,8 +139,8 @@ void ReadImposto(const XmlGroup& xml, TTipoNFe direction, TImposto& taxes) {
     ReadGroup(xml, "ICMS", taxes.ICMS, ReadICMS);
     if (const XmlGroup ipi = xml.Find("IPI")) {
         ReadIPI(ipi, direction, taxes.IPI);
-        ReadGroup(xml, "IPITrib", taxes.IPI, ReadIPITrib);
-        ReadGroup(xml, "IPINT", taxes.IPI, ReadIPINT);
+        ReadGroup(ipi, "IPITrib", taxes.IPI, ReadIPITrib);
+        ReadGroup(ipi, "IPINT", taxes.IPI, ReadIPINT);
     }
     ReadGroup(xml, "II", taxes.II, ReadII);
     ReadGroup(xml, "PIS", taxes.PIS, ReadPIS);

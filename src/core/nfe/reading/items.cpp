@@ -34,9 +34,11 @@ void ReadDI(const XmlGroup& xml, TDICollectionItem& di) {
 
 void ReadDetExport(const XmlGroup& xml, TdetExportCollectionItem& detail) {
     detail.nDraw = xml.ReadText("nDraw");
-    detail.nRE = xml.ReadText("nRE");
-    detail.chNFe = xml.ReadText("chNFe");
-    detail.qExport = xml.ReadCurrency("qExport");
+    // The indirect export's fields stand in a group of their own.
+    const XmlGroup indirect = xml.IsPlain() ? xml.Find("exportInd") : xml;
+    detail.nRE = indirect.ReadText("nRE");
+    detail.chNFe = indirect.ReadText("chNFe");
+    detail.qExport = indirect.ReadCurrency("qExport");
 }
 
 void ReadVeicProd(const XmlGroup& xml, TveicProd& vehicle) {
@@ -153,7 +155,7 @@ void ReadProd(const XmlGroup& xml, TProd& prod) {
 
 void ReadImpostoDevol(const XmlGroup& xml, TDetCollectionItem& item) {
     item.pDevol = xml.ReadCurrency("pDevol");
-    item.vIPIDevol = xml.ReadCurrency("vIPIDevol");
+    item.vIPIDevol = (xml.IsPlain() ? xml.Find("IPI") : xml).ReadCurrency("vIPIDevol");
 }
 
 void ReadDet(const XmlGroup& xml, TTipoNFe direction, TDetCollectionItem& item) {
@@ -162,11 +164,6 @@ void ReadDet(const XmlGroup& xml, TTipoNFe direction, TDetCollectionItem& item) 
     if (const XmlGroup taxes = xml.Find("imposto"))
         ReadImposto(taxes, direction, item.Imposto);
     ReadGroup(xml, "impostoDevol", item, ReadImpostoDevol);
-}
-
-/// Some programs break their lines wherever they grow long, even in the middle of a value.
-XmlGroup WithoutLineBreaks(const XmlGroup& xml) {
-    return platform::Contains(xml.Text(), "\r\n") ? XmlGroup(platform::ReplaceAll(xml.Text(), "\r\n", "")) : xml;
 }
 
 } // namespace
@@ -180,7 +177,7 @@ void ReadItems(const XmlGroup& note, TNFe& nfe) {
         ToInteger("nItem", xml.ReadAttribute("nItem"));
         TDetCollectionItem& item = nfe.Det.NewItem();
         item.Prod.nItem = ++position;
-        ReadDet(WithoutLineBreaks(xml), nfe.Ide.tpNF, item);
+        ReadDet(xml, nfe.Ide.tpNF, item);
     }
 }
 

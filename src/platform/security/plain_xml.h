@@ -1,0 +1,20 @@
+// A parsed text written out again so plainly that a reader which only searches text reads what the parser read.
+#pragma once
+
+#include "platform/security/xml_document.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace emissor::platform {
+
+/// The document as the parser reads it, namespaces resolved: every element under its name without a prefix, and a
+/// default namespace declaration only on the root and where an element's namespace differs from its parent's; only the
+/// attributes of no namespace, in their order and in double quotes; character data and CDATA sections as escaped text
+/// (& < > and, in attributes, "); no comments, processing instructions, declarations or blanks inside tags; an empty
+/// element as its start and end tags. So every "<" of the result begins a tag, and every tag has its partner.
+/// Raises EXmlError naming the first element that belongs to none of the namespaces given.
+std::string PlainText(const XmlDocument& document, std::span<const std::string_view> namespaces);
+
+} // namespace emissor::platform
