@@ -12,14 +12,16 @@ void RecordMDFeRow(const TQorIBDatabase& database, const mdfe::TMDFe& manifest, 
     const mdfe::TcondutorCollectionItem firstDriver =
         drivers.empty() ? mdfe::TcondutorCollectionItem{} : drivers.front();
 
+    // The key that the signature names, never the protocol's word on it, which a stranger's file may point elsewhere.
+    const std::string key = DigitsOnly(manifest.infMDFe.Id);
     std::vector<Statement> statements;
-    if (deleteFirst && !manifest.procMDFe.chMDFe.empty())
-        statements.push_back({"delete from mdfe where chave =:xchave", {{"xchave", manifest.procMDFe.chMDFe}}});
+    if (deleteFirst && !key.empty())
+        statements.push_back({"delete from mdfe where chave =:xchave", {{"xchave", key}}});
     statements.push_back(
         InsertStatement("MDFE", {
                                     {"NUMERO", std::int64_t{manifest.Ide.nMDF}},
                                     {"DATA_EMISSAO", manifest.Ide.dhEmi},
-                                    {"CHAVE", DigitsOnly(manifest.infMDFe.Id)},
+                                    {"CHAVE", key},
                                     {"CPF_MOTORISTA", firstDriver.CPF},
                                     {"MOTORISTA", firstDriver.xNome},
                                     {"UF_DESCARREGAMENTO", manifest.Ide.UFFim},

@@ -34,9 +34,11 @@ core::Currency SinglePhaseTotal(const core::TNFe& nfe, const NFeRecordOptions& o
     return total;
 }
 
-// Notes without a protocol would otherwise all share the empty key, and each would delete the row of the last.
+// The key that the signature names. A protocol's chNFe is the authority's word on another element, which a stranger's
+// file may set to the key of another note, whose row would then be deleted.
 std::string KeyOf(const core::TNFe& nfe) {
-    return nfe.procNFe.chNFe.empty() ? DigitsOnly(nfe.infNFe.ID) : nfe.procNFe.chNFe;
+    const std::string signedKey = DigitsOnly(nfe.infNFe.ID);
+    return signedKey.empty() ? nfe.procNFe.chNFe : signedKey;
 }
 
 struct ProtocolColumns {

@@ -7,6 +7,7 @@
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
 #include "desk/operations/print_event.h"
+#include "desk/rules/nfe_status.h"
 #include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/progress_scope.h"
@@ -57,6 +58,17 @@ std::string FirmCNPJ(const NFeRebuild& rebuild) {
 
 bool IsFirmsOwn(const core::TNFe& nfe, const std::string& firm) {
     return DigitsOnly(nfe.Emit.CNPJCPF) == firm;
+}
+
+/// Before a note from a file becomes a row: the component's judge of its key, signature and protocol, and the
+/// agreement of the protocol's code with the reason by which the row's status is chosen.
+void CheckRecordable(const sefaz::NotaFiscal& note) {
+    note.CheckAuthenticity();
+    const core::TProcNFe& protocol = note.NFe.procNFe;
+    if (!ReasonAgreesWithStatus(protocol.cStat, protocol.xMotivo))
+        throw sefaz::ENFeException(fmt::format("O protocolo {} do documento {} traz o código {} com o motivo \"{}\", "
+                                               "que não dizem o mesmo.",
+                                               protocol.nProt, note.Key(), protocol.cStat, protocol.xMotivo));
 }
 
 /// The names of the save folder, without regard to case, read once for a whole import. Asked of the disk, each note
@@ -142,7 +154,7 @@ void StoreInSaveFolder(const NFeRebuild& rebuild, sefaz::NotaFiscal& note, const
                 if (storedNote.Key() != key)
                     throw sefaz::ENFeException(
                         fmt::format("O arquivo {} da pasta de documentos não começa pela NF-e {}.", stored, key));
-                storedNote.CheckAuthenticity();
+                CheckRecordable(storedNote);
                 return;
             }
     }
@@ -175,7 +187,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
         if (!IsFirmsOwn(note.NFe, firm))
             throw sefaz::ENFeException(fmt::format("A NF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
                                                    note.Key(), note.NFe.Emit.CNPJCPF));
-        note.CheckAuthenticity();
+        CheckRecordable(note);
         StoreInSaveFolder(rebuild, note, file);
         Record(rebuild, confirm, itemsDone, saved);
     } catch (const std::exception& error) {
@@ -199,7 +211,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
             if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
-                rebuild.component.NotasFiscais.ItemAt(0).CheckAuthenticity();
+                CheckRecordable(rebuild.component.NotasFiscais.ItemAt(0));
                 Record(rebuild, confirm, itemsDone, saved);
             }
         } catch (const std::exception& error) {

@@ -181,6 +181,13 @@ std::string SignatureTemplate(std::string_view id) {
                        kNamespace, kCanonicalXml, kRsaSha1, kEnveloped, kSha1, id);
 }
 
+std::string CanonicalText(const XmlDocument& document) {
+    const xmlNode* root = xmlDocGetRootElement(document.Native());
+    if (!root)
+        throw EXmlError("O XML não tem elemento.");
+    return CanonicalForm({.top = root});
+}
+
 bool HasSignatureElement(const XmlDocument& document) {
     return FindPart(xmlDocGetRootElement(document.Native()), "Signature") != nullptr;
 }

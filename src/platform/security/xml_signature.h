@@ -30,6 +30,10 @@ struct SignedElement {
     std::string digest;
 };
 
+/// The root element in canonical XML 1.0 without comments: two texts of one signing, laid out differently, give the
+/// same.
+std::string CanonicalText(const XmlDocument& document);
+
 /// Checks the document's first Signature element of XML-DSig, in the only form that the authorities accept: the
 /// digest of the element that its reference names, and the signature over SignedInfo by the key of the certificate
 /// that it carries. Who issued that certificate is not judged. Gives the element; raises EXmlError with the reason

@@ -63,7 +63,7 @@ private:
             if (child.Name() == names_.document && protocols == 0) {
                 Document(child);
                 ++documents;
-            } else if (child.Name() == names_.protocol && documents == 1) {
+            } else if (child.Name() == names_.protocol && documents == 1 && protocols == 0) {
                 Protocol(child);
                 ++protocols;
             } else if (child.Name() == names_.protocol) {

@@ -3,6 +3,7 @@
 #include "core/digits.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/security/xml_signature.h"
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
 
@@ -47,6 +48,19 @@ bool ProvesItsText(const StoredDocument& document) {
     return !document.proof.empty() && (digest.empty() || digest == document.Digest());
 }
 
+/// The same signed element, perhaps in other bytes: another program may lay a note out anew, write its letters as
+/// references or close its empty elements otherwise, and what it signed stays the same.
+bool SameSigning(std::string_view stored, std::string_view incoming) {
+    if (stored == incoming)
+        return true;
+    try {
+        return platform::CanonicalText(platform::XmlDocument(stored)) ==
+               platform::CanonicalText(platform::XmlDocument(incoming));
+    } catch (const platform::EXmlError&) {
+        return false;
+    }
+}
+
 /// Also for what cannot be read as a document of the expected kind: a damaged file, or one of another kind.
 bool IsWorthKeeping(std::string_view text) {
     return !ElementValue(text, "SignatureValue").empty() || !ElementValue(text, "nProt").empty();
@@ -75,8 +89,11 @@ bool DocumentStore::SaveOver(const std::string& path, std::string_view text, con
     const std::vector<StoredDocument> stored = SplitDocuments(file, kind_);
     const StoredDocument* old = Counterpart(stored, incoming);
 
-    if (old && old->element == incoming.element) {
+    if (old && SameSigning(old->element, incoming.element)) {
         if (!old->proof.empty() && !ProvesItsText(incoming))
+            return true;
+        // Another layout of what is stored adds nothing but a proof that the stored one lacks.
+        if (old->element != incoming.element && (!old->proof.empty() || incoming.proof.empty()))
             return true;
     } else if (old ? !old->proof.empty() : !stored.empty()) {
         // The same key can be authorised twice, once in each environment, so the newcomer is not dropped either.

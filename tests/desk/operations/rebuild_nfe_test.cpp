@@ -401,6 +401,150 @@ TEST_F(RebuildNFe, ABareCopyOfAStoredAuthorisedNoteLeavesItsRowAuthorised) {
     EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
 }
 
+TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefused) {
+    const std::string folder = host.folder.Path("relidas/");
+    platform::CreateFolders(folder);
+    const auto note = [&](int number) {
+        core::TNFe nfe = test::SampleNote({.number = number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        return nfe;
+    };
+    const std::string ns(core::kNFeNamespace);
+    // Another note of the firm, already recorded, whose key a forged protocol names.
+    core::TNFe bystander = note(120);
+    Signed(bystander);
+    RecordIssuedNFe(host.database, bystander,
+                    {.legalName = sandbox::kNormalEmitter.legalName, .messageSuffix = "antes"});
+    const std::string bystanderKey = bystander.infNFe.ID.substr(3);
+
+    struct Case {
+        std::string name;
+        std::function<std::string(const std::string& genuine, const std::string& unsignedNote)> forge;
+        std::string reason; ///< empty: recorded with the signed values
+    };
+    const auto replace = [](std::string from, std::string to) {
+        return [from, to](const std::string& genuine, const std::string&) {
+            EXPECT_NE(genuine.find(from), std::string::npos) << from;
+            return platform::ReplaceAll(genuine, from, to);
+        };
+    };
+    const auto resigned = [this](std::string from, std::string to) {
+        return [this, from, to](const std::string& genuine, const std::string& unsignedNote) {
+            const std::string forged =
+                sefaz::NotaUtil::SignXml(platform::ReplaceAll(unsignedNote, from, to), *certificates.FindCertificate());
+            const std::string protocol(sefaz::ElementText(genuine, "protNFe"));
+            return platform::ReplaceAll(genuine, std::string(sefaz::ElementText(genuine, "NFe")),
+                                        std::string(sefaz::ElementText(forged, "NFe")));
+        };
+    };
+    const std::vector<Case> cases = {
+        // Canonical XML drops these, so the signature and the protocol's digest still hold.
+        {"xmlns-redundante", replace("<vNF>", fmt::format(R"(<vNF xmlns="{}">)", ns)), ""},
+        {"xmlns-no-numero", replace("<nNF>", fmt::format(R"(<nNF xmlns="{}" >)", ns)), ""},
+        {"comentario-no-item", replace("<prod>", "<prod><!-- a -\r\n-><vProd>999.00</vProd><!- b --><!--\r\n-->"), ""},
+        {"cdata-e-referencias", replace("<natOp>Venda", "<natOp><![CDATA[Ven]]>&#100;&#x61;"), ""},
+        // The protocol is nobody's signature: it is read as XML reads it, or the file is refused.
+        {"protocolo-prefixado",
+         [&](const std::string& genuine, const std::string&) {
+             return platform::ReplaceAll(
+                 platform::ReplaceAll(genuine, "<protNFe ", fmt::format(R"(<n:protNFe xmlns:n="{}" )", ns)),
+                 "</protNFe>", "</n:protNFe>");
+         },
+         ""},
+        {"cstat-comentado", replace("<cStat>100</cStat>", "<cStat>1<!-- zero -->0&#48;</cStat>"), ""},
+        {"cstat-com-declaracao", replace("<cStat>", R"(<cStat xmlns:q="urn:q" xmlns:Id="urn:i">)"), ""},
+        {"emitente-estrangeiro", resigned("<emit>", R"(<emit xmlns="urn:x"><CNPJ>11111111000191</CNPJ></emit><emit>)"),
+         "de fora do leiaute"},
+        {"nprot-estrangeiro", replace("<nProt>", R"(<nProt xmlns="urn:x">999</nProt><nProt>)"), "de fora do leiaute"},
+        {"cstat-em-maiusculas", replace("<cStat>100</cStat>", "<CSTAT>100</CSTAT>"), "não é de autorização"},
+        {"dois-chnfe", replace("</chNFe>", "</chNFe><chNFe>" + bystanderKey + "</chNFe>"),
+         "chNFe aparece mais de uma vez"},
+        {"dois-nprot", replace("</nProt>", "</nProt><nProt>999999999999999</nProt>"), "nProt aparece mais de uma vez"},
+        {"protocolo-vazio-antes", replace("<protNFe ", "<protNFe/><protNFe "), "malformado"},
+        {"protocolo-vazio-depois", replace("</nfeProc>", "<protNFe/></nfeProc>"), "mais de um protocolo"},
+        {"protocolo-aninhado",
+         [&](const std::string& genuine, const std::string&) {
+             const std::string protocol(sefaz::ElementText(genuine, "protNFe"));
+             return platform::ReplaceAll(genuine, "</infProt>", "</infProt>" + protocol);
+         },
+         "malformado"},
+        {"denegada-autorizada", replace("<cStat>100</cStat>", "<cStat>110</cStat>"), "não dizem o mesmo"},
+        {"autorizada-denegada", replace("Autorizado o uso da NF-e", "Uso Denegado"), "não dizem o mesmo"},
+    };
+
+    int number = 130;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        core::TNFe nfe = note(++number);
+        const std::string unsignedNote = test::WriteNote(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        const std::string genuine =
+            Authorised(sefaz::NotaUtil::SignXml(unsignedNote, *certificates.FindCertificate()), key);
+        const std::string file = folder + test.name + "-nfe.xml";
+        const std::string forged = test.forge(genuine, unsignedNote);
+        ASSERT_NE(forged, genuine);
+        platform::WriteFileWhole(file, forged);
+        script.told.clear();
+        if (!test.reason.empty())
+            script.Press("OK");
+        ImportNFeFolder(Rebuild(), folder);
+        platform::RemoveFile(file);
+
+        if (!test.reason.empty()) {
+            ASSERT_EQ(script.told.size(), 1u);
+            EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
+            EXPECT_THAT(script.told[0], HasSubstr(test.reason));
+            EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
+            EXPECT_EQ(Committed(fmt::format("select count(*) from nfe where numero = {}", number)), "0");
+            EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+            continue;
+        }
+        EXPECT_THAT(script.told, IsEmpty());
+        EXPECT_EQ(Committed(fmt::format("select numero || ':' || serie || ':' || chave || ':' || cast(total_nfe as "
+                                        "numeric(15, 2)) || ':' || cast(produtos as numeric(15, 2)) || ':' || cnpj || "
+                                        "':' || status || ':' || protocolo from nfe where "
+                                        "chave = '{}'",
+                                        key)),
+                  fmt::format("{}:{}:{}:{}:{}:{}:AUTORIZADA:1351{}", number, nfe.Ide.serie, key,
+                              nfe.Total.ICMSTot.vNF.ToText(2), nfe.Total.ICMSTot.vProd.ToText(2), nfe.Dest.CNPJCPF,
+                              key.substr(30, 11)));
+        // The DANFE of the stored file shows what was signed.
+        sefaz::TNFeComponent reader{World()};
+        reader.NotasFiscais.AddFromXmlFile(saveFolder + key + "-nfe.xml");
+        ASSERT_EQ(reader.NotasFiscais.Count(), 1);
+        const core::TNFe& printed = reader.NotasFiscais.ItemAt(0).PrintedNFe();
+        EXPECT_EQ(printed.Ide.nNF, number);
+        EXPECT_EQ(printed.Ide.natOp, nfe.Ide.natOp);
+        EXPECT_EQ(printed.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vNF);
+        EXPECT_EQ(printed.Det.front().Prod.vProd, nfe.Det.front().Prod.vProd);
+        EXPECT_EQ(printed.procNFe.nProt, "1351" + key.substr(30, 11));
+    }
+    // The note whose key the forged protocol named keeps its row.
+    EXPECT_EQ(Committed("select mensagem from nfe where numero = 120"), " - antes");
+}
+
+TEST_F(RebuildNFe, AnotherLayoutOfAStoredNoteLeavesTheStoredFileAsItIs) {
+    const std::string folder = host.folder.Path("outro-leiaute/");
+    platform::CreateFolders(folder);
+    core::TNFe nfe = test::SampleNote({.number = 97, .issued = today});
+    nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    const std::string signedNote = Signed(nfe);
+    const std::string key = nfe.infNFe.ID.substr(3);
+    platform::WriteFileWhole(saveFolder + key + "-nfe.xml", signedNote);
+    // The same signed element as another program lays it out: its letters as references, other quotes, blanks inside
+    // its tags.
+    std::string relaid = platform::ReplaceAll(signedNote, "<natOp>Venda", "<natOp>&#86;enda");
+    relaid = platform::ReplaceAll(relaid, "</vNF>", "</vNF \r\n>");
+    ASSERT_NE(relaid, signedNote);
+    platform::WriteFileWhole(folder + key + "-nfe.xml", relaid);
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), signedNote);
+    EXPECT_THAT(platform::ListFiles(saveFolder), testing::Not(testing::Contains(HasSubstr("tentativa"))));
+    EXPECT_EQ(Committed("select count(*) from nfe where numero = 97"), "1");
+}
+
 TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {
     const std::string kept = Store(61, today);
     const std::string lost = Store(62, today);
