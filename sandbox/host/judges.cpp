@@ -9,6 +9,7 @@
 #include "sandbox/mail/mail_server.h"
 #include "sandbox/project_files.h"
 
+#include <libxml/tree.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -647,6 +648,109 @@ std::vector<std::string> JudgeSubTotals(const World& world, const std::vector<st
                 failures.push_back(fmt::format("{} {}{:.2f}, though no order of those notes holds the family", name,
                                                kRecipients[kind], figure / 100.0));
     }
+    return failures;
+}
+
+namespace {
+
+/// The element at that path of NF-e elements, each step a child of the last, as a namespace-aware parser places it.
+const xmlNode* NoteElementAt(const Xml& xml, const std::vector<std::string_view>& path) {
+    const auto isNote = [](const xmlNode* node, std::string_view name) {
+        return node->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(node->name) && node->ns &&
+               kNoteNamespace == reinterpret_cast<const char*>(node->ns->href);
+    };
+    const xmlNode* node = xml.Document() ? xmlDocGetRootElement(xml.Document()) : nullptr;
+    auto step = path.begin();
+    if (!node || !isNote(node, *step))
+        return nullptr;
+    for (++step; node && step != path.end(); ++step) {
+        const xmlNode* child = node->children;
+        while (child && !isNote(child, *step))
+            child = child->next;
+        node = child;
+    }
+    return node;
+}
+
+std::string TextOf(const xmlNode* node) {
+    if (!node)
+        return {};
+    xmlChar* text = xmlNodeGetContent(node);
+    std::string value = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return value;
+}
+
+} // namespace
+
+std::vector<std::string> JudgeRowsByTheirFiles(const World& world) {
+    std::vector<std::string> failures;
+    const auto rows = SelectFrom(world.DatabaseLocation(), "SELECT N.*, CAST(CAST(N.DATA_EMISSAO AS DATE) AS "
+                                                           "VARCHAR(10)) AS DIA FROM NFE N ORDER BY NUMERO, CHAVE");
+    for (const auto row : rows) {
+        const std::string key = row.AsString("CHAVE");
+        const std::string note = fmt::format("NF-e {} ({})", row.AsString("NUMERO"), key);
+        const std::string file = world.Path("documents/") + key + "-nfe.xml";
+        if (key.size() != 44 || !platform::FileExists(file)) {
+            failures.push_back(note + ": no file " + file);
+            continue;
+        }
+        const Xml xml(platform::ReadFile(file));
+        const bool wrapped = NoteElementAt(xml, {"nfeProc"}) != nullptr;
+        const auto inNote = [&](const std::vector<std::string_view>& path) {
+            std::vector<std::string_view> full = wrapped ? std::vector<std::string_view>{"nfeProc", "NFe", "infNFe"}
+                                                         : std::vector<std::string_view>{"NFe", "infNFe"};
+            full.insert(full.end(), path.begin(), path.end());
+            const xmlNode* node = NoteElementAt(xml, full);
+            return TextOf(node);
+        };
+        const auto compare = [&](const char* column, const std::string& inTable, const std::string& inFile) {
+            if (inTable != inFile)
+                failures.push_back(
+                    fmt::format("{}: {} is \"{}\" in the table and \"{}\" in the file", note, column, inTable, inFile));
+        };
+        const xmlNode* signedElement =
+            NoteElementAt(xml, wrapped ? std::vector<std::string_view>{"nfeProc", "NFe", "infNFe"}
+                                       : std::vector<std::string_view>{"NFe", "infNFe"});
+        if (!signedElement) {
+            failures.push_back(note + ": the file holds no note where the layout puts it");
+            continue;
+        }
+        xmlChar* id = xmlGetNoNsProp(signedElement, reinterpret_cast<const xmlChar*>("Id"));
+        compare("CHAVE", key, DigitsOf(id ? reinterpret_cast<const char*>(id) : ""));
+        xmlFree(id);
+        if (inNote({"ide", "nNF"}).empty() || inNote({"total", "ICMSTot", "vNF"}).empty())
+            failures.push_back(note + ": the file has no number or no total where the layout puts them");
+        compare("NUMERO", row.AsString("NUMERO"), inNote({"ide", "nNF"}));
+        compare("SERIE", row.AsString("SERIE"), inNote({"ide", "serie"}));
+        const std::string issued = inNote({"ide", "dEmi"}).empty() ? inNote({"ide", "dhEmi"}) : inNote({"ide", "dEmi"});
+        compare("DATA_EMISSAO", row.AsString("DIA"), issued.substr(0, 10));
+        const std::string customer =
+            inNote({"dest", "CNPJ"}).empty() ? inNote({"dest", "CPF"}) : inNote({"dest", "CNPJ"});
+        compare("CNPJ", row.AsString("CNPJ"), customer);
+        for (const auto& [column, element] : kTotals) {
+            const std::string written = inNote({"total", "ICMSTot", element});
+            if (Cents(row.AsFloat(column)) != Cents(Decimal(written)))
+                failures.push_back(fmt::format("{}: {} is {:.2f} in the table and {} in the file", note, column,
+                                               row.AsFloat(column), written));
+        }
+        const std::string protocol = TextOf(NoteElementAt(xml, {"nfeProc", "protNFe", "infProt", "nProt"}));
+        if (row.AsString("STATUS") != "CANCELADA") {
+            compare("PROTOCOLO", row.AsString("PROTOCOLO"), protocol);
+            continue;
+        }
+        // A cancelled note's row holds the cancellation's protocol, which its stored registration carries.
+        bool registered = false;
+        for (const std::string& name : platform::ListFiles(world.Path("documents")))
+            if (name.find(key) != std::string::npos && name != key + "-nfe.xml" &&
+                platform::Contains(platform::ReadFile(world.Path("documents/") + name),
+                                   "<nProt>" + row.AsString("PROTOCOLO") + "</nProt>"))
+                registered = true;
+        if (!registered)
+            failures.push_back(note + ": no stored cancellation carries its protocol " + row.AsString("PROTOCOLO"));
+    }
+    if (rows.IsEmpty())
+        failures.push_back("The NFE table holds no note.");
     return failures;
 }
 

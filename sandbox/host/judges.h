@@ -17,6 +17,12 @@ namespace emissor::sandbox {
 /// one line; none means every note passed.
 std::vector<std::string> JudgeIssuedNotes(const World& world);
 
+/// For every row of the NFE table, at the end of the day: the row agrees with its file in the save folder as a
+/// namespace-aware parser reads it, each field at its place in the layout (key, number, series, day of issue, customer,
+/// totals to the cent, and the protocol, or for a cancelled note the protocol of its stored cancellation). One line for
+/// each failure.
+std::vector<std::string> JudgeRowsByTheirFiles(const World& world);
+
 /// The last print job is the note's DANFE printed again from its stored file, and reads, as pdftotext reads it, word
 /// for word as the first job that carries the note's key: the DANFE printed when the note was issued. One line for
 /// each failure.

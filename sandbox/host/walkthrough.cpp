@@ -107,6 +107,7 @@ void Walkthrough::Plan() {
     PlanEventOffice();
     PlanProductionDay();
     PlanImports();
+    PlanDayEnd();
     PlanClosing();
     Add(
         "leave", [] { return true; },
@@ -285,6 +286,12 @@ std::size_t Walkthrough::PrintJobCount() const {
     const auto names = platform::ListFiles(world_.Path("printed"));
     return static_cast<std::size_t>(
         std::ranges::count_if(names, [](const std::string& n) { return n.ends_with(".pdf"); }));
+}
+
+void Walkthrough::PlanDayEnd() {
+    Add(
+        "see every row of the day agree with its stored file as the parser reads it", [] { return !User::OpenBox(); },
+        [this] { Require(JudgeRowsByTheirFiles(world_), "Not every row agrees with its file:"); });
 }
 
 void Walkthrough::PlanClosing() {

@@ -39,6 +39,8 @@ private:
     void PlanNote(const char* emitter, int order);
     void PlanRefusal(const char* emitter, int order);
     void PlanClosing();
+    /// Every row against its stored file, once all that changes rows has run.
+    void PlanDayEnd();
     void PlanChecks();
     /// Each note issued so far, printed again from its stored file by the list's menu.
     void PlanReprints();

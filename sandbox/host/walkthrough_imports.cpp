@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "sandbox/authority/xml.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/desk_steps.h"
@@ -336,7 +337,14 @@ void Walkthrough::PlanImports() {
             *good = {*cancelled, others[0], others[1]};
             for (const std::string& note : *good) {
                 const std::string file = folder + "/" + note + "-nfe.xml";
-                platform::WriteFileWhole(file, AsOtherProgramWrites(stored(note)));
+                std::string bytes = AsOtherProgramWrites(stored(note));
+                // One declares the note's namespace again on its number and its total, which canonical XML drops: the
+                // signature holds, and the row must carry the signed values.
+                if (note == others[1])
+                    for (const char* field : {"nNF", "vNF"})
+                        bytes = platform::ReplaceAll(bytes, fmt::format("<{}>", field),
+                                                     fmt::format(R"(<{} xmlns="{}">)", field, kNoteNamespace));
+                platform::WriteFileWhole(file, bytes);
                 VerifyNote(world_, file);
             }
 
@@ -362,6 +370,10 @@ void Walkthrough::PlanImports() {
                    platform::ReplaceAll(stored(others[3]), "<chNFe>" + others[3] + "</chNFe>",
                                         "<chNFe>" + others[0] + "</chNFe>"),
                    "é da chave " + others[0]);
+            // A second key in the protocol, of another recorded note, whose row would be deleted in its place.
+            refuse("segunda-chave-nfe.xml", others[3],
+                   platform::ReplaceAll(stored(others[3]), "</chNFe>", "</chNFe><chNFe>" + others[0] + "</chNFe>"),
+                   "chNFe aparece mais de uma vez");
             // The other emitter's notes share the save folder.
             std::string otherFirm;
             for (const auto& [file, bytes] : ContentsUnder(documents))
