@@ -2,7 +2,10 @@
 #include "measure.h"
 #include "xml_baseline.h"
 
+#include "core/nfe/nfe_reader.h"
 #include "fixtures/sample_note.h"
+#include "sefaz/documents/plain_reading.h"
+#include "sefaz/nfe/configuration.h"
 
 #include <stdexcept>
 
@@ -13,6 +16,16 @@ namespace {
 void Read(const std::string& xml, int items) {
     if (test::ReadNote(xml).Det.Count() != items)
         throw std::runtime_error("the reader lost items");
+}
+
+/// As a loaded file is read: parsed, written plainly, and the plain text read.
+void ReadLoaded(const std::string& xml, int items) {
+    core::TNFe note;
+    core::TNFeR reader(note);
+    reader.Leitor.SetArquivo(sefaz::PlainDocumentText(xml, sefaz::kNFeFamily), core::XmlGroup::Reading::Plain);
+    reader.ParseXml();
+    if (note.Det.Count() != items)
+        throw std::runtime_error("the plain reading lost items");
 }
 
 } // namespace
@@ -33,6 +46,7 @@ int main(int argc, char** argv) {
         [&] { test::WriteNote(large); },
         [&] { Read(smallXml, smallItems); },
         [&] { test::WriteNote(small); },
+        [&] { ReadLoaded(largeXml, largeItems); },
     };
     const auto seconds = bench::MedianSeconds(shortPass ? 1 : 101, jobs);
     const double parse = seconds[0], readLarge = seconds[1], writeLarge = seconds[2];
@@ -41,4 +55,6 @@ int main(int argc, char** argv) {
     bench::Report("write_vs_libxml2", writeLarge / parse);
     bench::Report("read_growth", (readLarge / largeItems) / (readSmall / smallItems));
     bench::Report("write_growth", (writeLarge / largeItems) / (writeSmall / smallItems));
+    // What reading a loaded note costs in all: the parser's reading, written plainly and read.
+    bench::Report("loaded_read_vs_libxml2", seconds[5] / parse);
 }
