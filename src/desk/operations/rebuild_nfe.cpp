@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "sefaz/exceptions.h"
 #include "sefaz/nfe/configuration.h"
+#include "sefaz/nfe/services/download.h"
 #include "sefaz/storage/stored_document.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,9 @@ void LinkPrinter(const NFeRebuild& rebuild) {
     rebuild.component.SetDANFE(&rebuild.printer);
 }
 
+/// The download's request and answer lie beside the notes under names of the same ending, and hold no note.
 bool IsNoteFile(const std::string& name) {
-    return platform::ToLower(name).ends_with("-nfe.xml");
+    return platform::ToLower(name).ends_with("-nfe.xml") && !sefaz::IsDownloadExchangeFile(name);
 }
 
 std::vector<std::string> NoteFilesIn(const std::string& folder) {

@@ -21,6 +21,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+constexpr const char* kDownloadAnswer =
+    R"(<?xml version="1.0" encoding="UTF-8"?><retDownloadNFe versao="1.00" xmlns="http://www.portalfiscal.inf.br/nfe">)"
+    R"(<tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>139</cStat><xMotivo>Pedido de Download processado</xMotivo>)"
+    R"(</retDownloadNFe>)";
+
 class RebuildNFe : public DeskTest {
 protected:
     RebuildNFe() {
@@ -112,6 +117,10 @@ TEST_F(RebuildNFe, AllBringsBackTheRangesRowsFromTheirFilesEvenLateOnTheLastDay)
     sandbox::ExecuteOn(host.file, "update emitente_nfe set cnpj = '" + cnpj.substr(0, 8) + "/" + cnpj.substr(8, 4) +
                                       "-" + cnpj.substr(12) + "' where cnpj = '" + cnpj + "'");
 
+    // The download's own request and answer lie beside the notes, under names of the same ending.
+    for (const char* exchange : {"20150609143100-ped-down-nfe.xml", "20150609143101-down-nfe.xml"})
+        platform::WriteFileWhole(saveFolder + exchange, kDownloadAnswer);
+
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);
     EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
@@ -165,6 +174,8 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
                                         "\r\n"},
         {folder + "quebrada-nfe.xml", "<?xml version=\"1.0\"?><nfeProc><NFe><infNFe Id=\"NFe1\">"},
         {folder + "leia-me.txt", "not a note"},
+        {folder + "20150609143100-ped-down-nfe.xml", kDownloadAnswer},
+        {folder + "20150609143101-DOWN-NFE.XML", kDownloadAnswer},
     };
     core::TNFe second = test::SampleNote({.number = 52, .issued = today});
     second.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
