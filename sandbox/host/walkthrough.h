@@ -96,7 +96,8 @@ private:
     /// then the settings back as they were, and homologation asked again.
     void PlanProductionDay();
     /// Opens the firm's settings, keeps the certificate chosen before, and saves that environment and DANFE page.
-    void PlanSavedSettings(const QString& environment, const QString& page);
+    /// With a serial number, that certificate is chosen; without one the certificate chosen before is kept.
+    void PlanSavedSettings(const QString& environment, const QString& page, const std::string& certificate = {});
     /// The authority that the firm's settings send to at that point of the day, which judges what was sent.
     Authority& Judge() { return production_ ? world_.TheProductionAuthority() : world_.TheAuthority(); }
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act, bool expectsBox = false);

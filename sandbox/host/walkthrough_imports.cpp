@@ -95,6 +95,30 @@ std::string AsOtherProgramWrites(const std::string& note) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n" + referenced.toStdString();
 }
 
+/// The protocol that the older cancellation service gave the note, in the form the authority gives its protocols.
+std::string OldServiceProtocol(const std::string& key) {
+    return "224" + key.substr(2, 2) + key.substr(25, 10);
+}
+
+/// How the program before kept the cancellation of a note of layout 2.00 by the service that came before the events:
+/// its request, in the note's environment, with the authority's answer.
+std::string OldServiceCancellation(const std::string& key, const std::string& note) {
+    const std::size_t environment = note.find("<tpAmb>") + 7;
+    const std::string tpAmb = note.substr(environment, 1);
+    const std::size_t protocol = note.find("<nProt>") + 7;
+    const std::string authorisation = note.substr(protocol, note.find("</nProt>", protocol) - protocol);
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{0}">)"
+                       R"(<cancNFe versao="2.00"><infCanc Id="ID{1}"><tpAmb>{2}</tpAmb><xServ>CANCELAR</xServ>)"
+                       R"(<chNFe>{1}</chNFe><nProt>{3}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
+                       R"(</infCanc></cancNFe><retCancNFe versao="2.00"><infCanc><tpAmb>{2}</tpAmb>)"
+                       R"(<verAplic>RN_NFE_2.00</verAplic><cStat>101</cStat>)"
+                       R"(<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>{4}</cUF><chNFe>{1}</chNFe>)"
+                       R"(<dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>{5}</nProt></infCanc></retCancNFe>)"
+                       R"(</procCancNFe>)",
+                       "http://www.portalfiscal.inf.br/nfe", key, tpAmb, authorisation, key.substr(0, 2),
+                       OldServiceProtocol(key));
+}
+
 /// Whether the file holds a signed note, which the desk must be able to read.
 bool HoldsNote(const std::string& file) {
     return platform::FileExists(file) && platform::ReadFile(file).find("<infNFe") != std::string::npos;
@@ -230,14 +254,9 @@ void Walkthrough::PlanImports() {
         "see every note back with its number, key and amounts, and no stored file touched",
         [this, moved, barHidden, notesBefore] {
             // The folder also keeps the messages exchanged with the authority, and the download's among them end in
-            // "-nfe.xml" too: the desk names each of those, which hold no note, and goes on.
-            if (QMessageBox* box = User::OpenBox()) {
-                if (!box->text().startsWith("Erro:") || HoldsNote(box->text().section('\r', -1).toStdString()))
-                    throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
-                user_.Photograph(*box, "Não é NF-e");
-                User::PressBox(*box, "OK");
-                return false;
-            }
+            // "-nfe.xml" too: the desk passes over those, which hold no note, without a word.
+            if (QMessageBox* box = User::OpenBox())
+                throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
             return *moved && barHidden("P1") &&
                    User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
         },
@@ -313,6 +332,27 @@ void Walkthrough::PlanImports() {
                                      expected + "\"");
     };
     auto cancelled = std::make_shared<std::string>();
+    auto cancellationEvent = std::make_shared<std::string>();
+    auto oldCancelled = std::make_shared<std::string>();
+    auto oldCancellation = std::make_shared<std::string>();
+    // Each cancellation stored in the save folder as it came, and the note's row as recording it leaves the row.
+    const auto requireBothCancelled = [this, documents, cancelled, cancellationEvent, oldCancelled, oldCancellation,
+                                       requireCancelled](const std::string& when) {
+        requireCancelled(*cancelled, when);
+        if (platform::ReadFile(documents + "/110111" + *cancelled + "01-procEventoNFe.xml") != *cancellationEvent)
+            throw std::runtime_error("The save folder does not keep the cancellation of " + *cancelled + " " + when);
+        if (!platform::FileExists(documents + "/" + *oldCancelled + "-procCancNFe.xml") ||
+            platform::ReadFile(documents + "/" + *oldCancelled + "-procCancNFe.xml") != *oldCancellation)
+            throw std::runtime_error("The save folder does not keep the older service's cancellation of " +
+                                     *oldCancelled + " " + when);
+        const std::string expected = "CANCELADA " + OldServiceProtocol(*oldCancelled) + " 05/03/2012 10:11:12";
+        const std::string row =
+            One(world_,
+                "SELECT STATUS || ' ' || PROTOCOLO || ' ' || RECIBO FROM NFE WHERE CHAVE = '" + *oldCancelled + "'");
+        if (row != expected)
+            throw std::runtime_error("The note " + *oldCancelled + " cancelled by the older service " + when +
+                                     " says \"" + row + "\", not \"" + expected + "\"");
+    };
     auto good = std::make_shared<std::vector<std::string>>();
     auto refused = std::make_shared<std::vector<RefusedFile>>();
     auto told = std::make_shared<std::vector<std::string>>();
@@ -320,8 +360,8 @@ void Walkthrough::PlanImports() {
         "import a folder of notes that another program wrote, with the cancelled one and files that are not the "
         "firm's notes",
         [] { return !User::OpenBox(); },
-        [this, emitter, folder, documents, notesOf, notesBefore, filesBefore, key, cancelled, good, refused, told,
-         watchProgress] {
+        [this, emitter, folder, documents, notesOf, notesBefore, filesBefore, key, cancelled, cancellationEvent,
+         oldCancelled, oldCancellation, good, refused, told, watchProgress] {
             *cancelled = *key;
             std::vector<std::string> others;
             for (const std::string& listed : Column(world_, notesOf))
@@ -347,6 +387,19 @@ void Walkthrough::PlanImports() {
                 platform::WriteFileWhole(file, bytes);
                 VerifyNote(world_, file);
             }
+            // The cancelled note's registered cancellation lies beside it, and only there: the import stores it.
+            const std::string event = documents + "/110111" + *cancelled + "01-procEventoNFe.xml";
+            *cancellationEvent = platform::ReadFile(event);
+            platform::WriteFileWhole(folder + "/cancelamento-" + *cancelled + ".xml", *cancellationEvent);
+            fs::remove(event);
+            // A note of the older layout, which the program before cancelled by the older service.
+            *oldCancelled =
+                stored(others[1]).find(R"(<infNFe versao="2.00")") != std::string::npos ? others[1] : others[0];
+            const std::string oldNote = stored(*oldCancelled);
+            if (oldNote.find(R"(<infNFe versao="2.00")") == std::string::npos)
+                throw std::runtime_error("The folder has no note of layout 2.00 to cancel by the older service.");
+            *oldCancellation = OldServiceCancellation(*oldCancelled, oldNote);
+            platform::WriteFileWhole(folder + "/" + *oldCancelled + "-can.xml", *oldCancellation);
 
             refused->clear();
             told->clear();
@@ -424,8 +477,7 @@ void Walkthrough::PlanImports() {
         "see the good notes back and stored, the cancelled one cancelled, the refused ones' rows kept, and every file "
         "as it was",
         [] { return !User::OpenBox(); },
-        [this, emitter, folder, documents, notesBefore, filesBefore, moved, cancelled, good, refused,
-         requireCancelled] {
+        [this, emitter, folder, documents, notesBefore, filesBefore, moved, good, refused, requireBothCancelled] {
             if (!*moved)
                 throw std::runtime_error("The folder's import showed no progress.");
             Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
@@ -436,7 +488,7 @@ void Walkthrough::PlanImports() {
             for (const std::string& note : *good)
                 if (!HoldsNote(documents + "/" + note + "-nfe.xml"))
                     throw std::runtime_error("The imported note " + note + " is not in the save folder.");
-            requireCancelled(*cancelled, "imported from the folder");
+            requireBothCancelled("imported from the folder");
             FileContents after = ContentsUnder(documents);
             for (const auto& [file, bytes] : ContentsUnder(folder))
                 after[file] = bytes;
@@ -457,18 +509,14 @@ void Walkthrough::PlanImports() {
     Add(
         "see every note kept, and the cancelled one still cancelled",
         [this, moved, barHidden, notesBefore] {
-            if (QMessageBox* box = User::OpenBox()) {
-                if (!box->text().startsWith("Erro:") || HoldsNote(box->text().section('\r', -1).toStdString()))
-                    throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
-                User::PressBox(*box, "OK");
-                return false;
-            }
+            if (QMessageBox* box = User::OpenBox())
+                throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
             return *moved && barHidden("P1") &&
                    User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
         },
-        [this, emitter, notesBefore, cancelled, requireCancelled] {
+        [this, emitter, notesBefore, requireBothCancelled] {
             Require(Differences(*notesBefore, RecordedNotes(world_, emitter)), "The second rebuild changed rows:");
-            requireCancelled(*cancelled, "rebuilt again");
+            requireBothCancelled("rebuilt again");
         },
         true);
 

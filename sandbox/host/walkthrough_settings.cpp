@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <fmt/format.h>
 
@@ -40,7 +42,7 @@ std::size_t Heard(Authority& authority) {
 
 } // namespace
 
-void Walkthrough::PlanSavedSettings(const QString& environment, const QString& page) {
+void Walkthrough::PlanSavedSettings(const QString& environment, const QString& page, const std::string& certificate) {
     const std::string saving = " to save " + environment.toStdString() + " and " + page.toStdString();
     Add(
         "open the firm's settings" + saving, [] { return !User::OpenBox(); },
@@ -49,9 +51,29 @@ void Walkthrough::PlanSavedSettings(const QString& environment, const QString& p
             User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
             User::Click(User::Need<QAbstractButton>("BtNota"));
         });
-    Add(
-        "keep the certificate chosen before" + saving, [] { return User::Find("TFormCertificados"); },
-        [] { User::Click(ButtonIn("TFormCertificados", "BtCancelar")); });
+    if (certificate.empty()) {
+        Add(
+            "keep the certificate chosen before" + saving, [] { return User::Find("TFormCertificados"); },
+            [] { User::Click(ButtonIn("TFormCertificados", "BtCancelar")); });
+    } else {
+        Add(
+            "choose the firm's other certificate" + saving, [] { return User::Find("TFormCertificados"); },
+            [this, certificate] {
+                auto& list = User::Need<QTreeWidget>("ListaCertificados");
+                QTreeWidgetItem* chosen = nullptr;
+                for (int at = 0; at < list.topLevelItemCount(); ++at)
+                    if (list.topLevelItem(at)->text(3).toStdString() == certificate)
+                        chosen = list.topLevelItem(at);
+                if (!chosen)
+                    throw std::runtime_error("The certificate choice does not offer the certificate " + certificate);
+                if (auto* problems = User::Need("TFormCertificados").findChild<QLabel*>("LProblemas");
+                    problems && problems->isVisible())
+                    throw std::runtime_error("The certificate choice warns: " + problems->text().toStdString());
+                list.setCurrentItem(chosen);
+                user_.Photograph(User::Need("TFormCertificados"), "Outro");
+                User::Click(ButtonIn("TFormCertificados", "BtOk"));
+            });
+    }
     Add(
         "read the certificate's serial number" + saving, [] { return BoxSays("Número de Série do certificado: "); },
         [] { User::PressBox(*User::OpenBox(), "OK"); }, true);
@@ -67,9 +89,11 @@ void Walkthrough::PlanSavedSettings(const QString& environment, const QString& p
             user_.Photograph(dialog, "WebService " + environment);
             User::Click(ButtonIn("TFormConfigNFe", "BtSalvar"));
         });
-    const std::string wanted = environment.toStdString() + " " + page.toStdString();
-    const auto saved = [this] {
-        return Setting(world_, "WEBSERVICE_AMBIENTE") + " " + Setting(world_, "DANFE_PAGINA");
+    const std::string wanted = environment.toStdString() + " " + page.toStdString() +
+                               (certificate.empty() ? std::string() : " " + certificate);
+    const auto saved = [this, certificate] {
+        return Setting(world_, "WEBSERVICE_AMBIENTE") + " " + Setting(world_, "DANFE_PAGINA") +
+               (certificate.empty() ? std::string() : " " + Setting(world_, "CERTIFICADO_SERIE"));
     };
     Add(
         "see the firm's row hold what was saved" + saving,
@@ -138,8 +162,9 @@ void Walkthrough::PlanProductionDay() {
                 throw std::runtime_error("The manifest " + manifestKey_ + " was not issued in production.");
         });
 
-    // The rest of the day is in homologation again, and the very next call goes there.
-    PlanSavedSettings("Teste", "Retrato");
+    // The rest of the day is in homologation again, and the very next call goes there; the firm signs from now on with
+    // its other certificate.
+    PlanSavedSettings("Teste", "Retrato", world_.SecondCertificate().SerialNumber());
     Add(
         "ask the authority's status", [] { return !User::OpenBox(); },
         [] { User::Click(User::Need<QAbstractButton>("BtStatusServico")); });
@@ -152,6 +177,40 @@ void Walkthrough::PlanProductionDay() {
             User::PressBox(*User::OpenBox(), "OK");
         },
         true);
+    PlanNote(kNormalEmitter.legalName, orders::kCargoToAracati);
+    Add(
+        "see the next note signed by the certificate that the settings saved", [] { return !User::OpenBox(); },
+        [this] {
+            const auto rows = SelectFrom(
+                world_.DatabaseLocation(),
+                fmt::format("SELECT N.CHAVE FROM NFE N JOIN PEDIDOS_MESTRE P ON P.NUMERO_NFE = N.NUMERO WHERE "
+                            "P.PEDIDO = {} AND N.EMITENTE = '{}'",
+                            orders::kCargoToAracati, kNormalEmitter.legalName));
+            const std::string key = rows.IsEmpty() ? std::string() : rows.RowAt(0).AsString(0);
+            const auto document = world_.TheAuthority().Document(key);
+            if (!document)
+                throw std::runtime_error("The authority has no note " + key + " of order " +
+                                         std::to_string(orders::kCargoToAracati));
+            const auto base64 = [](std::string text) {
+                std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == ' '; });
+                return text;
+            };
+            std::string pem = world_.SecondCertificate().CertificatePem();
+            pem = pem.substr(pem.find('\n') + 1);
+            pem = pem.substr(0, pem.find("-----END"));
+            const std::string& signedText = document->signedText;
+            const std::size_t from = signedText.find("<X509Certificate>");
+            const std::size_t to = signedText.find("</X509Certificate>");
+            if (from == std::string::npos || to == std::string::npos ||
+                base64(signedText.substr(from + 17, to - from - 17)) != base64(pem))
+                throw std::runtime_error("The note " + key + " is not signed by the certificate chosen and saved.");
+            // Its customer's kind of establishment is recorded at another desk, so that the later update of
+            // registrations asks for none but the one it is planned for.
+            ExecuteOn(world_.DatabaseLocation(),
+                      fmt::format("UPDATE CLIENTES SET TIPO_ESTABELECIMENTO = 'ATACADISTA' WHERE CODIGO = (SELECT "
+                                  "COD_CLIENTE FROM PEDIDOS_MESTRE WHERE PEDIDO = {})",
+                                  orders::kCargoToAracati));
+        });
 }
 
 } // namespace emissor::sandbox

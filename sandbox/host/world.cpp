@@ -75,6 +75,10 @@ World::World(const WorldOptions& options)
                          .certificateFile = file,
                          .certificatePassword = password,
                          .saveFolder = Path("documents")});
+        if (std::string_view(emitter.cnpj) == kNormalEmitter.cnpj) {
+            second_ = issuer_.IssueFirm(emitter.legalName, emitter.cnpj);
+            platform::WriteFileWhole(Path("Certificados/") + emitter.cnpj + "-2.pfx", second_.Pkcs12(password));
+        }
     }
     WriteHostLists(folder_, DatabaseLocation());
 

@@ -41,6 +41,10 @@ public:
     Authority& TheProductionAuthority() { return *production_; }
     const TaxpayerRegistry& TheRegistry() const { return *registry_; }
 
+    /// The normal firm's second certificate, in the same folder and under the same password as its first, which the
+    /// day moves to in the firm's settings.
+    const Identity& SecondCertificate() const { return second_; }
+
     /// Sends the desk's next connections through the host's web server, or straight to the database files.
     void UseHttpRoad(bool http) const;
     /// How many requests the host's web server has answered.
@@ -53,6 +57,7 @@ private:
     std::string databasePassword_;
     std::string schemas_;
     CertificateAuthority issuer_;
+    Identity second_;
     std::unique_ptr<Authority> authority_;
     std::unique_ptr<Authority> production_;
     std::unique_ptr<MailServer> mail_;

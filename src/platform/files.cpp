@@ -135,7 +135,8 @@ void WriteFileWhole(std::string_view path, std::string_view bytes) {
 }
 
 void AppendToFile(std::string_view path, std::string_view bytes) {
-    const Descriptor file(NativePath(path), O_WRONLY | O_CREAT | O_APPEND);
+    // A log kept beside the host is written where anyone may plant a link at its name, which must not lead it on.
+    const Descriptor file(NativePath(path), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     if (file.number < 0 || !WriteAll(file, bytes))
         Fail("gravar o arquivo", path);
 }

@@ -24,6 +24,7 @@ std::vector<std::string> ListFiles(std::string_view folder);
 std::string ReadFile(std::string_view path);
 /// Writes beside the target, flushes and renames: after a crash the file is the old one or the new one, never a part.
 void WriteFileWhole(std::string_view path, std::string_view bytes);
+/// Never through a symbolic link at the name: that fails as any other write.
 void AppendToFile(std::string_view path, std::string_view bytes);
 /// Replaces the target.
 void RenameFile(std::string_view from, std::string_view to);

@@ -21,6 +21,9 @@ platform::CertificatePtr PickCertificate(const platform::CertificateStore& store
                            .problems = contents.problems};
     for (const auto& certificate : contents.certificates)
         offer.certificates.push_back(certificate->Info());
+    // The files of other firms, which this password does not open, are not named to this one.
+    if (offer.certificates.empty() && !contents.locked.empty())
+        offer.problems.push_back("A senha informada não abre nenhum dos certificados.");
     const auto choice = chooser(offer);
     return choice ? contents.certificates.at(*choice) : nullptr;
 }
@@ -61,8 +64,9 @@ platform::CertificatePtr TCertificadosConf::FindCertificate() const {
     found_ = contents.WithSerial(numeroSerie_);
     if (!found_) {
         // A file that the password does not open hides its serial number, so it may well be the one that is sought.
-        contents.problems.insert(contents.problems.begin(), "Certificado Digital não encontrado!");
-        raise_(platform::Join(contents.problems, "\r\n"));
+        std::vector<std::string> problems = contents.AllProblems();
+        problems.insert(problems.begin(), "Certificado Digital não encontrado!");
+        raise_(platform::Join(problems, "\r\n"));
     }
     foundBy_ = wanted;
     return found_;

@@ -22,31 +22,35 @@ std::vector<std::string> EmitterComboEntries(const DataSet& emitters) {
 
 void StoreEmitterNFeSettings(TQorIBDatabase& database, const std::string& legalName,
                              const EmitterNFeSettings& settings) {
-    ExecuteTogether(database, {{"UPDATE EMITENTE_NFE SET\n"
-                                "CERTIFICADO_CAMINHO=:xCERTIFICADO_CAMINHO,\n"
-                                "CERTIFICADO_SENHA=:xCERTIFICADO_SENHA,\n"
-                                "DANFE_PAGINA=:xDANFE_PAGINA,\n"
-                                "FORMA_EMISSAO=:xFORMA_EMISSAO,\n"
-                                "LOGOMARCA=:xLOGOMARCA,\n"
-                                "SALVAR_RESPOSTA=:xSALVAR_RESPOSTA,\n"
-                                "CAMINHO_RESPOSTA=:xCAMINHO_RESPOSTA,\n"
-                                "WEBSERVICE_UF=:xWEBSERVICE_UF,\n"
-                                "WEBSERVICE_AMBIENTE=:xWEBSERVICE_AMBIENTE,\n"
-                                "VISUALIZAR_MSG=:xVISUALIZAR_MSG,\n"
-                                "CAT=:xCAT\n"
-                                "WHERE RAZAO =:xRAZAO",
-                                {{"xCERTIFICADO_CAMINHO", settings.certificatePath},
-                                 {"xCERTIFICADO_SENHA", settings.certificatePassword},
-                                 {"xDANFE_PAGINA", settings.danfePage},
-                                 {"xFORMA_EMISSAO", settings.emissionForm},
-                                 {"xLOGOMARCA", settings.logo},
-                                 {"xSALVAR_RESPOSTA", settings.saveAnswers},
-                                 {"xCAMINHO_RESPOSTA", settings.answersFolder},
-                                 {"xWEBSERVICE_UF", settings.webServiceState},
-                                 {"xWEBSERVICE_AMBIENTE", settings.environment},
-                                 {"xVISUALIZAR_MSG", settings.showMessages},
-                                 {"xCAT", settings.cat},
-                                 {"xRAZAO", legalName}}}});
+    Statement update{std::string("UPDATE EMITENTE_NFE SET\n") +
+                         (settings.certificateSerial ? "CERTIFICADO_SERIE=:xCERTIFICADO_SERIE,\n" : "") +
+                         "CERTIFICADO_CAMINHO=:xCERTIFICADO_CAMINHO,\n"
+                         "CERTIFICADO_SENHA=:xCERTIFICADO_SENHA,\n"
+                         "DANFE_PAGINA=:xDANFE_PAGINA,\n"
+                         "FORMA_EMISSAO=:xFORMA_EMISSAO,\n"
+                         "LOGOMARCA=:xLOGOMARCA,\n"
+                         "SALVAR_RESPOSTA=:xSALVAR_RESPOSTA,\n"
+                         "CAMINHO_RESPOSTA=:xCAMINHO_RESPOSTA,\n"
+                         "WEBSERVICE_UF=:xWEBSERVICE_UF,\n"
+                         "WEBSERVICE_AMBIENTE=:xWEBSERVICE_AMBIENTE,\n"
+                         "VISUALIZAR_MSG=:xVISUALIZAR_MSG,\n"
+                         "CAT=:xCAT\n"
+                         "WHERE RAZAO =:xRAZAO",
+                     {{"xCERTIFICADO_CAMINHO", settings.certificatePath},
+                      {"xCERTIFICADO_SENHA", settings.certificatePassword},
+                      {"xDANFE_PAGINA", settings.danfePage},
+                      {"xFORMA_EMISSAO", settings.emissionForm},
+                      {"xLOGOMARCA", settings.logo},
+                      {"xSALVAR_RESPOSTA", settings.saveAnswers},
+                      {"xCAMINHO_RESPOSTA", settings.answersFolder},
+                      {"xWEBSERVICE_UF", settings.webServiceState},
+                      {"xWEBSERVICE_AMBIENTE", settings.environment},
+                      {"xVISUALIZAR_MSG", settings.showMessages},
+                      {"xCAT", settings.cat},
+                      {"xRAZAO", legalName}}};
+    if (settings.certificateSerial)
+        update.parameters.insert(update.parameters.begin(), {"xCERTIFICADO_SERIE", *settings.certificateSerial});
+    ExecuteTogether(database, {update});
 }
 
 std::string EmitterCNPJ(const TQorIBDatabase& database, const std::string& legalName) {

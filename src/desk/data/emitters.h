@@ -29,6 +29,8 @@ struct EmitterNFeSettings {
     std::string environment;         ///< WEBSERVICE_AMBIENTE
     std::string showMessages;        ///< VISUALIZAR_MSG: "SIM" or "NÃO"
     std::string cat;                 ///< CAT: "SIM" or "NÃO"
+    /// CERTIFICADO_SERIE, when a certificate was chosen; otherwise the row keeps its own.
+    std::optional<std::string> certificateSerial;
 };
 
 /// Writes the settings into the firm's row, and nothing else of it: neither its proxy nor its note numbers. A firm

@@ -120,9 +120,10 @@ void ShowAddressedNFe(const NFeDesk& desk, const std::string& legalName) {
     };
     dialog.exec();
 
-    const std::string asked = component.WebServices.ConsNFeDest.ultNSU;
-    if (HasDigit(asked))
-        StoreLastNSU(desk.database, legalName, asked);
+    // The desk's one component keeps the last query of any firm: only one for this firm tells this firm's NSU.
+    const sefaz::TNFeConsNFeDest& query = component.WebServices.ConsNFeDest;
+    if (HasDigit(query.ultNSU) && !DigitsOnly(cnpj).empty() && DigitsOnly(query.CNPJ) == DigitsOnly(cnpj))
+        StoreLastNSU(desk.database, legalName, query.ultNSU);
 }
 
 } // namespace emissor::desk

@@ -1,6 +1,7 @@
 #include "desk/operations/cancel_nfe.h"
 
 #include "desk/data/nfe_record.h"
+#include "desk/rules/event_texts.h"
 #include "desk/rules/text.h"
 #include "desk/ui/messages.h"
 
@@ -9,9 +10,15 @@
 namespace emissor::desk {
 namespace {
 
+/// A justification that the layout refuses is told in the clerk's words, before anything is sent.
 bool AskJustification(const NFeDesk& desk, std::string& justification) {
-    return ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification,
-                       ui::kJustificationLength);
+    if (!ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification, ui::kJustificationLength))
+        return false;
+    if (const std::string refusal = CancellationJustificationRefusal(justification); !refusal.empty()) {
+        ui::ShowError(desk.parent, refusal);
+        return false;
+    }
+    return true;
 }
 
 /// The loaded note is the one being cancelled.

@@ -64,15 +64,27 @@ void EditEmitterNFeSettings(const EmitterSettingsParameters& parameters) {
     parameters.component.SetDANFE(&parameters.printer);
 
     sefaz::TCertificadosConf& certificates = parameters.component.Configuracoes.Certificados;
-    certificates.OnChooseCertificate = ui::CertificateChooserFor(parameters.parent);
-    ui::ShowInformation(parameters.parent, "Número de Série do certificado: " + certificates.ChooseCertificate());
+    const sefaz::CertificateChooser chooser = ui::CertificateChooserFor(parameters.parent);
+    bool chosen = false;
+    certificates.OnChooseCertificate = [&](const sefaz::CertificateOffer& offer) {
+        const auto choice = chooser(offer);
+        chosen = choice.has_value();
+        return choice;
+    };
+    const std::string serial = certificates.ChooseCertificate();
+    certificates.OnChooseCertificate = chooser;
+    ui::ShowInformation(parameters.parent, "Número de Série do certificado: " + serial);
 
     const DataSet emitter = QueryEmitter(parameters.database, parameters.legalName());
     ui::TFormConfigNFe dialog(parameters.parent);
     Fill(dialog, emitter.Current());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    StoreEmitterNFeSettings(parameters.database, parameters.legalName(), SettingsOf(dialog));
+    EmitterNFeSettings settings = SettingsOf(dialog);
+    // Every later operation configures its component from the row: a choice kept only here would be lost to it.
+    if (chosen)
+        settings.certificateSerial = serial;
+    StoreEmitterNFeSettings(parameters.database, parameters.legalName(), settings);
 }
 
 } // namespace emissor::desk

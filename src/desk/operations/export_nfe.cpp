@@ -99,7 +99,8 @@ void SendArchiveMail(const std::string& month, const std::string& address, const
                                      .password = account.password,
                                      .from = account.senderAddress,
                                      .to = platform::ToLower(platform::Trim(address)),
-                                     .subject = "Nf-e " + month,
+                                     // As the archive's name, without the blanks typed around the month.
+                                     .subject = "Nf-e " + platform::Trim(month),
                                      .message = std::vector<std::string>{"Segue anexo NF-e(XML)."},
                                      .attachments = {archive},
                                      .fromName = account.senderName,

@@ -6,6 +6,7 @@
 #include "desk/data/nfe_record.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
+#include "desk/operations/note_cancellations.h"
 #include "desk/operations/print_event.h"
 #include "desk/rules/nfe_status.h"
 #include "desk/rules/text.h"
@@ -16,6 +17,7 @@
 #include "platform/text.h"
 #include "sefaz/exceptions.h"
 #include "sefaz/nfe/configuration.h"
+#include "sefaz/nfe/services/download.h"
 #include "sefaz/storage/stored_document.h"
 
 #include <QCoreApplication>
@@ -35,8 +37,9 @@ void LinkPrinter(const NFeRebuild& rebuild) {
     rebuild.component.SetDANFE(&rebuild.printer);
 }
 
+/// The download's request and answer lie beside the notes under names of the same ending, and hold no note.
 bool IsNoteFile(const std::string& name) {
-    return platform::ToLower(name).ends_with("-nfe.xml");
+    return platform::ToLower(name).ends_with("-nfe.xml") && !sefaz::IsDownloadExchangeFile(name);
 }
 
 std::vector<std::string> NoteFilesIn(const std::string& folder) {
@@ -85,41 +88,24 @@ private:
     std::set<std::string> names_;
 };
 
-/// The registration of the note's cancellation in the save folder, where the event service stores it.
-std::optional<RegisteredCancellation> StoredCancellation(const sefaz::TNFeComponent& component, const std::string& key,
-                                                         const SavedNames& saved) {
-    std::string file;
-    for (const std::string& candidate : StoredEventFiles(component, key, "110111 NS:1"))
-        if (saved.Holds(candidate) && platform::FileExists(candidate)) {
-            file = candidate;
-            break;
-        }
-    if (file.empty())
-        return std::nullopt;
-    const core::XmlGroup stored(sefaz::ReadStoredText(file));
-    for (const core::XmlGroup& answer : stored.FindAll("retEvento")) {
-        const int status = answer.ReadInteger("cStat");
-        const std::string protocol = answer.ReadText("nProt");
-        if (answer.ReadText("tpEvento") != "110111" || DigitsOnly(answer.ReadText("chNFe")) != key ||
-            (status != 135 && status != 155) || protocol.empty())
-            continue;
-        RegisteredCancellation cancellation{.reason = answer.ReadText("xMotivo"), .protocol = protocol};
-        try {
-            cancellation.registered = answer.ReadDateTime("dhRegEvento");
-        } catch (const core::EConvertError&) {
-            // The registration stands even when its time cannot be read.
-        }
-        return cancellation;
-    }
-    return std::nullopt;
-}
-
 /// Records the component's first note in place of the row of the same key. A note whose cancellation is registered
-/// stays cancelled, whatever its own file or the authority's word on it says.
-void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items, const SavedNames& saved) {
+/// stays cancelled, whatever its own file or the authority's word on it says: the one that came beside it, which is
+/// then stored beside it in the save folder too, or else the one stored there already.
+void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items, const SavedNames& saved,
+            const CancellationFile* besideIt = nullptr) {
     if (confirm)
         rebuild.component.QuerySituation();
     const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
+    const std::string key = DigitsOnly(nfe.infNFe.ID);
+    // A cancellation in the other environment is another registration than the note's.
+    std::optional<CancellationFile> cancellation;
+    if (besideIt && besideIt->key == key && besideIt->environment == nfe.Ide.tpAmb) {
+        StoreCancellation(rebuild.component, *besideIt);
+        cancellation = *besideIt;
+    } else {
+        cancellation = StoredCancellation(rebuild.component, key, nfe.Ide.tpAmb,
+                                          [&saved](const std::string& path) { return saved.Holds(path); });
+    }
     RecordIssuedNFe(rebuild.database, nfe,
                     {.legalName = rebuild.legalName,
                      .messageSuffix = confirm ? kFromAuthority : kFromFile,
@@ -129,7 +115,7 @@ void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items, c
                              items.SetMaximum(total);
                              items.SetValue(done);
                          },
-                     .cancellation = StoredCancellation(rebuild.component, DigitsOnly(nfe.infNFe.ID), saved)});
+                     .cancellation = cancellation ? std::optional(cancellation->registration) : std::nullopt});
 }
 
 /// Where the desk looks for the note from now on, with the signed text as it came; a proof that is stored there is
@@ -179,7 +165,7 @@ void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
 /// One file in place of the row of its key, once it proved to be the firm's note as the authority knows it; a failure
 /// is named and leaves the row as it was.
 void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm, const std::string& firm,
-                   const SavedNames& saved) {
+                   const SavedNames& saved, const std::map<std::string, CancellationFile>& cancellations = {}) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     try {
         LoadNoteFile(rebuild.component, file);
@@ -189,7 +175,8 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
                                                    note.Key(), note.NFe.Emit.CNPJCPF));
         CheckRecordable(note);
         StoreInSaveFolder(rebuild, note, file);
-        Record(rebuild, confirm, itemsDone, saved);
+        const auto besideIt = cancellations.find(note.Key());
+        Record(rebuild, confirm, itemsDone, saved, besideIt == cancellations.end() ? nullptr : &besideIt->second);
     } catch (const std::exception& error) {
         TellFailure(rebuild, error, file);
     }
@@ -245,8 +232,10 @@ void ImportNFeFolder(const NFeRebuild& rebuild, const std::string& folder) {
     LinkPrinter(rebuild);
     const std::string firm = FirmCNPJ(rebuild);
     const SavedNames saved(rebuild.component);
+    // The notes' registered cancellations may lie beside them, as another program kept them.
+    const auto cancellations = CancellationsIn(folder, [](const std::string& name) { return !IsNoteFile(name); });
     for (const std::string& file : files)
-        ImportOneFile(rebuild, file, false, firm, saved);
+        ImportOneFile(rebuild, file, false, firm, saved, cancellations);
     // Once at the end: run after each file, the list would cost more with every note already recorded.
     rebuild.requery();
 }

@@ -1,8 +1,10 @@
 #include "desk/ui/form_carta_correcao.h"
 
+#include "desk/rules/event_texts.h"
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/event_text.h"
+#include "desk/ui/messages.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -58,6 +60,12 @@ TFormCartaCorrecao::TFormCartaCorrecao(QWidget* parent)
 
 std::string TFormCartaCorrecao::Correction() const {
     return MCorrecao->toPlainText().toStdString();
+}
+
+void TFormCartaCorrecao::accept() {
+    if (const std::string refusal = CorrectionTextRefusal(Correction()); !refusal.empty())
+        return ShowError(this, refusal);
+    QDialog::accept();
 }
 
 void TFormCartaCorrecao::MCorrecaoChange() {

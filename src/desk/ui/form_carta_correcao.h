@@ -27,6 +27,10 @@ public:
     /// The correction as it is sent, with its line breaks.
     std::string Correction() const;
 
+    /// "Enviar" closes the dialog only with a text that the layout admits; otherwise the clerk is told why, and the
+    /// text stays to be mended.
+    void accept() override;
+
 private:
     void MCorrecaoChange();
 };

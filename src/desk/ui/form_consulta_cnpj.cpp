@@ -272,6 +272,10 @@ void TFormConsultaCNPJ::RefreshCaptcha() {
 }
 
 void TFormConsultaCNPJ::BtBuscarClick() {
+    // A refused lookup raises before its result is shown: the fields must not keep the previous taxpayer's data, which
+    // "Gravar" would then write under the number typed now.
+    dados_.Clear();
+    ShowResult();
     if (IsCNPJ())
         LookupCNPJ(CNPJ1, TextOf(ECNPJ), TextOf(ECaptcha), dados_, RRemoverEspacosDuplos->isChecked(), this);
     else

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -165,6 +166,9 @@ void TFormNFe::Connect() {
     anyKey_ = {CTransportador, CTransportador->lineEdit(), CVeiculo, CVeiculo->lineEdit()};
     for (QObject* watched : digitsOnly_)
         watched->installEventFilter(this);
+    // What is pasted into the number is held to the same digits as what is typed, and to the layout's nine.
+    ENumero->setMaxLength(9);
+    ENumero->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), ENumero));
     for (QObject* watched : anyKey_)
         watched->installEventFilter(this);
 
@@ -260,7 +264,8 @@ bool TFormNFe::eventFilter(QObject* watched, QEvent* event) {
     }
     const QString typed = key.text();
     const bool digitsOnly = std::ranges::find(digitsOnly_, watched) != digitsOnly_.end();
-    if (!digitsOnly || typed.isEmpty() || !typed[0].isPrint() || typed[0].isDigit())
+    // The digits 0 to 9 only: a digit of another script would be dropped from the number without a word.
+    if (!digitsOnly || typed.isEmpty() || !typed[0].isPrint() || (typed[0] >= u'0' && typed[0] <= u'9'))
         return QDialog::eventFilter(watched, event);
     QApplication::beep();
     return true;

@@ -24,6 +24,11 @@ void AllowOldCiphers() {
     [[maybe_unused]] static const OSSL_PROVIDER* const legacy = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
 }
 
+/// The file is sound, but the password is not its own.
+struct EWrongPassword : ECertificateError {
+    using ECertificateError::ECertificateError;
+};
+
 CertificatePtr ReadPkcs12(const std::string& path, const std::string& password) {
     AllowOldCiphers();
     const std::string bytes = ReadFile(path);
@@ -36,9 +41,10 @@ CertificatePtr ReadPkcs12(const std::string& path, const std::string& password) 
     const bool opened = file && PKCS12_parse(file.get(), password.c_str(), &key, &certificate, &others) == 1;
     const bool wrongPassword = ERR_GET_REASON(ERR_peek_last_error()) == PKCS12_R_MAC_VERIFY_FAILURE;
     const std::string reasons = TakeOpenSslErrors();
+    if (!opened && wrongPassword)
+        throw EWrongPassword(path);
     if (!opened)
-        throw ECertificateError(wrongPassword ? fmt::format("A senha informada não abre o arquivo {}.", path)
-                                              : fmt::format("O arquivo {} não pôde ser lido: {}", path, reasons));
+        throw ECertificateError(fmt::format("O arquivo {} não pôde ser lido: {}", path, reasons));
 
     CertificateParts parts;
     parts.openKey = [shared = SharedKey(key, EVP_PKEY_free)] { return shared; };
@@ -65,11 +71,20 @@ CertificatePtr StoreContents::WithSerial(std::string_view serialNumber) const {
     return nullptr;
 }
 
+std::vector<std::string> StoreContents::AllProblems() const {
+    std::vector<std::string> all = problems;
+    for (const std::string& file : locked)
+        all.push_back(fmt::format("A senha informada não abre o arquivo {}.", file));
+    return all;
+}
+
 StoreContents ReadStore(const CertificateStore& store, const std::string& secret) {
     StoreContents contents;
     const auto attempt = [&](const auto& read) {
         try {
             read();
+        } catch (const EWrongPassword& locked) {
+            contents.locked.emplace_back(locked.what());
         } catch (const std::runtime_error& error) {
             contents.problems.emplace_back(error.what());
         }

@@ -20,6 +20,9 @@ struct StoredKind {
 inline const StoredKind kStoredNFeEvent{"evento", "procEventoNFe", "retEvento"};
 inline const StoredKind kStoredVoiding{"inutNFe", "ProcInutNFe", "retInutNFe"};
 inline const StoredKind kStoredDpec{"envDPEC", "procDPEC", "retDPEC", "nRegDPEC"};
+/// A cancellation by the service that came before the events, with its answer; and that answer kept alone.
+inline const StoredKind kStoredCancellation{"cancNFe", "procCancNFe", "retCancNFe"};
+inline const StoredKind kStoredCancellationAnswer{"retCancNFe", "procCancNFe", "retCancNFe"};
 
 /// Views into the text that was split.
 struct StoredDocument {

@@ -84,6 +84,36 @@ TEST_F(AddressedNFe, TheNextDialogProposesTheNsuThatTheLastOneStored) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(AddressedNFe, AnotherFirmsDialogNeverTakesTheNsuOfTheFirmQueriedBefore) {
+    SupplierNote();
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set ultnsu = '5' where razao starting 'SERIDO'");
+    const auto seridoNsu = [this] {
+        return Committed("select coalesce(ultnsu, '-') from emitente_nfe where razao starting 'SERIDO'");
+    };
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        dialog.ENSU->setText("17");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
+    ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
+    ASSERT_EQ(LastNsu(), "17");
+
+    // The other firm's dialog, opened and closed without a query, proposes and keeps its own.
+    QString proposed;
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+        proposed = dialog.ENSU->text();
+        dialog.BtFechar->click();
+    });
+    ShowAddressedNFe(Desk(), sandbox::kSimplesEmitter.legalName);
+    EXPECT_EQ(proposed, "5");
+    EXPECT_EQ(seridoNsu(), "5");
+    EXPECT_EQ(LastNsu(), "17");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(AddressedNFe, ADownloadAnsweredForAnotherNoteIsNotToldAsAvailable) {
     const std::string key = SupplierNote();
     authority.Inject(sandbox::Service::Download, {sandbox::Fault::Foreign});

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -83,6 +84,52 @@ TEST_F(EmitterSettings, SavesTheDialogButKeepsTheProxyAndANumberRaisedMeanwhile)
     EXPECT_EQ(Column("webservice_ambiente || webservice_uf || cat || salvar_resposta"), "ProducaoCENÃONÃO");
     EXPECT_EQ(Column("caminho_resposta"), "C:\\KVT\\Respostas");
     EXPECT_EQ(Column("certificado_senha"), kPassword);
+}
+
+TEST_F(EmitterSettings, TheChosenCertificateIsSavedInTheRowAndAnotherFirmsLockedFileIsNotNamed) {
+    // The firm's second certificate, and the other firm's file under a password of its own.
+    const sandbox::Identity second = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj);
+    platform::WriteFileWhole(folder.Path(std::string(sandbox::kNormalEmitter.cnpj) + "-2.pfx"),
+                             second.Pkcs12(kPassword));
+    const std::string otherFile = std::string(sandbox::kSimplesEmitter.cnpj) + ".pfx";
+    platform::WriteFileWhole(folder.Path(otherFile), serido.Pkcs12("a senha da outra firma"));
+    deskComponent.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
+    std::vector<std::string> listed;
+    script.Then([&](QWidget& window) {
+        auto& list = dynamic_cast<ui::TFormCertificados&>(window);
+        for (int row = 0; row < list.ListaCertificados->topLevelItemCount(); ++row)
+            listed.push_back(list.ListaCertificados->topLevelItem(row)->text(3).toStdString());
+        EXPECT_FALSE(list.LProblemas->isVisibleTo(&list)) << list.LProblemas->text().toStdString();
+        EXPECT_THAT(list.LProblemas->text().toStdString(), testing::Not(HasSubstr(otherFile)));
+        const auto rows =
+            list.ListaCertificados->findItems(QString::fromStdString(second.SerialNumber()), Qt::MatchExactly, 3);
+        ASSERT_EQ(rows.size(), 1);
+        list.ListaCertificados->setCurrentItem(rows.front());
+        list.BtOk->click();
+    });
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtSalvar->click(); });
+    Edit();
+    EXPECT_THAT(listed, testing::IsSupersetOf({atlantico.SerialNumber(), second.SerialNumber()}));
+    EXPECT_THAT(listed, testing::Not(testing::Contains(serido.SerialNumber())));
+    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: " + second.SerialNumber()));
+    EXPECT_EQ(Column("certificado_serie"), second.SerialNumber());
+
+    // Cancelling the next choice keeps it, and so does the row when the settings are saved.
+    script.Then([](QWidget& window) { window.close(); });
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtSalvar->click(); });
+    Edit();
+    EXPECT_EQ(script.told.back(), "Número de Série do certificado: " + second.SerialNumber());
+    EXPECT_EQ(Column("certificado_serie"), second.SerialNumber());
+
+    // A choice whose settings are closed without saving writes nothing.
+    PickCertificate(atlantico.SerialNumber());
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtFechar->click(); });
+    Edit();
+    EXPECT_EQ(Column("certificado_serie"), second.SerialNumber());
+    EXPECT_THAT(script.unexpected, testing::IsEmpty());
 }
 
 TEST_F(EmitterSettings, UnknownWordsLeaveListsUnselectedAndFecharWritesNothing) {

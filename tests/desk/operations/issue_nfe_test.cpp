@@ -238,8 +238,10 @@ TEST_F(IssueNFeTest, TheDialogProposesTheOrdersNoteAndFitsASmallScreen) {
                         "OBS:ICMS DESTACADO PARA FINS DE CREDITO DO ADQUIRENTE",
                         "Srs.Clientes: Solicitem os .XML das suas NF-e, através do e-mail nfe@atlantico.example"));
 
-        // The number takes digits only; a letter is dropped. Amounts are typed as on a till.
-        Type(form.ENumero, "x");
+        // The number takes the digits 0 to 9 only, typed or pasted; a letter or another script's digit is dropped.
+        // Amounts are typed as on a till.
+        Type(form.ENumero, QString("x") + QChar(0x0663) + QChar(0xFF17));
+        form.ENumero->insert(QString(QChar(0x0663)) + "1");
         Type(form.EDesconto, "1x05");
         EXPECT_EQ(form.EDesconto->text().toStdString(), "1,05");
         QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);

@@ -263,7 +263,7 @@ TEST_F(MailAndExport, AMonthThatIsBlankOrLeadsOutOfTheFolderIsRefused) {
 
 TEST_F(MailAndExport, TheMailedArchiveCarriesOnlyItsOwnArchive) {
     Issue(sandbox::orders::kInStateCompany);
-    for (const char* month : {"junho", "julho"}) {
+    for (const char* month : {"junho", "  julho "}) {
         Type(month);
         Type("Contador@Escritorio.Example");
         script.Press("OK");

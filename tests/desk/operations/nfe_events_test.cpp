@@ -207,14 +207,26 @@ TEST_F(NFeEvents, ANoteThatCannotBeCorrectedIsToldAndNothingIsSent) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
-TEST_F(NFeEvents, ACorrectionOfFourteenLettersFailsTheValidationAndTheNextOneIsNumberedOnFromTheAuthority) {
+TEST_F(NFeEvents, ACorrectionOfFourteenLettersIsToldInTheDialogThatKeepsItAndTheNextOneIsNumberedOnFromTheAuthority) {
     const std::string key = Issue(orders::kInStateCompany);
     Notes();
     script.Press("Sim");
     WriteCorrection("PESO ERRADO 12");
-    EXPECT_THAT(test::Raised<std::exception>([&] { SendCorrectionLetter(Desk(), notes); }), HasSubstr("xCorrecao"));
+    script.Press("OK");
+    // The dialog stays with what was typed, to be mended or closed.
+    std::string kept;
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        kept = dialog.Correction();
+        dialog.BtFechar->click();
+    });
+    SendCorrectionLetter(Desk(), notes);
+    EXPECT_THAT(script.told, testing::Contains("O texto da correção deve ter de 15 a 1000 caracteres; o texto "
+                                               "digitado tem 14."));
+    EXPECT_EQ(kept, "PESO ERRADO 12");
     EXPECT_EQ(counter, "Mínimo 15 - Restam: 986");
     EXPECT_THAT(Events(key), IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
 
     Correct(key);
     script.Press("Sim");

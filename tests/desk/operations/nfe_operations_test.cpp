@@ -133,10 +133,16 @@ TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
 
     script.Press("Não");
     CancelSelectedNFe(Desk(), notes);
-    // Fourteen letters are too few for the authority's schema; nothing leaves the desk.
-    script.Press("Sim");
-    Type("CLIENTE DESIST");
-    EXPECT_THAT(test::Raised([&] { CancelSelectedNFe(Desk(), notes); }), HasSubstr("xJust"));
+    // Fourteen letters, or only blanks, are too few for the authority's layout: the clerk is told so in Portuguese,
+    // and nothing leaves the desk.
+    const std::size_t requests = authority.Requests().size();
+    for (const char* justification : {"CLIENTE DESIST", "   "}) {
+        script.Press("Sim");
+        Type(justification);
+        script.Press("OK");
+        CancelSelectedNFe(Desk(), notes);
+    }
+    EXPECT_EQ(authority.Requests().size(), requests);
     // The authority's refusal is shown as it came.
     authority.Inject(Service::Event,
                      {.kind = Fault::Verdict, .cStat = 573, .xMotivo = "Rejeicao: Duplicidade de evento"});
@@ -144,9 +150,14 @@ TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     Type(kJustification);
     script.Press("OK");
     CancelSelectedNFe(Desk(), notes);
-    EXPECT_THAT(Told(), ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
-                                    "WebServices Cancelamento/Justificativa", "Deseja realmente cancelar essa NFe?",
-                                    "WebServices Cancelamento/Justificativa", HasSubstr("Duplicidade de evento")));
+    EXPECT_THAT(Told(),
+                ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
+                            "WebServices Cancelamento/Justificativa",
+                            "A justificativa do cancelamento da NF-e deve ter de 15 a 255 caracteres; o texto "
+                            "digitado tem 14.",
+                            "Deseja realmente cancelar essa NFe?", "WebServices Cancelamento/Justificativa",
+                            "Informe a justificativa do cancelamento da NF-e.", "Deseja realmente cancelar essa NFe?",
+                            "WebServices Cancelamento/Justificativa", HasSubstr("Duplicidade de evento")));
 
     EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
     EXPECT_EQ(Status(key), "AUTORIZADA");

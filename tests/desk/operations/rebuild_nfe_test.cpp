@@ -21,6 +21,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+constexpr const char* kDownloadAnswer =
+    R"(<?xml version="1.0" encoding="UTF-8"?><retDownloadNFe versao="1.00" xmlns="http://www.portalfiscal.inf.br/nfe">)"
+    R"(<tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>139</cStat><xMotivo>Pedido de Download processado</xMotivo>)"
+    R"(</retDownloadNFe>)";
+
 class RebuildNFe : public DeskTest {
 protected:
     RebuildNFe() {
@@ -112,6 +117,10 @@ TEST_F(RebuildNFe, AllBringsBackTheRangesRowsFromTheirFilesEvenLateOnTheLastDay)
     sandbox::ExecuteOn(host.file, "update emitente_nfe set cnpj = '" + cnpj.substr(0, 8) + "/" + cnpj.substr(8, 4) +
                                       "-" + cnpj.substr(12) + "' where cnpj = '" + cnpj + "'");
 
+    // The download's own request and answer lie beside the notes, under names of the same ending.
+    for (const char* exchange : {"20150609143100-ped-down-nfe.xml", "20150609143101-down-nfe.xml"})
+        platform::WriteFileWhole(saveFolder + exchange, kDownloadAnswer);
+
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);
     EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
@@ -165,6 +174,8 @@ TEST_F(RebuildNFe, AFolderOfOtherProgramsNotesIsReadWithoutAQuestionAndLeftAsItW
                                         "\r\n"},
         {folder + "quebrada-nfe.xml", "<?xml version=\"1.0\"?><nfeProc><NFe><infNFe Id=\"NFe1\">"},
         {folder + "leia-me.txt", "not a note"},
+        {folder + "20150609143100-ped-down-nfe.xml", kDownloadAnswer},
+        {folder + "20150609143101-DOWN-NFE.XML", kDownloadAnswer},
     };
     core::TNFe second = test::SampleNote({.number = 52, .issued = today});
     second.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
@@ -316,6 +327,92 @@ TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
 
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_EQ(Committed(rows), expected);
+}
+
+/// The event service's file of a note's cancellation, answered with that status in that environment.
+std::string CancellationEvent(const std::string& key, int status, int environment = 2) {
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{0}">)"
+                       R"(<evento versao="1.00"><infEvento Id="ID110111{1}01"><cOrgao>24</cOrgao><tpAmb>{3}</tpAmb>)"
+                       R"(<chNFe>{1}</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>)"
+                       R"(<retEvento versao="1.00"><infEvento><tpAmb>{3}</tpAmb><cStat>{2}</cStat>)"
+                       R"(<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>{1}</chNFe>)"
+                       R"(<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>)"
+                       R"(<dhRegEvento>2015-06-09T16:05:07-03:00</dhRegEvento><nProt>1351{4}</nProt>)"
+                       R"(</infEvento></retEvento></procEventoNFe>)",
+                       core::kNFeNamespace, key, status, environment, key.substr(30, 11));
+}
+
+/// The answer of the cancellation service that came before the events, alone or with its request.
+std::string OldServiceCancellation(const std::string& key, int status, bool withRequest) {
+    const std::string answer =
+        fmt::format(R"(<retCancNFe versao="2.00" xmlns="{0}"><infCanc><tpAmb>2</tpAmb><verAplic>RN_2.00</verAplic>)"
+                    R"(<cStat>{2}</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>24</cUF>)"
+                    R"(<chNFe>{1}</chNFe><dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>2241{3}</nProt>)"
+                    R"(</infCanc></retCancNFe>)",
+                    core::kNFeNamespace, key, status, key.substr(30, 11));
+    if (!withRequest)
+        return R"(<?xml version="1.0" encoding="UTF-8"?>)" + answer;
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{0}">)"
+                       R"(<cancNFe versao="2.00"><infCanc Id="ID{1}"><tpAmb>2</tpAmb><xServ>CANCELAR</xServ>)"
+                       R"(<chNFe>{1}</chNFe><nProt>1351{2}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
+                       R"(</infCanc></cancNFe>{3}</procCancNFe>)",
+                       core::kNFeNamespace, key, key.substr(30, 11), answer);
+}
+
+TEST_F(RebuildNFe, AFolderBringsTheCancellationsBesideItsNotesOfTheirEnvironmentIntoTheSaveFolder) {
+    const std::string folder = host.folder.Path("de-outro-programa/");
+    platform::CreateFolders(folder);
+    std::map<int, std::string> keys;
+    for (const int number : {83, 84, 85, 86, 87}) {
+        core::TNFe nfe = test::SampleNote({.layout = number == 83 ? 3.10 : 2.00, .number = number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        keys[number] = nfe.infNFe.ID.substr(3);
+        platform::WriteFileWhole(folder + keys[number] + "-nfe.xml", Authorised(signedNote, keys[number]));
+    }
+    const struct {
+        int number;
+        std::string name;
+        std::string bytes;
+        std::string stored; ///< where the save folder keeps it, when it is the note's
+    } cancellations[] = {
+        {83, "cancelamento-83.xml", CancellationEvent(keys[83], 135), "110111" + keys[83] + "01-procEventoNFe.xml"},
+        {84, keys[84] + "-can.xml", OldServiceCancellation(keys[84], 101, true), keys[84] + "-procCancNFe.xml"},
+        {85, "resposta-85.xml", OldServiceCancellation(keys[85], 101, false), keys[85] + "-retCancNFe.xml"},
+        // Registered in production, for a note of homologation; refused by the authority.
+        {86, "producao-86.xml", CancellationEvent(keys[86], 135, 1), ""},
+        {87, "recusado-87.xml", OldServiceCancellation(keys[87], 220, true), ""},
+    };
+    for (const auto& cancellation : cancellations)
+        platform::WriteFileWhole(folder + cancellation.name, cancellation.bytes);
+    const std::string rows = "select list(numero || ':' || status || ':' || protocolo, ' ') from "
+                             "(select * from nfe order by numero)";
+    const std::string expected = fmt::format("83:CANCELADA:1351{} 84:CANCELADA:2241{} 85:CANCELADA:2241{} "
+                                             "86:AUTORIZADA:1351{} 87:AUTORIZADA:1351{}",
+                                             keys[83].substr(30, 11), keys[84].substr(30, 11), keys[85].substr(30, 11),
+                                             keys[86].substr(30, 11), keys[87].substr(30, 11));
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_EQ(Committed(rows), expected);
+    EXPECT_EQ(Committed("select recibo from nfe where numero = 84"), "05/03/2012 10:11:12");
+    for (const auto& cancellation : cancellations) {
+        SCOPED_TRACE(cancellation.name);
+        if (cancellation.stored.empty())
+            continue;
+        EXPECT_EQ(platform::ReadFile(saveFolder + cancellation.stored), cancellation.bytes);
+    }
+    EXPECT_EQ(platform::ListFiles(saveFolder).size(), 5u + 3u);
+
+    // "Todos" and "Arquivo XML" read them back from the save folder.
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_EQ(Committed(rows), expected);
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), saveFolder + keys[85] + "-nfe.xml", false);
+    EXPECT_THAT(script.told,
+                ElementsAre("Deseja consultar diretamente na Receita?", "Deseja consultar diretamente na Receita?"));
     EXPECT_EQ(Committed(rows), expected);
 }
 

@@ -128,6 +128,22 @@ TEST_F(TaxpayerLookup, RefusesAnEmptyCaptchaAWrongOneAndAFormattedCNPJ) {
     EXPECT_EQ(Shown(dialog->ERazaoSocial), "");
 }
 
+TEST_F(TaxpayerLookup, ARefusedLookupLeavesNoEarlierCompanyToRecordUnderTheNewNumber) {
+    LookUp("27518394000120");
+    ASSERT_EQ(Shown(dialog->ETipo), "MATRIZ");
+    sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = null where codigo = 103");
+    dialog->ECNPJ->setText("19384627000111");
+    dialog->ECaptcha->setText("WRONG");
+    dialog->BtBuscar->click();
+    EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("não correspondem à imagem")));
+    for (QLineEdit* shown : {dialog->ETipo, dialog->ERazaoSocial, dialog->EEndereco, dialog->ECidade, dialog->ECNAE1})
+        EXPECT_EQ(Shown(shown), "") << shown->objectName().toStdString();
+    EXPECT_EQ(dialog->ECNAE2->toPlainText().toStdString(), "");
+    dialog->BtGravar->click();
+    EXPECT_THAT(host.Committed("select coalesce(tipo_estabelecimento, '') from clientes where codigo = 103"),
+                testing::Not(ElementsAre("VAREJISTA")));
+}
+
 TEST_F(TaxpayerLookup, AnUnknownCompanyIsToldAndNothingIsShown) {
     LookUp("11222333000181");
     EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("Não existe no Cadastro")));

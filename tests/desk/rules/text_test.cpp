@@ -1,6 +1,7 @@
 #include "desk/rules/text.h"
 
 #include "core/errors.h"
+#include "desk/rules/event_texts.h"
 #include "desk/rules/rows.h"
 #include "support/raised.h"
 
@@ -8,6 +9,33 @@
 
 namespace emissor::desk {
 namespace {
+
+TEST(DeskText, AnEventsTextIsCountedInCharactersWithoutTheBlanksAroundIt) {
+    const std::string fifteen = "ção" + std::string(12, 'x');
+    const struct {
+        std::string text;
+        bool justificationFits;
+        bool correctionFits;
+    } cases[] = {
+        {"", false, false},
+        {" \t\n ", false, false},
+        {std::string(14, 'x'), false, false},
+        {"  " + std::string(14, 'x') + "  ", false, false},
+        {fifteen, true, true},
+        {"a\n" + std::string(13, 'x'), true, true},
+        {std::string(255, 'x'), true, true},
+        {std::string(256, 'x'), false, true},
+        {std::string(1000, 'x'), false, true},
+        {std::string(1001, 'x'), false, false},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.text.size());
+        EXPECT_EQ(CancellationJustificationRefusal(one.text).empty(), one.justificationFits);
+        EXPECT_EQ(CorrectionTextRefusal(one.text).empty(), one.correctionFits);
+    }
+    EXPECT_EQ(CorrectionTextRefusal(std::string(1001, 'x')),
+              "O texto da correção deve ter de 15 a 1000 caracteres; o texto digitado tem 1001.");
+}
 
 TEST(DeskText, PadsCutsAndFormats) {
     EXPECT_EQ(PadText('0', 'A', "123", 10), "0000000123");

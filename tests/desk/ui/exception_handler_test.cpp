@@ -12,6 +12,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 namespace emissor::desk::ui {
 namespace {
 
@@ -75,6 +77,15 @@ TEST_F(ErrorsOfTheDesk, AMessageOfManyLinesIsOneBlockOfTheLogAndShownAsItReads) 
     EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("DATA/HORA"); }), 1);
     EXPECT_THAT(lines, testing::Contains("Descri\xE7\xE3o............: Rejeicao: Falha no Schema  "
                                          "DATA/HORA............: 01/01/2000 linha fim"));
+}
+
+TEST_F(ErrorsOfTheDesk, ALinkPlantedAtTheLogsNameLeadsItNowhereAndTheUserIsStillTold) {
+    const std::string victim = host.folder.Path("outro-arquivo.txt");
+    platform::WriteFileWhole(victim, "the firm's other file");
+    ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+    Raise("Falha qualquer");
+    EXPECT_THAT(user.Told(), ElementsAre("Falha qualquer" + kHint));
+    EXPECT_EQ(platform::ReadFile(victim), "the firm's other file");
 }
 
 TEST_F(ErrorsOfTheDesk, ADeadlockReconnectsQuietly) {

@@ -2,17 +2,36 @@
 
 #include "core/access_key.h"
 #include "core/dfe_util.h"
+#include "platform/text.h"
 #include "sefaz/nfe/component.h"
+#include "sefaz/storage/document_store.h"
 #include "sefaz/xml_cut.h"
 
 #include <algorithm>
 
 namespace emissor::sefaz {
+namespace {
+
+constexpr std::string_view kRequestTag = "ped-down-nfe";
+constexpr std::string_view kAnswerTag = "down-nfe";
+
+} // namespace
+
+bool IsDownloadExchangeFile(std::string_view name) {
+    const std::string lower = platform::ToLower(name);
+    for (const std::string_view tag : {kRequestTag, kAnswerTag}) {
+        const std::string ending = "-" + std::string(tag) + ".xml";
+        if (lower.size() > ending.size() && lower.ends_with(ending) &&
+            CanNameFile(std::string_view(lower).substr(0, lower.size() - ending.size())))
+            return true;
+    }
+    return false;
+}
 
 TNFeDownloadNFe::TNFeDownloadNFe(TNFeComponent& component, TDownloadNFe& request)
     : TWebServicesBase(component, "TNFeDownloadNFe", nsDownloadNFe, core::skDownloadNFe), DownloadNFe(request) {
-    RequestFileTag = "ped-down-nfe";
-    ResponseFileTag = "down-nfe";
+    RequestFileTag = kRequestTag;
+    ResponseFileTag = kAnswerTag;
 }
 
 void TNFeDownloadNFe::SelectServiceAndAction() {

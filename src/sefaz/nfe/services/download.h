@@ -25,4 +25,8 @@ private:
     void Store(const TRetNFeCollectionItem& item) const;
 };
 
+/// Whether a file's name is one the service gives its request or its answer when it saves them: the moment it ran and
+/// "-ped-down-nfe.xml" or "-down-nfe.xml". They lie in the save folder beside the notes, whose names end alike.
+bool IsDownloadExchangeFile(std::string_view name);
+
 } // namespace emissor::sefaz

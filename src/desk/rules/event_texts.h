@@ -1,0 +1,16 @@
+// The limits that the authority's layout sets on the texts a clerk types for an event, told before anything is sent.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace emissor::desk {
+
+/// What the clerk is told of a cancellation's justification that the layout refuses (15 to 255 characters), or the
+/// empty text when it fits. The blanks around the text do not count: the note's writer leaves them out.
+std::string CancellationJustificationRefusal(std::string_view justification);
+
+/// The same for the text of a correction letter (15 to 1000 characters, its line breaks counted).
+std::string CorrectionTextRefusal(std::string_view correction);
+
+} // namespace emissor::desk
