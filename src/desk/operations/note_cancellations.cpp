@@ -2,12 +2,13 @@
 
 #include "core/access_key.h"
 #include "core/errors.h"
+#include "core/nfe/proc_nfe.h"
 #include "core/xml/xml_group.h"
 #include "desk/operations/print_event.h"
 #include "desk/rules/text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/security/xml_document.h"
+#include "platform/security/plain_xml.h"
 #include "platform/text.h"
 #include "sefaz/exceptions.h"
 #include "sefaz/nfe/component.h"
@@ -38,18 +39,9 @@ core::XmlGroup OnlyChild(const core::XmlGroup& parent, std::string_view name) {
     return found;
 }
 
-/// The text's root element, when it has that name.
-core::XmlGroup Root(std::string_view text, std::string_view name) {
-    const core::XmlGroup whole{std::string(text)};
-    const core::XmlGroup root = whole.Find(name);
-    if (!root)
-        return {};
-    // Only the first element of the text is its root; one of the name further in is something else's part.
-    std::size_t first = 0;
-    while ((first = text.find('<', first)) != std::string_view::npos &&
-           (text.substr(first + 1).starts_with('?') || text.substr(first + 1).starts_with('!')))
-        first = text.find('>', first) + 1;
-    return first != std::string_view::npos && text.substr(first).starts_with(root.Text()) ? root : core::XmlGroup();
+/// The root element of a plain text, when it has that name.
+core::XmlGroup Root(const core::XmlGroup& plain, std::string_view name) {
+    return plain.Name() == name ? plain : core::XmlGroup();
 }
 
 std::optional<core::TTipoAmbiente> Environment(const core::XmlGroup& answer) {
@@ -92,7 +84,7 @@ bool SameEnvironment(const core::XmlGroup& asked, const core::XmlGroup& answer) 
     return own.empty() || own == answer.ReadText("tpAmb");
 }
 
-std::optional<CancellationFile> ReadEvent(std::string_view text) {
+std::optional<CancellationFile> ReadEvent(const core::XmlGroup& text) {
     const core::XmlGroup proc = Root(text, "procEventoNFe");
     const core::XmlGroup asked = OnlyChild(OnlyChild(proc, "evento"), "infEvento");
     const core::XmlGroup answer = OnlyChild(OnlyChild(proc, "retEvento"), "infEvento");
@@ -104,7 +96,7 @@ std::optional<CancellationFile> ReadEvent(std::string_view text) {
     return file;
 }
 
-std::optional<CancellationFile> ReadOldService(std::string_view text) {
+std::optional<CancellationFile> ReadOldService(const core::XmlGroup& text) {
     core::XmlGroup answer;
     core::XmlGroup asked;
     if (const core::XmlGroup proc = Root(text, "procCancNFe")) {
@@ -131,15 +123,18 @@ bool HasProcedure(const CancellationFile& cancellation) {
 } // namespace
 
 std::optional<CancellationFile> ReadCancellation(std::string_view text) {
+    // Read as the parser reads it, as a note is: namespaces resolved, fields at their places, names with their case.
+    std::string plain;
     try {
-        // Well formed and without a DOCTYPE, before the tags are read.
-        const platform::XmlDocument parsed(text);
+        const std::string_view namespaces[] = {core::kNFeNamespace, "http://www.w3.org/2000/09/xmldsig#"};
+        plain = platform::PlainText(platform::XmlDocument(text), namespaces);
     } catch (const platform::EXmlError&) {
         return std::nullopt;
     }
-    auto file = ReadEvent(text);
+    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
+    auto file = ReadEvent(root);
     if (!file)
-        file = ReadOldService(text);
+        file = ReadOldService(root);
     if (file)
         file->text = std::string(text);
     return file;
