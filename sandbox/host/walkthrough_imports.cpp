@@ -212,6 +212,19 @@ void Walkthrough::PlanImports() {
                                            QObject::disconnect(*connection);
                                        });
     };
+    // The clerk presses the close control the moment the bar first moves, while the work still holds the desk.
+    const auto pressCloseOnProgress = [](const char* bar) {
+        auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+        if (!progress)
+            throw EMissingWidget(std::string("The desk has no progress bar ") + bar);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(progress, &QProgressBar::valueChanged, [progress, connection](int value) {
+            if (value <= 0 || !progress->isVisible())
+                return;
+            QObject::disconnect(*connection);
+            User::Click(User::Need<QAbstractButton>("BtFecharModulo"));
+        });
+    };
     const auto barHidden = [](const char* bar) {
         const auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
         return progress && !progress->isVisible();
@@ -498,14 +511,35 @@ void Walkthrough::PlanImports() {
     // The next rebuild of the whole range keeps every one of them, and the cancelled note cancelled.
     Add(
         "rebuild the firm's rows from the stored files once more", [] { return !User::OpenBox(); },
-        [this, emitter, notesBefore, watchProgress] {
+        [this, emitter, notesBefore, watchProgress, pressCloseOnProgress] {
             *notesBefore = RecordedNotes(world_, emitter);
             watchProgress("P1", "Importar Todos de novo");
+            pressCloseOnProgress("P1");
             PickEntry("BtArquivosXML", "Todos");
         });
     Add(
         "rebuild them again from the files alone", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
         [] { User::PressBox(*User::OpenBox(), "Não"); }, true);
+    Add(
+        "press the close control while the rebuild runs, and see the desk stay open until it ends",
+        [] {
+            QMessageBox* box = User::OpenBox();
+            if (!box)
+                return false;
+            if (box->text().contains("operação em andamento"))
+                return true;
+            if (!box->text().startsWith("Erro:") || HoldsNote(box->text().section('\r', -1).toStdString()))
+                throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+            User::PressBox(*box, "OK");
+            return false;
+        },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Fechar");
+            if (!Desk() || !host_.OpenInstances().contains(host_.LastInstance()))
+                throw std::runtime_error("The desk closed, or told the host so, while it rebuilt the rows.");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
     Add(
         "see every note kept, and the cancelled one still cancelled",
         [this, moved, barHidden, notesBefore] {

@@ -7,7 +7,10 @@
 
 #include <fmt/core.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace emissor::sefaz {
@@ -181,6 +184,51 @@ TEST_F(Mail, InFlightIsDeliveredOrReportedWhenTheComponentCloses) {
     component.reset();
     EXPECT_EQ(server.MessageFiles().size(), 1u);
     EXPECT_THAT(shown, ElementsAre(HasSubstr("No such mailbox")));
+}
+
+TEST_F(Mail, InFlightGoesOnWithoutTheComponentWhenItsLateFailuresHaveAPlace) {
+    std::mutex guard;
+    std::condition_variable arrived;
+    std::vector<std::function<void()>> posted;
+    component->Mail.Hooks.PostToUserInterface = [&](std::function<void()> job) {
+        const std::scoped_lock lock(guard);
+        posted.push_back(std::move(job));
+        arrived.notify_all();
+    };
+    std::vector<std::string> late;
+    component->Mail.Hooks.ReportAfterClose = [&, userInterface = std::this_thread::get_id()](const std::string& text) {
+        EXPECT_EQ(std::this_thread::get_id(), userInterface);
+        late.push_back(text);
+    };
+    server.Hold();
+    mail.useThread = true;
+    component->SendMail(mail);
+    mail.to = "unknown@loja.test";
+    component->SendMail(mail);
+
+    // Held by the server, which only a closing that waited would never see released.
+    std::promise<void> closed;
+    std::atomic<bool> released = false;
+    const std::jthread releaser([&, closing = closed.get_future()] {
+        closing.wait_for(std::chrono::minutes(1));
+        released = true;
+        server.Release();
+    });
+    component.reset();
+    EXPECT_FALSE(released);
+    closed.set_value();
+    EXPECT_THAT(shown, IsEmpty());
+    EXPECT_THAT(late, IsEmpty());
+
+    std::unique_lock lock(guard);
+    ASSERT_TRUE(arrived.wait_for(lock, std::chrono::minutes(2), [&] { return posted.size() == 2; }));
+    const auto jobs = std::exchange(posted, {});
+    lock.unlock();
+    for (const auto& job : jobs)
+        job();
+    EXPECT_EQ(server.MessageFiles().size(), 1u);
+    EXPECT_THAT(late, ElementsAre(HasSubstr("No such mailbox")));
+    EXPECT_THAT(shown, IsEmpty());
 }
 
 TEST_F(Mail, InFlightIsDeliveredOrReportedWhenTheHostEndsWithoutClosingAnything) {

@@ -3,6 +3,7 @@
 
 #include "desk/host/entry.h"
 #include "desk/host/host_link.h"
+#include "desk/ui/desk_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,8 @@ std::string HostTextToUtf8(std::string_view text);
 template <typename Window>
 void OpenDeskWindow(const HostCall& call) noexcept {
     QPointer<QWidget> desk;
+    // The opening asks about the marked notes and may wait for the database: the desk stays open until it is done.
+    const ui::DeskWorkScope opening;
     try {
         QWidget* parent = HostWindowOf(call.hostWindow);
         auto* window = new Window(parent);

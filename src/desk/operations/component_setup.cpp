@@ -2,6 +2,8 @@
 
 #include "desk/data/emitters.h"
 #include "desk/operations/firm_settings.h"
+#include "desk/ui/error_log.h"
+#include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
 
 #include <QApplication>
@@ -60,12 +62,18 @@ void ConfigureFromRow(TNFeComponent& component, const Row& emitter, QWidget* mai
     component.OnShowMessage = [window = QPointer<QWidget>(mainWindow)](const std::string& text) {
         ui::ShowInformation(window, text);
     };
-    // Mail goes out in threads of its own; what fails there comes back to the clerk on this thread. The box has no
-    // owner, because a failure may still be shown while the window that sent it is closing.
+    // Mail goes out in threads of its own; what fails there comes back to the clerk on this thread, as work of the
+    // desk, so that the window waits for the box. Once the window has closed, no window is left to tell: the failure
+    // goes to the error log, and closing never waits for a server.
     component.Mail.Hooks.ShowError = [](const std::string& text) { ui::ShowError(nullptr, text); };
+    component.Mail.Hooks.ReportAfterClose = [caption = mainWindow ? mainWindow->windowTitle().toStdString()
+                                                                  : std::string()](const std::string& text) {
+        ui::WriteErrorLog({.message = text, .className = "ESmtpError", .caption = caption, .focusedControl = {}});
+    };
     component.Mail.Hooks.PostToUserInterface = [](std::function<void()> job) {
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, std::move(job), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [job = std::move(job)] { ui::Guarded(job); }, Qt::QueuedConnection);
     };
     component.Mail.Hooks.ProcessMessages = [] { QCoreApplication::processEvents(); };
     EmitenteCAT() = IsYes(emitter, "CAT");

@@ -1,6 +1,7 @@
 #include "desk/ui/exception_handler.h"
 
 #include "desk/data/database.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/error_log.h"
 #include "desk/ui/messages.h"
 
@@ -93,6 +94,7 @@ void HandleAppException(std::exception_ptr error) noexcept {
 }
 
 void Guarded(const std::function<void()>& action) noexcept {
+    const DeskWorkScope work;
     try {
         action();
     } catch (...) {

@@ -24,7 +24,9 @@ void RemoveAppExceptionHandler(const QWidget* desk);
 void HandleAppException(std::exception_ptr error) noexcept;
 
 /// Runs the action and hands what it raises to HandleAppException. Qt aborts the host when an exception leaves a slot
-/// or an event handler, so every one of them runs its work through here.
+/// or an event handler, so every one of them runs its work through here. For as long as the action runs, the desk's
+/// work is known to run (DeskWorkRunning): whatever it lets through, a click on the close control among them, finds
+/// the desk still there when it goes on.
 void Guarded(const std::function<void()>& action) noexcept;
 
 /// A slot that runs through Guarded, for `connect`.

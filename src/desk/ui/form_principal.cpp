@@ -13,6 +13,7 @@
 #include "desk/rules/complementary_note.h"
 #include "desk/rules/text.h"
 #include "desk/ui/cd_combo_box.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/grid.h"
@@ -235,6 +236,12 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
     // An answer that the authority is still to give would be lost with the window.
     if (ServiceCallRunning())
         return event->ignore();
+    // A rebuild, a report or a dialog that let this close through goes on afterwards with this window and its
+    // components: the window stays until it ends, and the host is not told that it closed.
+    if (DeskWorkRunning()) {
+        event->ignore();
+        return TellCloseWaits();
+    }
     Guarded([this] {
         AIBKVT.CloseConnection();
         if (onClosed)
@@ -242,6 +249,16 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
     });
     event->accept();
     deleteLater();
+}
+
+void TFormPrincipal::TellCloseWaits() {
+    // A second press while the clerk reads the first answer needs no second box.
+    static bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    Guarded([this] { ShowInformation(this, kCloseWaitsForWork); });
+    telling = false;
 }
 
 std::string TFormPrincipal::EmitterName() const {

@@ -48,6 +48,10 @@ struct CallArguments {
 
 class TFormPrincipal : public QWidget {
 public:
+    /// The answer to a close while work of the desk runs.
+    static constexpr const char* kCloseWaitsForWork =
+        "Há uma operação em andamento. O módulo poderá ser fechado quando ela terminar.";
+
     /// A child of the host's window. Every later error of the desk's windows goes to HandleAppException.
     explicit TFormPrincipal(QWidget* hostWindow);
     ~TFormPrincipal() override;
@@ -173,6 +177,8 @@ private:
     QWidget* BuildPageMDFeEmitidos();
     void ConnectHandlers();
     void SetUpPrinters();
+    /// Why the close control did nothing, while work of the desk runs.
+    void TellCloseWaits();
 
     // Handlers, each a line or two.
     void CRazaoChange();

@@ -2,11 +2,55 @@
 
 #include "sefaz/mail/send_mail_thread.h"
 
+#include <utility>
+
 namespace emissor::sefaz {
+namespace {
+
+/// The sends whose outbox was destroyed before they ended, with where each failure goes. User-interface thread only.
+class Orphans {
+public:
+    struct Orphan {
+        std::shared_ptr<TSendMailThread> thread;
+        std::function<void(const std::string& text)> report;
+    };
+
+    static void Adopt(std::vector<std::shared_ptr<TSendMailThread>> threads,
+                      const std::function<void(const std::string& text)>& report) {
+        for (auto& thread : threads)
+            All().push_back({std::move(thread), report});
+        ReportEnded();
+    }
+
+    /// The ended sends leave, and their failures are reported; the others go on.
+    static void ReportEnded() {
+        std::vector<Orphan> ended;
+        std::erase_if(All(), [&](Orphan& orphan) {
+            if (!orphan.thread->Finished())
+                return false;
+            ended.push_back(std::move(orphan));
+            return true;
+        });
+        for (const Orphan& orphan : ended)
+            if (const auto failure = orphan.thread->TakeFailure())
+                orphan.report(*failure);
+    }
+
+private:
+    static std::vector<Orphan>& All() {
+        static std::vector<Orphan> all;
+        return all;
+    }
+};
+
+} // namespace
 
 Outbox::~Outbox() {
     self_.reset();
-    ShowFailures(true);
+    if (Hooks.ReportAfterClose)
+        Orphans::Adopt(std::exchange(threads_, {}), Hooks.ReportAfterClose);
+    else
+        ShowFailures(true);
 }
 
 void Outbox::Send(platform::SmtpAccount account, platform::EncodedMail mail, bool wait) {
@@ -14,6 +58,8 @@ void Outbox::Send(platform::SmtpAccount account, platform::EncodedMail mail, boo
     const auto showOutcome = [outbox = std::weak_ptr(self_)] {
         if (const auto alive = outbox.lock())
             (*alive)->ShowFailures(false);
+        else
+            Orphans::ReportEnded();
     };
     const auto thread =
         TSendMailThread::Start(std::move(account), std::move(mail), [post = Hooks.PostToUserInterface, showOutcome] {

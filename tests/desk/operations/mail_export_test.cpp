@@ -1,6 +1,7 @@
 // The mail of a note to its recipient, and the export of the listed notes' files: the month archive, alone and
 // mailed, and the copy to a folder.
 #include "desk/data/host_settings.h"
+#include "desk/operations/component_setup.h"
 #include "desk/operations/correction_letter.h"
 #include "desk/operations/export_nfe.h"
 #include "desk/operations/mail_nfe.h"
@@ -9,6 +10,7 @@
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/form_carta_correcao.h"
 #include "desk/ui/form_eventos.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -24,14 +26,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace emissor::desk {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -173,6 +178,49 @@ TEST_F(MailAndExport, AStoredEventFileThatHoldsNoEventIsToldAndNotMailed) {
     EXPECT_THAT(deskComponent.EventoNFe.Evento, IsEmpty());
     EXPECT_THAT(script.unexpected, IsEmpty());
     EXPECT_THAT(mailServer.MessageFiles(), IsEmpty());
+}
+
+TEST_F(MailAndExport, ADeskClosedWhileItsMailGoesOutNeitherWaitsNorShowsAndTheFailureIsLogged) {
+    const std::string key = Issue(sandbox::orders::kInStateCompany);
+    sandbox::ExecuteOn(host.file,
+                       "update clientes set e_mail = 'unknown@ciclooeste.example' where cpf_cnpj = "
+                       "(select cnpj from nfe where chave = ?)",
+                       {{.value = key}});
+    Notes();
+    // A desk of its own, configured as the desk window configures its component, which closes with it.
+    auto component = std::make_unique<sefaz::TNFeComponent>(World());
+    window->setWindowTitle("Emissão NF-e");
+    ConfigureNFeComponent(*component, host.database, sandbox::kNormalEmitter.legalName, window.get());
+    component->Configuracoes.Geral.PathSalvar = saveFolder;
+    mailServer.Hold();
+    MailSelectedNFe({host.database, *component, printer, openDialog, window.get()}, notes,
+                    sandbox::kNormalEmitter.legalName);
+    printer.SetNFeComponent(&deskComponent);
+    deskComponent.SetDANFE(&printer);
+
+    // The server holds the message, which only a closing that waited would never see released.
+    std::promise<void> closed;
+    std::atomic<bool> released = false;
+    const std::jthread releaser([&, closing = closed.get_future()] {
+        closing.wait_for(std::chrono::minutes(1));
+        released = true;
+        mailServer.Release();
+    });
+    component.reset();
+    EXPECT_FALSE(released);
+    closed.set_value();
+
+    const std::string log = host.folder.Path("KVTError.log");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!platform::FileExists(log) && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(platform::FileExists(log));
+    EXPECT_THAT(platform::Windows1252ToUtf8(platform::ReadFile(log)),
+                AllOf(HasSubstr("ESmtpError"), HasSubstr("No such mailbox"), HasSubstr("Emissão NF-e")));
+    EXPECT_THAT(script.told, IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
 TEST_F(MailAndExport, ANoteWhoseCustomerHasNoAddressStopsBeforeAnyFileIsTouched) {

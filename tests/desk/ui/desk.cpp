@@ -69,6 +69,8 @@ std::vector<std::string> User::Told() {
 }
 
 void User::Look() {
+    if (meanwhile && meanwhile())
+        return;
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         std::string entries;
         for (const QAction* entry : menu->actions())

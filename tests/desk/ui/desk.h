@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace emissor::desk::ui {
@@ -51,6 +52,10 @@ public:
     std::vector<std::string> CutOff() { return std::exchange(cut_, {}); }
     /// The buttons of the last message box, as they read, from left to right.
     const std::vector<std::string>& Buttons() const { return buttons_; }
+
+    /// Another hand, which looks first at each of the user's looks, whichever event loop runs them. When it returns
+    /// true, the user leaves the windows alone this once.
+    std::function<bool()> meanwhile;
 
 private:
     void Look();
