@@ -113,6 +113,10 @@ std::string NotaFiscal::ModelAlerts() const {
     return Write(copy, component_.Configuracoes.Geral, false).alerts;
 }
 
+std::string NotaFiscal::ModelEmitter() const {
+    return core::DFeUtil::DigitsOnly(NFe.Emit.CNPJCPF);
+}
+
 void NotaFiscal::ReadModel(const std::string& xml) {
     core::TNFe note = ReadNote(xml);
     // Written again, a layout that has no place in the table would come out in the table's first one.
