@@ -1,5 +1,6 @@
 #include "platform/security/certificate_chain.h"
 
+#include "platform/paths.h"
 #include "platform/security/certificate.h"
 #include "platform/security/openssl.h"
 
@@ -52,7 +53,7 @@ void VerifyChain(std::string_view der, const std::string& trustedPemFile, UseSpa
         throw ECertificateError(fmt::format("o certificado {} não serve para assinar", subject));
 
     const CHandle<X509_STORE, X509_STORE_free> store(X509_STORE_new());
-    if (!store || X509_STORE_load_file(store.get(), trustedPemFile.c_str()) != 1) {
+    if (!store || X509_STORE_load_file(store.get(), NativePath(trustedPemFile).c_str()) != 1) {
         const std::string reasons = TakeOpenSslErrors();
         throw ECertificateError(
             fmt::format("o arquivo de raízes confiáveis {} não pôde ser lido ({})", trustedPemFile, reasons));

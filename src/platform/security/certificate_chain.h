@@ -17,7 +17,7 @@ struct UseSpan {
 /// Raises ECertificateError with the reason unless the certificate, in DER, serves to sign and leads through
 /// certificates of the PEM file to a root of that file that signed itself, every one of them valid at one moment of
 /// the span: the first at which the certificate itself was. The file may hold the authority's intermediate
-/// certificates beside its roots.
+/// certificates beside its roots, and is named as the host names files.
 void VerifyChain(std::string_view der, const std::string& trustedPemFile, UseSpan used);
 
 } // namespace emissor::platform

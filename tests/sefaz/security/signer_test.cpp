@@ -81,7 +81,9 @@ TEST_F(Signers, AreTheEmitterUnderATrustedRootWhenTheDocumentWasIssued) {
         {"without TrustedRoots", firm, kFirm, afternoon, "",
          "Não há TrustedRoots configurado: não é possível julgar quem assinou o documento"},
         {"with TrustedRoots naming no file", firm, kFirm, afternoon, folder.Path("nenhum.pem"), "não pôde ser lido"},
+        {"with TrustedRoots named as the host names files", firm, kFirm, afternoon, "C:\\ROOT.PEM", ""},
     };
+    setenv("EMISSOR_DRIVE_C", folder.Path().c_str(), 1);
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.what);
         const std::string verdict = Verdict(sample.signer, sample.emitter, sample.issued, sample.roots);
@@ -92,6 +94,7 @@ TEST_F(Signers, AreTheEmitterUnderATrustedRootWhenTheDocumentWasIssued) {
             EXPECT_THAT(verdict, HasSubstr("35150611222333000181550010000000011000000017"));
         }
     }
+    unsetenv("EMISSOR_DRIVE_C");
 }
 
 } // namespace
