@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     StoreNotes(folder.Path("few/"), few, *certificates.FindCertificate());
     StoreNotes(folder.Path("many/"), many, *certificates.FindCertificate());
 
-    sefaz::TNFeComponent component{sefaz::Surroundings{}};
+    // The signer of each note is judged against the firm's root.
+    platform::WriteFileWhole(folder.Path("raizes.pem"), issuer.RootPem());
+    sefaz::TNFeComponent component{sefaz::Surroundings{.installation = {.extraRootsFile = folder.Path("raizes.pem")}}};
     printing::TDANFEReportPrinter printer;
     QProgressBar filesDone;
     QProgressBar itemsDone;

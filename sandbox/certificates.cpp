@@ -17,6 +17,7 @@ using platform::CHandle;
 using Extensions = std::vector<std::pair<int, std::string>>;
 
 const std::string kCnpjOid = "2.16.76.1.3.3";
+const std::string kPersonOid = "2.16.76.1.3.1";
 constexpr long kDay = 24 * 3600;
 
 void Require(bool succeeded) {
@@ -39,7 +40,8 @@ void AddName(X509_NAME* name, const char* field, const std::string& value) {
 }
 
 /// Without an issuer the certificate signs itself.
-Identity Issue(EVP_PKEY* key, const std::string& commonName, const Extensions& extensions, const Identity* issuer) {
+Identity Issue(EVP_PKEY* key, const std::string& commonName, const Extensions& extensions, const Identity* issuer,
+               Validity validity = {}) {
     const Identity identity{{X509_new(), X509_free}, {key, EVP_PKEY_free}};
     X509* certificate = identity.certificate.get();
     Require(key && certificate);
@@ -49,8 +51,11 @@ Identity Issue(EVP_PKEY* key, const std::string& commonName, const Extensions& e
     Require(BN_rand(serial.get(), 63, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY));
     BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(certificate));
     X509_set_version(certificate, X509_VERSION_3);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), -kDay);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 365 * kDay);
+    Require(ASN1_TIME_set(X509_getm_notBefore(certificate), validity.from) != nullptr);
+    if (validity.until != 0)
+        Require(ASN1_TIME_set(X509_getm_notAfter(certificate), validity.until) != nullptr);
+    else
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 365 * kDay);
     X509_set_pubkey(certificate, key);
     AddName(X509_get_subject_name(certificate), "C", "BR");
     AddName(X509_get_subject_name(certificate), "O", "Emissor Sandbox");
@@ -75,6 +80,11 @@ EVP_PKEY* CurveKey() {
     return EVP_EC_gen("P-256");
 }
 
+const Extensions kAuthority = {{NID_basic_constraints, "critical,CA:TRUE"},
+                               {NID_key_usage, "critical,keyCertSign,cRLSign"}};
+const Extensions kSigner = {{NID_key_usage, "critical,digitalSignature,nonRepudiation,keyEncipherment"},
+                            {NID_ext_key_usage, "clientAuth,emailProtection"}};
+
 } // namespace
 
 std::string Identity::SerialNumber() const {
@@ -83,6 +93,10 @@ std::string Identity::SerialNumber() const {
 
 std::string Identity::CertificatePem() const {
     return Written([&](BIO* out) { return PEM_write_bio_X509(out, certificate.get()); });
+}
+
+std::string Identity::CertificateDer() const {
+    return Written([&](BIO* out) { return i2d_X509_bio(out, certificate.get()); });
 }
 
 std::string Identity::EncryptedKeyPem(const std::string& password) const {
@@ -99,18 +113,25 @@ std::string Identity::Pkcs12(const std::string& password) const {
     return Written([&](BIO* out) { return i2d_PKCS12_bio(out, bundle.get()); });
 }
 
-CertificateAuthority::CertificateAuthority()
-    : root_(Issue(CurveKey(), "AC Sandbox",
-                  {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign,cRLSign"}},
-                  nullptr)) {}
+CertificateAuthority::CertificateAuthority() : root_(Issue(CurveKey(), "AC Sandbox", kAuthority, nullptr)) {}
 
-Identity CertificateAuthority::IssueFirm(const std::string& name, const std::string& cnpj) const {
+CertificateAuthority::CertificateAuthority(const CertificateAuthority& above, const std::string& name)
+    : root_(Issue(CurveKey(), name, kAuthority, &above.root_)) {}
+
+Identity CertificateAuthority::IssueFirm(const std::string& name, const std::string& cnpj, Validity validity) const {
     constexpr std::size_t kLongestName = 49; // a common name holds 64 characters, the colon and the CNPJ among them
-    return Issue(EVP_RSA_gen(2048), name.substr(0, kLongestName) + ":" + cnpj,
-                 {{NID_key_usage, "critical,digitalSignature,nonRepudiation,keyEncipherment"},
-                  {NID_ext_key_usage, "clientAuth,emailProtection"},
-                  {NID_subject_alt_name, "otherName:" + kCnpjOid + ";OCTETSTRING:" + cnpj}},
-                 &root_);
+    Extensions extensions = kSigner;
+    extensions.emplace_back(NID_subject_alt_name, "otherName:" + kCnpjOid + ";OCTETSTRING:" + cnpj);
+    return Issue(EVP_RSA_gen(2048), name.substr(0, kLongestName) + ":" + cnpj, extensions, &root_, validity);
+}
+
+Identity CertificateAuthority::IssuePerson(const std::string& name, const std::string& birthDate,
+                                           const std::string& cpf) const {
+    // After the CPF come the NIS, the identity card and its issuer, here unknown and so zeros.
+    const std::string person = birthDate + cpf + std::string(11, '0') + std::string(15, '0') + "SSPSP ";
+    Extensions extensions = kSigner;
+    extensions.emplace_back(NID_subject_alt_name, "otherName:" + kPersonOid + ";OCTETSTRING:" + person);
+    return Issue(EVP_RSA_gen(2048), name + ":" + cpf, extensions, &root_);
 }
 
 Identity CertificateAuthority::IssueServer(const std::string& host) const {

@@ -1,6 +1,7 @@
-// A certification authority made up on the spot, and the certificates it issues to firms and servers.
+// A certification authority made up on the spot, and the certificates it issues to firms, persons and servers.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -17,20 +18,34 @@ struct Identity {
     /// In capital hexadecimal digits.
     std::string SerialNumber() const;
     std::string CertificatePem() const;
+    std::string CertificateDer() const;
     std::string EncryptedKeyPem(const std::string& password) const;
     /// The bytes of a ".pfx" file.
     std::string Pkcs12(const std::string& password) const;
 };
 
+/// In seconds since 1970, UTC.
+struct Validity {
+    /// 1 January 2010: well before the dates of the sample documents, whose signers are judged as things stood when
+    /// the documents were issued.
+    std::time_t from = 1262304000;
+    /// 0 for a year from now.
+    std::time_t until = 0;
+};
+
 class CertificateAuthority {
 public:
     CertificateAuthority();
+    /// One whose root is an intermediate certificate of that name, issued by the other's root.
+    CertificateAuthority(const CertificateAuthority& above, const std::string& name);
 
     std::string RootPem() const { return root_.CertificatePem(); }
     const Identity& Root() const { return root_; }
 
     /// An RSA company certificate that carries the CNPJ as ICP-Brasil does, for signing and for TLS.
-    Identity IssueFirm(const std::string& name, const std::string& cnpj) const;
+    Identity IssueFirm(const std::string& name, const std::string& cnpj, Validity validity = {}) const;
+    /// A person's RSA certificate that carries the date of birth (ddmmyyyy) and the CPF as ICP-Brasil does.
+    Identity IssuePerson(const std::string& name, const std::string& birthDate, const std::string& cpf) const;
     /// For an IP address or a host name.
     Identity IssueServer(const std::string& host = "127.0.0.1") const;
 

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "sandbox/authority/signatures.h"
 #include "sandbox/authority/xml.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/mail/mail_server.h"
@@ -265,6 +266,34 @@ std::vector<std::string> JudgeIssuedNotes(const World& world) {
         if (counter.AsInteger(1) != counter.AsInteger(2))
             failures.push_back(fmt::format("{} counts {} notes, and issued up to {}", counter.AsString(0),
                                            counter.AsInteger(1), counter.AsInteger(2)));
+    return failures;
+}
+
+std::vector<std::string> JudgeStoredSigners(const World& world) {
+    const SignatureVerifier verifier(platform::ReadFile(world.RootFile()));
+    std::vector<std::string> failures;
+    int judged = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents"))) {
+        const std::string name = platform::ToLower(entry.path().filename().string());
+        const bool note = name.ends_with("-nfe.xml");
+        if (!entry.is_regular_file() || !(note || name.ends_with("-mdfe.xml")) || name.find('-') != 44 ||
+            DigitsOf(name.substr(0, 44)).size() != 44)
+            continue;
+        const std::string file = entry.path().string();
+        const std::vector<Xml> documents = Xml(platform::ReadFile(file)).Cut(note ? "NFe" : "MDFe");
+        if (documents.empty()) {
+            failures.push_back(file + ": holds no signed document");
+            continue;
+        }
+        ++judged;
+        const std::string emitter = documents.front().TaxId("emit");
+        if (const auto signer = verifier.SignerOf(documents.front()); !signer)
+            failures.push_back(file + ": its signature does not hold under the sandbox's root");
+        else if (signer->size() != 14 || emitter.size() != 14 || signer->substr(0, 8) != emitter.substr(0, 8))
+            failures.push_back(fmt::format("{}: signed by the CNPJ {}, issued by {}", file, *signer, emitter));
+    }
+    if (judged == 0)
+        failures.emplace_back("The save folder holds no note or manifest.");
     return failures;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "sandbox/authority/signatures.h"
 #include "sandbox/authority/xml.h"
+#include "sandbox/certificates.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/database/firm.h"
 #include "sandbox/host/desk_steps.h"
@@ -36,6 +38,7 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -449,6 +452,25 @@ void Walkthrough::PlanImports() {
             if (otherFirm.empty())
                 throw std::runtime_error("The save folder holds no note of the other emitter.");
             refuse("outra-firma-nfe.xml", otherFirm, stored(otherFirm), kSimplesEmitter.cnpj);
+            // The firm's notes signed anew, each with the protocol that its signed element still matches: by a
+            // certificate that names the firm, of an authority that bears the sandbox root's name with a key of its
+            // own, and by the other firm's certificate.
+            const auto resigned = [&](const std::string& note, const Identity& signer) {
+                std::string text = stored(note);
+                const std::size_t from = text.find("<NFe ");
+                const std::size_t to = text.find("</NFe>", from) + std::strlen("</NFe>");
+                std::string nfe = text.substr(from, to - from);
+                const std::size_t signature = nfe.find("<Signature");
+                nfe.erase(signature, nfe.find("</Signature>", signature) + std::strlen("</Signature>") - signature);
+                return text.replace(from, to - from, SignedBy(signer, nfe));
+            };
+            const CertificateAuthority madeUp;
+            refuse("autoridade-inventada-nfe.xml", others[2],
+                   resigned(others[2], madeUp.IssueFirm(kNormalEmitter.legalName, kNormalEmitter.cnpj)),
+                   "não leva a uma raiz confiável");
+            refuse("assinada-pela-outra-firma-nfe.xml", others[3],
+                   resigned(others[3], world_.FirmIdentity(kSimplesEmitter.cnpj)),
+                   std::string("é do CNPJ ") + kSimplesEmitter.cnpj);
 
             *notesBefore = RecordedNotes(world_, emitter);
             *filesBefore = ContentsUnder(documents);

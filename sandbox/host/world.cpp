@@ -66,7 +66,7 @@ World::World(const WorldOptions& options)
     CreateMainDatabase(DatabaseLocation());
     CreateSupportDatabase(Path("support.fdb"));
     for (const Emitter& emitter : {kNormalEmitter, kSimplesEmitter}) {
-        const Identity firm = issuer_.IssueFirm(emitter.legalName, emitter.cnpj);
+        const Identity& firm = firms_[emitter.cnpj] = issuer_.IssueFirm(emitter.legalName, emitter.cnpj);
         const std::string password = FreshPassword();
         const std::string file = Path("Certificados/") + CertificateFileName(emitter);
         platform::WriteFileWhole(file, firm.Pkcs12(password));

@@ -8,6 +8,7 @@
 #include "sandbox/mail/mail_server.h"
 #include "sandbox/registry/registry.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
 
     /// The firm's root certificate, which the walkthrough's judges trust.
     std::string RootFile() const { return Path("ca.pem"); }
+    /// The certificate of the emitter of that CNPJ, with its key, as its file in "Certificados" holds it.
+    const Identity& FirmIdentity(const std::string& cnpj) const { return firms_.at(cnpj); }
     std::string SchemaFolder() const { return schemas_; }
     Authority& TheAuthority() { return *authority_; }
     /// The same authorities in production, at an address of their own, for a firm whose settings say production.
@@ -58,6 +61,7 @@ private:
     std::string schemas_;
     CertificateAuthority issuer_;
     Identity second_;
+    std::map<std::string, Identity> firms_;
     std::unique_ptr<Authority> authority_;
     std::unique_ptr<Authority> production_;
     std::unique_ptr<MailServer> mail_;

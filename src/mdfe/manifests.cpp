@@ -1,5 +1,6 @@
 #include "mdfe/manifests.h"
 
+#include "core/dfe_util.h"
 #include "mdfe/component.h"
 #include "mdfe/exception.h"
 #include "mdfe/mdfe_reader.h"
@@ -71,6 +72,10 @@ sefaz::FiscalDocument::Written Manifesto::WriteModel() {
 std::string Manifesto::ModelAlerts() const {
     TMDFe copy = MDFe;
     return Write(copy, component_.Configuracoes.Geral).alerts;
+}
+
+std::string Manifesto::ModelEmitter() const {
+    return core::DFeUtil::DigitsOnly(MDFe.emit.CNPJ);
 }
 
 void Manifesto::ReadModel(const std::string& plain) {

@@ -37,6 +37,8 @@ private:
     std::string ModelAlerts() const override;
     void ReadModel(const std::string& xml) override;
     std::string ModelId() const override { return MDFe.infMDFe.Id; }
+    std::string ModelEmitter() const override;
+    core::TDateTime ModelIssued() const override { return MDFe.Ide.dhEmi; }
     core::TSignature& ModelSignature() override { return MDFe.signature; }
     core::TProcDFe& ModelProtocol() override { return MDFe.procMDFe; }
     bool PassesSchema(std::string_view xml, std::string& message) const override;

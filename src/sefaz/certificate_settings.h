@@ -37,6 +37,8 @@ public:
     std::string Senha;
     /// From InstallationSettings::certificates.
     platform::CertificateStore Store;
+    /// From InstallationSettings::extraRootsFile: the roots that the signer of a document from outside must lead to.
+    std::string TrustedRoots;
     CertificateChooser OnChooseCertificate;
 
     const std::string& NumeroSerie() const { return numeroSerie_; }

@@ -16,14 +16,6 @@ std::string ContentOf(const ASN1_STRING* value) {
             static_cast<std::size_t>(ASN1_STRING_length(value))};
 }
 
-std::string NameText(const X509_NAME* name) {
-    const CHandle<BIO, BIO_free> sink(BIO_new(BIO_s_mem()));
-    X509_NAME_print_ex(sink.get(), name, 0, XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_DN_REV | ASN1_STRFLGS_UTF8_CONVERT);
-    char* text = nullptr;
-    const long size = BIO_get_mem_data(sink.get(), &text);
-    return {text, text + size};
-}
-
 std::tm LocalTimeOf(const ASN1_TIME* moment) {
     std::tm time{};
     ASN1_TIME_to_tm(moment, &time);
@@ -51,6 +43,14 @@ std::map<std::string, std::string> OtherNames(const X509* certificate) {
     return values;
 }
 
+CertificateInfo InfoOf(const X509* certificate) {
+    return {.serialNumber = ToHex(ContentOf(X509_get0_serialNumber(certificate))),
+            .subject = NameText(X509_get_subject_name(certificate)),
+            .issuer = NameText(X509_get_issuer_name(certificate)),
+            .validUntil = LocalTimeOf(X509_get0_notAfter(certificate)),
+            .otherNames = OtherNames(certificate)};
+}
+
 std::string DerOf(const X509* certificate) {
     std::string der(i2d_X509(certificate, nullptr), '\0');
     unsigned char* next = Bytes(der);
@@ -62,11 +62,7 @@ std::string DerOf(const X509* certificate) {
 
 Certificate::Certificate(CertificateParts parts) : parts_(std::make_unique<CertificateParts>(std::move(parts))) {
     const X509* certificate = parts_->certificate.get();
-    info_ = {.serialNumber = ToHex(ContentOf(X509_get0_serialNumber(certificate))),
-             .subject = NameText(X509_get_subject_name(certificate)),
-             .issuer = NameText(X509_get_issuer_name(certificate)),
-             .validUntil = LocalTimeOf(X509_get0_notAfter(certificate)),
-             .otherNames = OtherNames(certificate)};
+    info_ = InfoOf(certificate);
     der_ = DerOf(certificate);
 }
 
@@ -96,6 +92,15 @@ std::string Certificate::SignRsaSha1(std::string_view bytes) const {
     }
     signature.resize(size);
     return signature;
+}
+
+CertificateInfo ReadCertificateInfo(std::string_view der) {
+    const X509Handle certificate = CertificateOfDer(der);
+    if (!certificate) {
+        TakeOpenSslErrors();
+        throw ECertificateError("O certificado não pôde ser lido.");
+    }
+    return InfoOf(certificate.get());
 }
 
 void Certificate::PresentIn(ssl_ctx_st* context) const {

@@ -66,4 +66,8 @@ private:
 
 using CertificatePtr = std::shared_ptr<const Certificate>;
 
+/// What a certificate in DER form, such as one that a signature carries, says of its holder. Raises ECertificateError
+/// when the bytes are no certificate.
+CertificateInfo ReadCertificateInfo(std::string_view der);
+
 } // namespace emissor::platform

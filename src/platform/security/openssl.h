@@ -3,6 +3,7 @@
 
 #include "platform/c_handle.h"
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -32,6 +33,24 @@ inline unsigned char* Bytes(std::string& text) {
 
 inline const unsigned char* Bytes(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+/// As "CN=..., O=..., C=BR".
+inline std::string NameText(const X509_NAME* name) {
+    const CHandle<BIO, BIO_free> sink(BIO_new(BIO_s_mem()));
+    X509_NAME_print_ex(sink.get(), name, 0, XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_DN_REV | ASN1_STRFLGS_UTF8_CONVERT);
+    char* text = nullptr;
+    const long size = BIO_get_mem_data(sink.get(), &text);
+    return {text, text + size};
+}
+
+/// The certificate that the bytes hold, all of them, or nothing.
+inline X509Handle CertificateOfDer(std::string_view der) {
+    const unsigned char* next = Bytes(der);
+    X509Handle certificate(d2i_X509(nullptr, &next, static_cast<long>(der.size())));
+    if (next != Bytes(der) + der.size())
+        certificate.reset();
+    return certificate;
 }
 
 /// Empties the thread's error queue, where a forgotten entry would be blamed on the next TLS connection.

@@ -148,11 +148,9 @@ std::string DecodedPart(xmlNode* top, std::string_view name) {
     return std::move(*bytes);
 }
 
-X509Handle CarriedCertificate(xmlNode* signature) {
-    const std::string der = DecodedPart(signature, "X509Certificate");
-    const unsigned char* next = Bytes(std::string_view(der));
-    X509Handle certificate(d2i_X509(nullptr, &next, static_cast<long>(der.size())));
-    if (!certificate || next != Bytes(std::string_view(der)) + der.size()) {
+X509Handle CarriedCertificate(std::string_view der) {
+    X509Handle certificate = CertificateOfDer(der);
+    if (!certificate) {
         TakeOpenSslErrors();
         throw EXmlError("O certificado da assinatura digital não pôde ser lido.");
     }
@@ -224,7 +222,8 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     if (DecodedPart(reference, "DigestValue") != digest)
         throw EXmlError("O DigestValue da assinatura digital não confere com o elemento assinado.");
 
-    X509Handle certificate = CarriedCertificate(signature);
+    std::string signer = DecodedPart(signature, "X509Certificate");
+    const X509Handle certificate = CarriedCertificate(signer);
     if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = signedInfo}), DecodedPart(signature, "SignatureValue")))
         throw EXmlError("A assinatura digital não confere com o certificado que ela traz.");
     std::size_t namesakes = 0;
@@ -234,7 +233,8 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     return {.name = std::string(ViewOf(target->name)),
             .id = std::string(AttributeOf(target, "Id")),
             .namesakes = namesakes,
-            .digest = ToBase64(digest)};
+            .digest = ToBase64(digest),
+            .signer = std::move(signer)};
 }
 
 } // namespace emissor::platform

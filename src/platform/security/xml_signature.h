@@ -28,6 +28,8 @@ struct SignedElement {
     std::size_t namesakes = 0;
     /// Its digest in Base64, as the signature holds it and an authority's protocol quotes it.
     std::string digest;
+    /// The certificate, in DER, whose key the signature holds by.
+    std::string signer;
 };
 
 /// The root element in canonical XML 1.0 without comments: two texts of one signing, laid out differently, give the
@@ -36,8 +38,8 @@ std::string CanonicalText(const XmlDocument& document);
 
 /// Checks the document's first Signature element of XML-DSig, in the only form that the authorities accept: the
 /// digest of the element that its reference names, and the signature over SignedInfo by the key of the certificate
-/// that it carries. Who issued that certificate is not judged. Gives the element; raises EXmlError with the reason
-/// when the signature is missing or does not hold.
+/// that it carries. Who issued that certificate is not judged here, but by VerifyChain. Gives the element; raises
+/// EXmlError with the reason when the signature is missing or does not hold.
 SignedElement VerifyEnveloped(const XmlDocument& document);
 
 } // namespace emissor::platform

@@ -8,6 +8,7 @@
 #include "platform/security/xml_signature.h"
 #include "platform/text.h"
 #include "sefaz/documents/plain_reading.h"
+#include "sefaz/documents/signer_check.h"
 #include "sefaz/signing.h"
 #include "sefaz/xml_cut.h"
 
@@ -152,6 +153,8 @@ void FiscalDocument::CheckAuthenticity() const {
             family.raise(
                 fmt::format("A assinatura digital do documento {} não é a do seu elemento {}.", key, signedElement));
         digest = signedBy.digest;
+        CheckSigner({.certificate = signedBy.signer, .emitter = ModelEmitter(), .issued = ModelIssued()},
+                    Settings().Certificados.TrustedRoots, key, family.raise);
     } catch (const platform::EXmlError& error) {
         family.raise(fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
     }

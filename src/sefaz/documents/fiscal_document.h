@@ -61,8 +61,9 @@ public:
     std::string PathIn(std::string_view folder, std::string_view suffix) const;
 
     /// Before a document from outside becomes the firm's record: raises the reason unless its key's check digit is
-    /// right, its signature holds over its own signed element by the certificate in it (whose issuer is not judged),
-    /// and its protocol, when it has one, is the document's own kind of answer, names its key and carries its digest.
+    /// right, its signature holds over its own signed element by the certificate in it, that certificate is the
+    /// emitter's and led to Certificados.TrustedRoots when the document was issued, and its protocol, when it has one,
+    /// is the document's own kind of answer, names its key and carries its digest.
     void CheckAuthenticity() const;
 
     /// With Geral.ValidarDigest on, raises when the protocol belongs to another signing.
@@ -89,6 +90,10 @@ protected:
     /// Replaces the whole model with what a document's plain text (PlainDocumentText) holds.
     virtual void ReadModel(const std::string& plain) = 0;
     virtual std::string ModelId() const = 0;
+    /// The digits of the CNPJ or the CPF of the emitter.
+    virtual std::string ModelEmitter() const = 0;
+    /// By the emitter's clock; a date alone where the layout gives no time of day.
+    virtual core::TDateTime ModelIssued() const = 0;
     virtual core::TSignature& ModelSignature() = 0;
     virtual core::TProcDFe& ModelProtocol() = 0;
 

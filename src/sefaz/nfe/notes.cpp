@@ -115,6 +115,10 @@ std::string NotaFiscal::ModelAlerts() const {
     return Write(copy, component_.Configuracoes.Geral, false).alerts;
 }
 
+std::string NotaFiscal::ModelEmitter() const {
+    return core::DFeUtil::DigitsOnly(NFe.Emit.CNPJCPF);
+}
+
 void NotaFiscal::ReadModel(const std::string& plain) {
     core::TNFe note = ReadNote(plain);
     // Written again, a layout that has no place in the table would come out in the table's first one.

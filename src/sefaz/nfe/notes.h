@@ -46,6 +46,8 @@ private:
     std::string ModelAlerts() const override;
     void ReadModel(const std::string& xml) override;
     std::string ModelId() const override { return NFe.infNFe.ID; }
+    std::string ModelEmitter() const override;
+    core::TDateTime ModelIssued() const override { return NFe.Ide.dEmi; }
     core::TSignature& ModelSignature() override { return NFe.signature; }
     core::TProcDFe& ModelProtocol() override { return NFe.procNFe; }
     bool PassesSchema(std::string_view xml, std::string& message) const override;

@@ -32,6 +32,7 @@ public:
         : Geral(family.raise), WebServices(family.raise), Certificados(family.raise),
           Arquivos(Geral, Certificados, surroundings.clock), family_(family) {
         Certificados.Store = surroundings.installation.certificates;
+        Certificados.TrustedRoots = surroundings.installation.extraRootsFile;
     }
     Configuration(const Configuration&) = delete;
     Configuration& operator=(const Configuration&) = delete;

@@ -1,8 +1,10 @@
-// The import of a manifest's file: a file that is not a manifest is named, and the list is run again.
+// The import of a manifest's file: a file that is not the firm's manifest, signed by the firm under the trusted root,
+// is named, and the list is run again.
 #include "desk/operations/desk_test.h"
 #include "desk/operations/import_mdfe.h"
 #include "mdfe/fixture/sample_manifest.h"
 #include "platform/text.h"
+#include "sandbox/authority/signatures.h"
 #include "sefaz/xml_cut.h"
 
 namespace emissor::desk {
@@ -58,6 +60,11 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
                                                   std::string(R"(<infMDFe xmlns=")") +
                                                       std::string(sefaz::AttributeValue(genuine, "xmlns")) + R"(" )");
     const std::string nested = outer.substr(0, outer.rfind("</infMDFe>")) + kept + "</infMDFe>";
+    // Signed anew by a certificate that names the firm, from an authority whose root bears the sandbox root's name.
+    const sandbox::CertificateAuthority madeUp;
+    const std::string madeUpSigning =
+        sandbox::SignedBy(madeUp.IssueFirm(sandbox::kNormalEmitter.legalName, atlantico),
+                          platform::ReplaceAll(genuine, std::string(sefaz::ElementText(genuine, "Signature")), ""));
     const std::pair<std::string, std::string> files[] = {
         {host.folder.Path("outra-firma-mdfe.xml"), signedManifest(kCnpj)},
         {host.folder.Path("alterado-mdfe.xml"),
@@ -65,9 +72,16 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
         {host.folder.Path("versao-mdfe.xml"),
          platform::ReplaceAll(signedManifest(atlantico), R"( versao="1.00">)", R"( versao="3.00">)")},
         {host.folder.Path("aninhado-mdfe.xml"), platform::ReplaceAll(genuine, signedElement, nested)},
+        // The firm's manifests, signed by the sample firm's certificate, and by the made-up authority's.
+        {host.folder.Path("assinado-por-outra-firma-mdfe.xml"), genuine},
+        {host.folder.Path("autoridade-inventada-mdfe.xml"), madeUpSigning},
     };
-    const std::string reasons[] = {kCnpj, "não confere", "Versão de layout não suportada: 3.00",
-                                   "fora do lugar que o leiaute lhe dá"};
+    const std::string reasons[] = {kCnpj,
+                                   "não confere",
+                                   "Versão de layout não suportada: 3.00",
+                                   "fora do lugar que o leiaute lhe dá",
+                                   std::string("é do CNPJ ") + kCnpj + ", e o emitente é o CNPJ " + atlantico,
+                                   "não leva a uma raiz confiável"};
     const std::string rows = Committed("select count(*) from mdfe");
     const std::size_t requests = authority.Requests().size();
     for (std::size_t i = 0; i < std::size(files); ++i) {

@@ -6,6 +6,7 @@
 #include "desk/operations/rebuild_nfe.h"
 #include "fixtures/sample_note.h"
 #include "platform/text.h"
+#include "sandbox/authority/signatures.h"
 #include "sefaz/certificate_settings.h"
 #include "sefaz/signing.h"
 #include "sefaz/xml_cut.h"
@@ -288,6 +289,85 @@ TEST_F(RebuildNFe, AFolderNamesEachFileThatIsNotTheFirmsNoteAsTheAuthorityKnowsI
     EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
     EXPECT_EQ(Committed("select list(numero || ':' || status, ' ') from (select * from nfe order by numero)"),
               "71:AUTORIZADA 72:OUTRO");
+}
+
+TEST_F(RebuildNFe, AFolderNamesEachNoteThatItsEmitterDidNotSignUnderTheTrustedRoots) {
+    const std::string folder = host.folder.Path("assinantes/");
+    platform::CreateFolders(folder);
+    const char* cnpj = sandbox::kNormalEmitter.cnpj;
+    const char* name = sandbox::kNormalEmitter.legalName;
+    // Its root bears the sandbox root's name, with a key of its own.
+    const sandbox::CertificateAuthority madeUp;
+    const std::string madeUpRoot = host.folder.Path("inventada.pem");
+    platform::WriteFileWhole(madeUpRoot, madeUp.RootPem());
+    const auto daysAgo = [](int days) { return std::time(nullptr) - days * 24 * 3600; };
+
+    const struct {
+        std::string file;
+        int number;
+        int issuedDaysAgo;
+        std::optional<sandbox::Identity> signer; ///< the firm's own, through the plug-in's signing, when not given
+        std::string root;                        ///< that xmlsec1 accepts the signature under
+        std::string reason;                      ///< empty for a note that is recorded
+    } notes[] = {
+        {"da-firma-nfe.xml", 101, 0, std::nullopt, rootFile, ""},
+        {"autoridade-inventada-nfe.xml", 102, 0, madeUp.IssueFirm(name, cnpj), madeUpRoot,
+         "não leva a uma raiz confiável"},
+        {"da-outra-firma-nfe.xml", 103, 0, serido, rootFile,
+         fmt::format("é do CNPJ {}, e o emitente é o CNPJ {}", sandbox::kSimplesEmitter.cnpj, cnpj)},
+        // Valid when the note was issued, and expired since: xmlsec1, which judges it now, refuses it.
+        {"vencido-desde-nfe.xml", 104, 30, issuer.IssueFirm(name, cnpj, {daysAgo(400), daysAgo(1)}), "", ""},
+        {"anterior-ao-certificado-nfe.xml", 105, 10, issuer.IssueFirm(name, cnpj, {daysAgo(2), 0}), rootFile,
+         "ainda não era válido"},
+    };
+    std::map<int, std::string> keys;
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.file);
+        core::TNFe nfe =
+            test::SampleNote({.number = note.number, .issued = today - std::chrono::hours(24 * note.issuedDaysAgo)});
+        nfe.Emit.CNPJCPF = cnpj;
+        const std::string signedNote =
+            note.signer ? sandbox::SignedBy(*note.signer, test::WriteNote(nfe)) : Signed(nfe);
+        keys[note.number] = nfe.infNFe.ID.substr(3);
+        const std::string file = Authorised(signedNote, keys[note.number]);
+        platform::WriteFileWhole(folder + note.file, file);
+        for (const std::string& root : {rootFile, madeUpRoot})
+            EXPECT_EQ(static_cast<bool>(test::SignatureVerifies(file, "infNFe", root)), root == note.root) << root;
+        if (!note.reason.empty())
+            script.Press("OK");
+    }
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.file);
+        const auto told = std::ranges::find_if(
+            script.told, [&](const std::string& text) { return text.ends_with("\r" + folder + note.file); });
+        const bool stored = platform::FileExists(saveFolder + keys[note.number] + "-nfe.xml");
+        if (note.reason.empty()) {
+            EXPECT_EQ(told, script.told.end());
+            EXPECT_TRUE(stored);
+            continue;
+        }
+        ASSERT_NE(told, script.told.end());
+        EXPECT_THAT(*told, testing::StartsWith("Erro:"));
+        EXPECT_THAT(*told, HasSubstr(note.reason));
+        EXPECT_THAT(*told, HasSubstr(keys[note.number]));
+        EXPECT_FALSE(stored);
+    }
+    EXPECT_EQ(Committed("select list(numero || ':' || status, ' ') from (select * from nfe order by numero)"),
+              "101:AUTORIZADA 104:AUTORIZADA");
+
+    // Where nobody named the roots, no signer can be judged, and nothing is recorded.
+    sandbox::ExecuteOn(host.file, "delete from nfe");
+    deskComponent.Configuracoes.Certificados.TrustedRoots.clear();
+    script.told.clear();
+    for (std::size_t i = 0; i < std::size(notes); ++i)
+        script.Press("OK");
+    ImportNFeFolder(Rebuild(), folder);
+    ASSERT_EQ(script.told.size(), std::size(notes));
+    for (const std::string& told : script.told)
+        EXPECT_THAT(told, HasSubstr("Não há TrustedRoots configurado: não é possível julgar quem assinou o documento"));
+    EXPECT_EQ(Rows(), "");
 }
 
 TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {

@@ -38,6 +38,9 @@ protected:
         // The authority's services answer from nowhere: a confirmation gets as far as its status window, and fails.
         for (const std::string_view role : sefaz::kHostRoles)
             HostIni().WriteString("SefazHosts", role, "127.0.0.1:1");
+        // The rebuild judges each note's signer by the installation's roots.
+        platform::WriteFileWhole(host.folder.Path("raiz.pem"), issuer.RootPem());
+        HostIni().WriteString("Sefaz", "TrustedRoots", host.folder.Path("raiz.pem"));
         delete form;
         form = new TFormPrincipal(hostWindow.get());
         platform::CreateFolders(host.folder.Path("Report"));
