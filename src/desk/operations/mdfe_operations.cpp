@@ -3,6 +3,7 @@
 #include "desk/operations/mdfe_component_setup.h"
 #include "desk/operations/mdfe_record.h"
 #include "desk/operations/nfe_desk.h"
+#include "desk/rules/event_texts.h"
 #include "desk/ui/choose_from_list.h"
 #include "desk/ui/messages.h"
 #include "mdfe/mdfe_util.h"
@@ -117,6 +118,9 @@ void CancelManifest(const MDFeDesk& desk) {
     std::string justification;
     if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification, ui::kJustificationLength))
         return;
+    // Told in the clerk's words before anything is signed, as the layout would refuse it in the validator's.
+    if (const std::string refusal = ManifestCancellationJustificationRefusal(justification); !refusal.empty())
+        return ui::ShowError(desk.parent, refusal);
     const Row row = desk.manifests.Current();
     mdfe::TMDFeComponent& component = desk.component;
     Load(component, *file);

@@ -33,6 +33,20 @@ std::string CancellationJustificationRefusal(std::string_view justification) {
                                    .longest = 255});
 }
 
+std::string ManifestCancellationJustificationRefusal(std::string_view justification) {
+    return Refusal(justification, {.missing = "Informe a justificativa do cancelamento do MDF-e.",
+                                   .what = "A justificativa do cancelamento do MDF-e",
+                                   .shortest = 15,
+                                   .longest = 255});
+}
+
+std::string NotCarriedOutJustificationRefusal(std::string_view justification) {
+    return Refusal(justification, {.missing = "Informe a justificativa da operação não realizada.",
+                                   .what = "A justificativa da operação não realizada",
+                                   .shortest = 15,
+                                   .longest = 255});
+}
+
 std::string CorrectionTextRefusal(std::string_view correction) {
     return Refusal(
         correction,

@@ -10,6 +10,12 @@ namespace emissor::desk {
 /// empty text when it fits. The blanks around the text do not count: the note's writer leaves them out.
 std::string CancellationJustificationRefusal(std::string_view justification);
 
+/// The same for the justification of a manifest's cancellation (15 to 255 characters).
+std::string ManifestCancellationJustificationRefusal(std::string_view justification);
+
+/// The same for the justification of a recipient who says that the operation was not carried out (15 to 255).
+std::string NotCarriedOutJustificationRefusal(std::string_view justification);
+
 /// The same for the text of a correction letter (15 to 1000 characters, its line breaks counted).
 std::string CorrectionTextRefusal(std::string_view correction);
 

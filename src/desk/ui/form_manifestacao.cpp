@@ -1,8 +1,10 @@
 #include "desk/ui/form_manifestacao.h"
 
+#include "desk/rules/event_texts.h"
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/event_text.h"
+#include "desk/ui/messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,6 +45,15 @@ TFormManifestacao::TFormManifestacao(QWidget* parent)
 
     connect(CTipo, &QComboBox::currentIndexChanged, this, [this] { CTipoClick(); });
     connect(MJustificativa, &QPlainTextEdit::textChanged, this, [this] { MJustificativaChange(); });
+}
+
+void TFormManifestacao::accept() {
+    if (MJustificativa->isEnabled()) {
+        const std::string refusal = NotCarriedOutJustificationRefusal(MJustificativa->toPlainText().toStdString());
+        if (!refusal.empty())
+            return ShowError(this, refusal);
+    }
+    QDialog::accept();
 }
 
 void TFormManifestacao::CTipoClick() {

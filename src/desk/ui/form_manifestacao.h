@@ -28,6 +28,10 @@ public:
     QPushButton* BtEnviar;
     QPushButton* BtFechar;
 
+    /// "Enviar" closes the dialog only when the justification that the chosen type takes is one that the layout
+    /// admits; otherwise the clerk is told why, and the text stays to be mended.
+    void accept() override;
+
 private:
     void CTipoClick();
     void MJustificativaChange();

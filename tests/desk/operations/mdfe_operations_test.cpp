@@ -348,5 +348,25 @@ TEST_F(Manifests, AStoredManifestIsImportedWithTheWordThatTheAuthorityGivesNow) 
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(Manifests, AShortCancellationJustificationIsToldBeforeAnythingIsSent) {
+    Send();
+    IssueManifest(Marked({orders::kCargoToFortaleza, orders::kCargoToAracati}));
+    const std::string key = ManifestKey();
+    ASSERT_EQ(key.size(), 44u);
+    MDFeDesk desk = Desk();
+    manifests.Locate("CHAVE", key);
+    Type("  DEVOLVIDA  ");
+    script.Press("OK");
+    CancelManifest(desk);
+
+    EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
+    EXPECT_EQ(Recorded(key), "AUTORIZADO");
+    const std::vector<std::string> told = Told();
+    EXPECT_THAT(told, ElementsAre("Cancelamento de MDF-e/Justificativa",
+                                  "A justificativa do cancelamento do MDF-e deve ter de 15 a 255 caracteres; o texto "
+                                  "digitado tem 9."));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 } // namespace
 } // namespace emissor::desk

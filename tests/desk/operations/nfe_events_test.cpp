@@ -280,5 +280,37 @@ TEST_F(NFeEvents, TheRecipientManifestsOnANoteIssuedToItAndOnlyANoteNotCarriedOu
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeEvents, AShortJustificationOfAnOperationNotCarriedOutIsToldInTheDialogThatKeepsIt) {
+    const std::string key = authority.AddSupplierNote(
+        {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormManifestacao&>(window);
+        dialog.CTipo->setCurrentIndex(ui::TFormManifestacao::kNotCarriedOut);
+        dialog.MJustificativa->setPlainText("NAO VEIO");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    std::string kept;
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormManifestacao&>(window);
+        kept = dialog.MJustificativa->toPlainText().toStdString();
+        dialog.MJustificativa->setPlainText("MERCADORIA NAO RECEBIDA NO PRAZO");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    SendRecipientManifestation(sandbox::kNormalEmitter.cnpj, key, deskComponent, window.get());
+
+    EXPECT_EQ(kept, "NAO VEIO");
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(2));
+    EXPECT_EQ(told[0], "A justificativa da operação não realizada deve ter de 15 a 255 caracteres; o texto digitado "
+                       "tem 8.");
+    EXPECT_THAT(told[1], HasSubstr("Tipo de Evento: 210240\n"));
+    const auto events = Events(key);
+    ASSERT_THAT(events, SizeIs(1));
+    EXPECT_THAT(events[0].signedText, HasSubstr("<xJust>MERCADORIA NAO RECEBIDA NO PRAZO</xJust>"));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 } // namespace
 } // namespace emissor::desk

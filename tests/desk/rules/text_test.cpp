@@ -31,6 +31,8 @@ TEST(DeskText, AnEventsTextIsCountedInCharactersWithoutTheBlanksAroundIt) {
     for (const auto& one : cases) {
         SCOPED_TRACE(one.text.size());
         EXPECT_EQ(CancellationJustificationRefusal(one.text).empty(), one.justificationFits);
+        EXPECT_EQ(ManifestCancellationJustificationRefusal(one.text).empty(), one.justificationFits);
+        EXPECT_EQ(NotCarriedOutJustificationRefusal(one.text).empty(), one.justificationFits);
         EXPECT_EQ(CorrectionTextRefusal(one.text).empty(), one.correctionFits);
     }
     EXPECT_EQ(CorrectionTextRefusal(std::string(1001, 'x')),
