@@ -4,8 +4,10 @@
 #include "desk/ui/bell.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
+#include "desk/ui/service_call.h"
 #include "platform/text.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -96,15 +98,33 @@ TFormMDFe::TFormMDFe(platform::DataSet drivers, QWidget* parent) : QDialog(paren
     whole->addLayout(buttons);
     whole->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(BtEnviar, &QPushButton::clicked, this, Guard([this] {
-                if (OnSend)
-                    OnSend();
-            }));
-    connect(BtStatus, &QPushButton::clicked, this, Guard([this] {
-                if (OnStatus)
-                    OnStatus();
-            }));
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtEnviar, &QPushButton::clicked, this, [this] { Act(OnSend); });
+    connect(BtStatus, &QPushButton::clicked, this, [this] { Act(OnStatus); });
+    connect(BtFechar, &QPushButton::clicked, this, &TFormMDFe::reject);
+}
+
+void TFormMDFe::Act(const std::function<void()>& action) {
+    if (!action || Busy())
+        return;
+    ++working_;
+    Guarded(action);
+    --working_;
+}
+
+bool TFormMDFe::Busy() const {
+    return working_ > 0 || ServiceCallRunning();
+}
+
+void TFormMDFe::reject() {
+    if (!Busy())
+        QDialog::reject();
+}
+
+void TFormMDFe::closeEvent(QCloseEvent* event) {
+    if (Busy())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 QWidget* TFormMDFe::BuildInitialPage() {

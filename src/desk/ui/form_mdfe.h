@@ -53,7 +53,17 @@ public:
     std::function<void()> OnSend;
     std::function<void()> OnStatus;
 
+    /// Refused while a call to the authority or the dialog's own work runs: that work goes on with the dialog, and
+    /// a close that it let through (the status window lets the host's events through) would end the dialog under it.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void Act(const std::function<void()>& action);
+    bool Busy() const;
+
     QWidget* BuildInitialPage();
     QWidget* BuildDriversPage();
     QWidget* BuildRoutePage();
@@ -69,6 +79,8 @@ private:
     std::vector<ManifestDriver> drivers_;
     std::vector<std::string> route_;
     std::vector<UnloadingPlace> places_;
+    /// The dialog's own work that runs, from its buttons.
+    int working_ = 0;
 };
 
 } // namespace emissor::desk::ui

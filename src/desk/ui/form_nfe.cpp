@@ -185,9 +185,15 @@ void TFormNFe::Connect() {
 }
 
 void TFormNFe::Act(const std::function<void()>& action) const {
-    if (!action || ServiceCallRunning())
+    if (!action || Busy())
         return;
+    ++working_;
     Guarded(action);
+    --working_;
+}
+
+bool TFormNFe::Busy() const {
+    return working_ > 0 || ServiceCallRunning();
 }
 
 void TFormNFe::FillTransport(const std::string& vehicle, const std::string& driver) {
@@ -239,12 +245,12 @@ void TFormNFe::LookUpDriver() {
 }
 
 void TFormNFe::reject() {
-    if (!ServiceCallRunning())
+    if (!Busy())
         QDialog::reject();
 }
 
 void TFormNFe::closeEvent(QCloseEvent* event) {
-    if (ServiceCallRunning())
+    if (Busy())
         event->ignore();
     else
         QDialog::closeEvent(event);

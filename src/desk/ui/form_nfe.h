@@ -68,6 +68,8 @@ public:
     void LookUpVehicle();
     void LookUpDriver();
 
+    /// Refused while a call to the authority or the dialog's own work runs: that work goes on with the dialog, and
+    /// a close that it let through (a second click queued behind one of its boxes) would end the dialog under it.
     void reject() override;
 
 protected:
@@ -79,8 +81,12 @@ private:
     void Connect();
     void Act(const std::function<void()>& action) const;
 
+    bool Busy() const;
+
     DataSet vehicles_;
     DataSet drivers_;
+    /// The dialog's own work that runs, from its buttons.
+    mutable int working_ = 0;
     std::vector<QObject*> digitsOnly_;
     std::vector<QObject*> anyKey_;
 };

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -444,6 +445,29 @@ TEST_F(DeskTest, TheClerkClosesTheDeskFromItsCornerOrWithCtrlF4ButNotDuringACall
         form = nullptr;
     }
     EXPECT_THAT(user.Told(), IsEmpty());
+}
+
+TEST_F(DeskTest, TheIssueDialogStaysOpenUnderItsOwnWorkAndClosesOnceItEnds) {
+    Open();
+    TFormNFe dialog(DataSet({platform::Field{"PLACA"}}), DataSet({platform::Field{"NOME"}}), form);
+    dialog.show();
+    // A close that the work let through, by the dialog's button, by Esc or by the window's own control.
+    bool visibleAfter = false;
+    int worked = 0;
+    dialog.OnComputeWeight = [&] {
+        if (++worked > 1)
+            return;
+        dialog.BtFechar->click();
+        dialog.BtPeso->click();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        visibleAfter = dialog.isVisible();
+    };
+    dialog.BtPeso->click();
+    EXPECT_TRUE(visibleAfter);
+    EXPECT_EQ(worked, 1);
+    dialog.BtFechar->click();
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "desk/ui/form_mdfe.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace emissor::desk::ui {
@@ -64,6 +65,39 @@ TEST(ManifestDialog, TheNumberAndTheCpfTakeDigitsAndRingForAnyOtherKey) {
         EXPECT_EQ(rung, 0);
     }
     ListenToBell(before);
+}
+
+TEST(ManifestDialog, StaysOpenUnderItsOwnWorkAndClosesOnceItEnds) {
+    OffScreen screen;
+    TFormMDFe form(platform::DataSet({{"NOME"}, {"CPF_CNPJ"}}), nullptr);
+    form.show();
+    // A close that the work let through, by the dialog's button, by Esc or by the window's own control.
+    int sent = 0;
+    bool inside = false;
+    bool visibleAfter = false;
+    form.OnSend = [&] {
+        ++sent;
+        if (inside)
+            return;
+        inside = true;
+        form.BtFechar->click();
+        form.BtEnviar->click();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        form.close();
+        visibleAfter = form.isVisible();
+        inside = false;
+    };
+    form.OnStatus = form.OnSend;
+    for (QPushButton* button : {form.BtEnviar, form.BtStatus}) {
+        visibleAfter = false;
+        button->click();
+        EXPECT_TRUE(visibleAfter) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(form.isVisible());
+    form.BtFechar->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 } // namespace
