@@ -734,5 +734,46 @@ TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {
     EXPECT_FALSE(filesDone.isVisible());
 }
 
+TEST_F(RebuildNFe, AStoredProofInAnyLayoutThatIsRecordedIsNotReplacedByABareCopy) {
+    const std::string folder = host.folder.Path("prova-relida/");
+    platform::CreateFolders(folder);
+    const std::string ns(core::kNFeNamespace);
+    // Each protocol is the authorisation as the parser reads it, so the first import records it AUTORIZADA.
+    const struct {
+        const char* name;
+        std::string from;
+        std::string to;
+    } layouts[] = {
+        {"protocolo-prefixado", "protNFe", "n:protNFe"},
+        {"cstat-comentado", "<cStat>100</cStat>", "<cStat>1<!-- z -->0&#48;</cStat>"},
+        {"cstat-cdata", "<cStat>100</cStat>", "<cStat><![CDATA[100]]></cStat>"},
+    };
+    int number = 150;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        core::TNFe nfe = test::SampleNote({.number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        const std::string stored =
+            platform::ReplaceAll(platform::ReplaceAll(Authorised(signedNote, key), layout.from, layout.to),
+                                 "<n:protNFe ", fmt::format(R"(<n:protNFe xmlns:n="{}" )", ns));
+        const std::string file = folder + key + "-nfe.xml";
+        platform::WriteFileWhole(file, stored);
+        ImportNFeFolder(Rebuild(), folder);
+        const std::string row = fmt::format("select status || ':' || protocolo from nfe where numero = {}", number);
+        ASSERT_EQ(Committed(row), "AUTORIZADA:1351" + key.substr(30, 11));
+
+        // Another program's copy of the same signing without the authority's answer.
+        platform::WriteFileWhole(file, signedNote);
+        ImportNFeFolder(Rebuild(), folder);
+        platform::RemoveFile(file);
+        EXPECT_THAT(script.told, IsEmpty());
+        EXPECT_EQ(Committed(row), "AUTORIZADA:1351" + key.substr(30, 11));
+        EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
+        EXPECT_THAT(platform::ListFiles(saveFolder), testing::Not(testing::Contains(HasSubstr("tentativa"))));
+    }
+}
+
 } // namespace
 } // namespace emissor::desk
