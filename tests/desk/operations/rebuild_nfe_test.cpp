@@ -645,6 +645,28 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
              return platform::ReplaceAll(genuine, "</infProt>", "</infProt>" + protocol);
          },
          "malformado"},
+        // One note to a file: of several, only the first would be recorded and the others read by nobody.
+        {"duas-notas",
+         [&](const std::string& genuine, const std::string&) {
+             core::TNFe other = note(199);
+             const std::string otherNote = Signed(other);
+             const std::string second = Authorised(otherNote, other.infNFe.ID.substr(3));
+             return genuine + second.substr(second.find("<nfeProc"));
+         },
+         "cada nota é importada de um arquivo só seu"},
+        {"lote-de-notas",
+         [&](const std::string& genuine, const std::string&) {
+             core::TNFe other = note(198);
+             const std::string otherNote = Signed(other);
+             const std::string second = Authorised(otherNote, other.infNFe.ID.substr(3));
+             return fmt::format(R"(<lote xmlns="{}">{}{}</lote>)", ns, genuine.substr(genuine.find("<nfeProc")),
+                                second.substr(second.find("<nfeProc")));
+         },
+         "cada nota é importada de um arquivo só seu"},
+        {"protocolo-de-outro-ambiente", replace("<infProt><tpAmb>2", "<infProt><tpAmb>1"),
+         "é do ambiente 1, e o documento"},
+        {"id-com-referencia", replace(" Id=\"NFe3", " Id=\"NFe&#51;"), ""},
+        {"chnfe-com-referencia", replace("<chNFe>3", "<chNFe>&#51;"), ""},
         {"denegada-autorizada", replace("<cStat>100</cStat>", "<cStat>110</cStat>"), "não dizem o mesmo"},
         {"autorizada-denegada", replace("Autorizado o uso da NF-e", "Uso Denegado"), "não dizem o mesmo"},
     };
@@ -668,7 +690,9 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
         platform::RemoveFile(file);
 
         if (!test.reason.empty()) {
-            ASSERT_EQ(script.told.size(), 1u);
+            EXPECT_EQ(script.told.size(), 1u) << (script.told.empty() ? std::string("nothing") : script.told[0]);
+            if (script.told.size() != 1)
+                continue;
             EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
             EXPECT_THAT(script.told[0], HasSubstr(test.reason));
             EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
