@@ -104,6 +104,8 @@ TEST_F(SignedManifestReading, AFileThatWouldBeReadOtherwiseIsRefused) {
         {"protocolo fora do mdfeProc", genuine + protocol, "fora dos seus documentos"},
         {"protocolo na assinatura",
          platform::ReplaceAll(genuine, "</KeyInfo>", "</KeyInfo><Object>" + protocol + "</Object>"), "fora do lugar"},
+        {"protocolo de outro ambiente", platform::ReplaceAll(genuine, "<infProt><tpAmb>2", "<infProt><tpAmb>1"),
+         "é do ambiente 1, e o documento"},
         {"campo de outro namespace no protocolo",
          platform::ReplaceAll(genuine, "<nProt>", R"(<nProt xmlns="urn:x">1</nProt><nProt>)"), "de fora do leiaute"},
     };

@@ -20,6 +20,10 @@ void ImportMDFeFromXml(const MDFeDesk& desk, const std::string& file) {
         desk.component.Manifestos.clear();
         if (!desk.component.Manifestos.AddFromXmlFile(file, true) || desk.component.Manifestos.empty())
             throw std::runtime_error("O arquivo não contém um MDF-e");
+        // Only the first would be recorded, and the others read by nobody.
+        if (const int count = desk.component.Manifestos.Count(); count > 1)
+            throw mdfe::EMDFeException(
+                fmt::format("O arquivo traz {} MDF-e; cada manifesto é importado de um arquivo só seu.", count));
         // Judged before the authority hears of it: another firm's manifest, or one that is not what it claims, is no
         // record of this firm's.
         const mdfe::Manifesto& manifest = desk.component.Manifestos.ItemAt(0);

@@ -63,6 +63,15 @@ bool IsFirmsOwn(const core::TNFe& nfe, const std::string& firm) {
     return DigitsOnly(nfe.Emit.CNPJCPF) == firm;
 }
 
+/// A file of several notes would have only its first recorded, and the others read by nobody: the import takes a
+/// note from a file of its own.
+void LoadImportedNote(const NFeRebuild& rebuild, const std::string& file) {
+    LoadNoteFile(rebuild.component, file);
+    if (const int count = rebuild.component.NotasFiscais.Count(); count > 1)
+        throw sefaz::ENFeException(
+            fmt::format("O arquivo traz {} NF-e; cada nota é importada de um arquivo só seu.", count));
+}
+
 /// Before a note from a file becomes a row: the component's judge of its key, signature and protocol, and the
 /// agreement of the protocol's code with the reason by which the row's status is chosen.
 void CheckRecordable(const sefaz::NotaFiscal& note) {
@@ -168,7 +177,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
                    const SavedNames& saved, const std::map<std::string, CancellationFile>& cancellations = {}) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     try {
-        LoadNoteFile(rebuild.component, file);
+        LoadImportedNote(rebuild, file);
         sefaz::NotaFiscal& note = rebuild.component.NotasFiscais.ItemAt(0);
         if (!IsFirmsOwn(note.NFe, firm))
             throw sefaz::ENFeException(fmt::format("A NF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
@@ -193,7 +202,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     const SavedNames saved(rebuild.component);
     for (const std::string& file : files) {
         try {
-            LoadNoteFile(rebuild.component, file);
+            LoadImportedNote(rebuild, file);
             // By day: a note issued in the afternoon of the last day belongs to the range.
             const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();

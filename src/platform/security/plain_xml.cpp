@@ -97,4 +97,9 @@ std::string PlainText(const XmlDocument& document, std::span<const std::string_v
     return writer.Take();
 }
 
+std::string_view RootNamespace(const XmlDocument& document) {
+    const xmlNode* root = xmlDocGetRootElement(document.Native());
+    return root ? NamespaceOf(root) : std::string_view();
+}
+
 } // namespace emissor::platform

@@ -16,5 +16,7 @@ namespace emissor::platform {
 /// element as its start and end tags. So every "<" of the result begins a tag, and every tag has its partner.
 /// Raises EXmlError naming the first element that belongs to none of the namespaces given.
 std::string PlainText(const XmlDocument& document, std::span<const std::string_view> namespaces);
+/// The namespace of the document's root element, or the empty text.
+std::string_view RootNamespace(const XmlDocument& document);
 
 } // namespace emissor::platform

@@ -174,6 +174,12 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
                                  "(cStat {}).",
                                  number, key, status));
+    // The authority of one environment does not authorise a document written for the other.
+    const core::XmlGroup document = root.Find(family.names.document).Find(signedElement).Find("ide");
+    if (const std::string environment = fields.ReadText("tpAmb");
+        !environment.empty() && environment != document.ReadText("tpAmb"))
+        family.raise(fmt::format("O protocolo {} é do ambiente {}, e o documento {} é do ambiente {}.", number,
+                                 environment, key, document.ReadText("tpAmb")));
     if (const std::string named = core::DFeUtil::DigitsOnly(fields.ReadText(family.Element("ch"))); named != key)
         family.raise(fmt::format("O protocolo {} é da chave {}, não do documento {}.", number, named, key));
     // The digest of the signature that holds, not of another Signature element in the text: a protocol of another

@@ -44,7 +44,7 @@ const StoredDocument* Counterpart(const std::vector<StoredDocument>& stored, con
 }
 
 bool ProvesItsText(const StoredDocument& document) {
-    const std::string_view digest = ElementValue(document.proof, "digVal");
+    const std::string_view digest = document.proofDigest;
     return !document.proof.empty() && (digest.empty() || digest == document.Digest());
 }
 

@@ -6,16 +6,57 @@
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
 
+#include "core/xml/xml_group.h"
+#include "core/xml/xml_text.h"
+#include "platform/security/plain_xml.h"
+
+#include <algorithm>
+
 namespace emissor::sefaz {
 
 namespace {
 
-std::string_view ProofIn(std::string_view text, const StoredKind& kind) {
-    const std::string_view protocol = ElementText(text, kind.protocol);
-    const auto status = platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0);
-    const bool isReal = IsRealProtocol(ElementValue(protocol, kind.protocolNumber), static_cast<int>(status));
-    const bool isOwn = !kind.ownStatus || kind.ownStatus(static_cast<int>(status));
-    return isReal && isOwn ? protocol : std::string_view();
+constexpr std::string_view kSignatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+/// The protocol after a document in its wrapper, as the parser reads it: that is how the document is judged when it is
+/// loaded, so a protocol under a prefix, or a field with a comment, a CDATA section or a reference in it, is the proof
+/// that the desk recorded, and no copy with less may take its place. Read from the wrapper's start tag and what follows
+/// the document, so that the wrapper's declarations hold; a text that the parser cannot read is searched as written.
+struct Proof {
+    std::string_view protocol;
+    std::string digest;
+};
+
+Proof ProofIn(const CutElement& wrapper, std::size_t documentEnd, const StoredKind& kind) {
+    const std::string_view tail = wrapper.text.substr(documentEnd - wrapper.begin);
+    const auto isReal = [&](std::string_view number, int status) {
+        return IsRealProtocol(number, status) && (!kind.ownStatus || kind.ownStatus(status));
+    };
+    try {
+        const std::size_t startTag = wrapper.content.data() - wrapper.text.data();
+        const platform::XmlDocument parsed(std::string(wrapper.text.substr(0, startTag)).append(tail));
+        const std::string_view namespaces[] = {platform::RootNamespace(parsed), kSignatureNamespace};
+        const core::XmlGroup root(platform::PlainText(parsed, namespaces), core::XmlGroup::Reading::Plain);
+        const std::vector<core::XmlGroup> children = root.Children();
+        const auto protocol =
+            std::ranges::find(children, std::string_view(kind.protocol), [](const auto& g) { return g.Name(); });
+        if (protocol == children.end())
+            return {};
+        // The fields stand in the protocol's group of information (infProt, infEvento ...), or in the protocol itself.
+        const std::vector<core::XmlGroup> groups = protocol->Children();
+        const bool inGroup = !groups.empty() && !groups.front().Children().empty();
+        const core::XmlGroup fields = inGroup ? groups.front() : *protocol;
+        if (!isReal(fields.ReadText(kind.protocolNumber), fields.ReadInteger("cStat")))
+            return {};
+        const auto bytes = FindElement(tail, kind.protocol, 0, NameMatch::Loose);
+        return {bytes ? bytes->text : tail, fields.ReadText("digVal")};
+    } catch (const platform::EXmlError&) {
+        const std::string_view protocol = ElementText(tail, kind.protocol);
+        const auto status = static_cast<int>(platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0));
+        if (!isReal(ElementValue(protocol, kind.protocolNumber), status))
+            return {};
+        return {protocol, core::UnescapeXmlText(ElementValue(protocol, "digVal"))};
+    }
 }
 
 /// The signature closes a document, so looking for it from the end spares reading all the items.
@@ -49,7 +90,9 @@ std::vector<StoredDocument> SplitDocuments(std::string_view text, const StoredKi
         if (wrapper && wrapper->begin < element->begin && wrapper->End() > element->End()) {
             document.begin = wrapper->begin;
             document.text = wrapper->text;
-            document.proof = ProofIn(text.substr(element->End(), wrapper->End() - element->End()), kind);
+            Proof proof = ProofIn(*wrapper, element->End(), kind);
+            document.proof = proof.protocol;
+            document.proofDigest = std::move(proof.digest);
         }
         from = document.begin + document.text.size();
         documents.push_back(document);

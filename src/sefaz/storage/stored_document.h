@@ -30,6 +30,7 @@ struct StoredDocument {
     std::string_view text;    ///< the wrapper when there is one, else the element
     std::string_view element; ///< the signed root
     std::string_view proof;   ///< the protocol element, when it is a real one
+    std::string proofDigest;  ///< its digVal, as the parser reads it
 
     /// The digits of the Id attribute.
     std::string Key() const;

@@ -645,6 +645,28 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
              return platform::ReplaceAll(genuine, "</infProt>", "</infProt>" + protocol);
          },
          "malformado"},
+        // One note to a file: of several, only the first would be recorded and the others read by nobody.
+        {"duas-notas",
+         [&](const std::string& genuine, const std::string&) {
+             core::TNFe other = note(199);
+             const std::string otherNote = Signed(other);
+             const std::string second = Authorised(otherNote, other.infNFe.ID.substr(3));
+             return genuine + second.substr(second.find("<nfeProc"));
+         },
+         "cada nota é importada de um arquivo só seu"},
+        {"lote-de-notas",
+         [&](const std::string& genuine, const std::string&) {
+             core::TNFe other = note(198);
+             const std::string otherNote = Signed(other);
+             const std::string second = Authorised(otherNote, other.infNFe.ID.substr(3));
+             return fmt::format(R"(<lote xmlns="{}">{}{}</lote>)", ns, genuine.substr(genuine.find("<nfeProc")),
+                                second.substr(second.find("<nfeProc")));
+         },
+         "cada nota é importada de um arquivo só seu"},
+        {"protocolo-de-outro-ambiente", replace("<infProt><tpAmb>2", "<infProt><tpAmb>1"),
+         "é do ambiente 1, e o documento"},
+        {"id-com-referencia", replace(" Id=\"NFe3", " Id=\"NFe&#51;"), ""},
+        {"chnfe-com-referencia", replace("<chNFe>3", "<chNFe>&#51;"), ""},
         {"denegada-autorizada", replace("<cStat>100</cStat>", "<cStat>110</cStat>"), "não dizem o mesmo"},
         {"autorizada-denegada", replace("Autorizado o uso da NF-e", "Uso Denegado"), "não dizem o mesmo"},
     };
@@ -668,7 +690,9 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
         platform::RemoveFile(file);
 
         if (!test.reason.empty()) {
-            ASSERT_EQ(script.told.size(), 1u);
+            EXPECT_EQ(script.told.size(), 1u) << (script.told.empty() ? std::string("nothing") : script.told[0]);
+            if (script.told.size() != 1)
+                continue;
             EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
             EXPECT_THAT(script.told[0], HasSubstr(test.reason));
             EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
@@ -732,6 +756,47 @@ TEST_F(RebuildNFe, TheMissingFilesAreListedByNumberAndKey) {
     platform::RemoveFile(saveFolder + kept + "-NFe.xml");
     EXPECT_THAT(MissingNFeFiles(deskComponent, rows, filesDone), ElementsAre("61:" + kept, "62:" + lost));
     EXPECT_FALSE(filesDone.isVisible());
+}
+
+TEST_F(RebuildNFe, AStoredProofInAnyLayoutThatIsRecordedIsNotReplacedByABareCopy) {
+    const std::string folder = host.folder.Path("prova-relida/");
+    platform::CreateFolders(folder);
+    const std::string ns(core::kNFeNamespace);
+    // Each protocol is the authorisation as the parser reads it, so the first import records it AUTORIZADA.
+    const struct {
+        const char* name;
+        std::string from;
+        std::string to;
+    } layouts[] = {
+        {"protocolo-prefixado", "protNFe", "n:protNFe"},
+        {"cstat-comentado", "<cStat>100</cStat>", "<cStat>1<!-- z -->0&#48;</cStat>"},
+        {"cstat-cdata", "<cStat>100</cStat>", "<cStat><![CDATA[100]]></cStat>"},
+    };
+    int number = 150;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        core::TNFe nfe = test::SampleNote({.number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        const std::string stored =
+            platform::ReplaceAll(platform::ReplaceAll(Authorised(signedNote, key), layout.from, layout.to),
+                                 "<n:protNFe ", fmt::format(R"(<n:protNFe xmlns:n="{}" )", ns));
+        const std::string file = folder + key + "-nfe.xml";
+        platform::WriteFileWhole(file, stored);
+        ImportNFeFolder(Rebuild(), folder);
+        const std::string row = fmt::format("select status || ':' || protocolo from nfe where numero = {}", number);
+        ASSERT_EQ(Committed(row), "AUTORIZADA:1351" + key.substr(30, 11));
+
+        // Another program's copy of the same signing without the authority's answer.
+        platform::WriteFileWhole(file, signedNote);
+        ImportNFeFolder(Rebuild(), folder);
+        platform::RemoveFile(file);
+        EXPECT_THAT(script.told, IsEmpty());
+        EXPECT_EQ(Committed(row), "AUTORIZADA:1351" + key.substr(30, 11));
+        EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
+        EXPECT_THAT(platform::ListFiles(saveFolder), testing::Not(testing::Contains(HasSubstr("tentativa"))));
+    }
 }
 
 } // namespace
