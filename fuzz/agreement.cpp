@@ -117,6 +117,14 @@ const xmlNode* FirstNamed(const xmlDoc* document, std::string_view ns, std::stri
                         [&](const xmlNode* node) { return View(node->name) == name && NamespaceOf(node) == ns; });
 }
 
+/// The parent's first child element of that name.
+const xmlNode* ChildNamed(const xmlNode* parent, std::string_view ns, std::string_view name) {
+    for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && View(child->name) == name && NamespaceOf(child) == ns)
+            return child;
+    return nullptr;
+}
+
 /// A decimal number: digits, perhaps a sign and a fraction.
 bool IsNumber(std::string_view text) {
     if (text.starts_with('-'))
@@ -290,13 +298,10 @@ void Gather(const xmlNode* node, const std::string& field, std::set<std::string,
 
 /// The element that the document's first signature refers to, whose parent is the signed document.
 const xmlNode* SignedElement(const xmlDoc* document, std::string& uri) {
+    // The reference of the signature's own SignedInfo, not one of another element that stands in the signature.
     const xmlNode* signature = FirstNamed(document, kSignatureNamespace, "Signature");
     const xmlNode* reference =
-        signature ? FirstElement(signature->children,
-                                 [](const xmlNode* node) {
-                                     return View(node->name) == "Reference" && NamespaceOf(node) == kSignatureNamespace;
-                                 })
-                  : nullptr;
+        ChildNamed(ChildNamed(signature, kSignatureNamespace, "SignedInfo"), kSignatureNamespace, "Reference");
     if (!reference)
         return nullptr;
     uri = Owned(xmlGetNoNsProp(reference, reinterpret_cast<const xmlChar*>("URI")));
