@@ -7,7 +7,9 @@
 // The firm's certificate comes from an authority made up at start. With EMISSOR_AGREEMENT_FIRM naming a folder, the
 // firm and its root are kept there and taken again by later runs, so that a kept input still reads as the firm's.
 // With EMISSOR_AGREEMENT_FINDINGS naming a folder, a disagreement is written there instead, the smallest input for
-// each field, and the run goes on. EMISSOR_AGREEMENT_SEEDS names a folder to write the unchanged documents into.
+// each field, and the run goes on. EMISSOR_AGREEMENT_LEAVE_OUT lists changes that the mutator is not to make, such as
+// "redundantDefault,letterCase", to look past a disagreement that is known. EMISSOR_AGREEMENT_SEEDS names a folder to
+// write the unchanged documents into.
 #include "agreement.h"
 #include "xml_mutations.h"
 
@@ -183,6 +185,9 @@ public:
         : noteFile_(fmt::format("{}/emissor-agreement-{}.xml", platform::FolderExists("/dev/shm") ? "/dev/shm" : "/tmp",
                                 getpid())),
           findings_(Environment("EMISSOR_AGREEMENT_FINDINGS")) {
+        if (const std::string leftOut = Environment("EMISSOR_AGREEMENT_LEAVE_OUT");
+            !leftOut.empty() && !fuzz::LeaveOut(leftOut))
+            Stop("EMISSOR_AGREEMENT_LEAVE_OUT names a change that there is not, or every one: " + leftOut);
         firm_.Configure(notes_);
         firm_.Configure(manifests_);
         for (const test::NoteOptions& options : {test::NoteOptions{}, test::NoteOptions{.model = 65, .items = 1},
@@ -272,7 +277,9 @@ private:
         core::TNFeW writer(model, [&] { return model.Ide.dEmi; });
         // Written whatever the model holds of it, so that a value it lacks is named rather than the whole element.
         writer.Opcoes.GerarTagAssinatura = core::taSempre;
+        // The text as the model holds it, with its accents and its runs of blanks.
         writer.Gerador.Opcoes.RetirarAcentos = false;
+        writer.Gerador.Opcoes.RetirarEspacos = false;
         writer.BuildXml();
         written = std::move(writer.Gerador.ArquivoFormatoXML);
         return true;
@@ -290,7 +297,9 @@ private:
         modelUri_ = model.signature.URI;
         mdfe::TMDFeW writer(model);
         writer.Opcoes.GerarTagAssinatura = core::taSempre;
+        // The text as the model holds it, with its accents and its runs of blanks.
         writer.Gerador.Opcoes.RetirarAcentos = false;
+        writer.Gerador.Opcoes.RetirarEspacos = false;
         writer.BuildXml();
         written = std::move(writer.Gerador.ArquivoFormatoXML);
         return true;

@@ -534,33 +534,43 @@ enum class Change {
     duplicate,
 };
 
+struct Kind {
+    Change change;
+    std::string_view name;
+    int weight;
+};
+
 /// A little over half the changes are of the kinds that the canonical form undoes, so that many keep the signature.
-constexpr std::array<std::pair<Change, int>, 16> kWeights = {{{Change::comment, 10},
-                                                              {Change::cdata, 9},
-                                                              {Change::references, 9},
-                                                              {Change::rearrange, 8},
-                                                              {Change::blanks, 8},
-                                                              {Change::redundantDefault, 6},
-                                                              {Change::lineEnds, 3},
-                                                              {Change::instruction, 5},
-                                                              {Change::lineBreak, 5},
-                                                              {Change::unusedDeclaration, 5},
-                                                              {Change::ownPrefix, 6},
-                                                              {Change::foreignPrefix, 4},
-                                                              {Change::foreignTwin, 7},
-                                                              {Change::letterCase, 4},
-                                                              {Change::nest, 5},
-                                                              {Change::duplicate, 6}}};
+constexpr std::array<Kind, 16> kKinds = {{{Change::comment, "comment", 10},
+                                          {Change::cdata, "cdata", 9},
+                                          {Change::references, "references", 9},
+                                          {Change::rearrange, "rearrange", 8},
+                                          {Change::blanks, "blanks", 8},
+                                          {Change::redundantDefault, "redundantDefault", 6},
+                                          {Change::lineEnds, "lineEnds", 3},
+                                          {Change::instruction, "instruction", 5},
+                                          {Change::lineBreak, "lineBreak", 5},
+                                          {Change::unusedDeclaration, "unusedDeclaration", 5},
+                                          {Change::ownPrefix, "ownPrefix", 6},
+                                          {Change::foreignPrefix, "foreignPrefix", 4},
+                                          {Change::foreignTwin, "foreignTwin", 7},
+                                          {Change::letterCase, "letterCase", 4},
+                                          {Change::nest, "nest", 5},
+                                          {Change::duplicate, "duplicate", 6}}};
+
+std::array<bool, kKinds.size()> leftOut{};
 
 Change PickChange(Random& random) {
     int total = 0;
-    for (const auto& [change, weight] : kWeights)
-        total += weight;
+    for (std::size_t kind = 0; kind < kKinds.size(); ++kind)
+        total += leftOut[kind] ? 0 : kKinds[kind].weight;
     int left = static_cast<int>(Below(random, static_cast<std::size_t>(total)));
-    for (const auto& [change, weight] : kWeights) {
-        if (left < weight)
-            return change;
-        left -= weight;
+    for (std::size_t kind = 0; kind < kKinds.size(); ++kind) {
+        if (leftOut[kind])
+            continue;
+        if (left < kKinds[kind].weight)
+            return kKinds[kind].change;
+        left -= kKinds[kind].weight;
     }
     return Change::comment;
 }
@@ -604,6 +614,22 @@ bool Apply(Change change, Mutator& mutator) {
 }
 
 } // namespace
+
+bool LeaveOut(std::string_view names) {
+    std::array<bool, kKinds.size()> chosen{};
+    while (!names.empty()) {
+        const std::string_view name = names.substr(0, names.find(','));
+        names.remove_prefix(std::min(names.size(), name.size() + 1));
+        const auto kind = std::ranges::find(kKinds, name, &Kind::name);
+        if (kind == kKinds.end())
+            return false;
+        chosen[static_cast<std::size_t>(kind - kKinds.begin())] = true;
+    }
+    if (std::ranges::all_of(chosen, [](bool out) { return out; }))
+        return false;
+    leftOut = chosen;
+    return true;
+}
 
 std::string Relayout(std::string_view text, const FamilyNames& names, Random& random, std::size_t maxSize) {
     // The input is a document that a run of this made, or a seed: its tokens can be told only when it is well formed.

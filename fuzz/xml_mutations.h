@@ -22,6 +22,10 @@ struct FamilyNames {
 
 using Random = std::mt19937_64;
 
+/// Leaves out the changes of those names, such as "redundantDefault,letterCase", to look past a disagreement that is
+/// known. False, and nothing left out, for a name that no change has or when none would be left.
+bool LeaveOut(std::string_view names);
+
 /// One to three changes of the text, the result well formed and no longer than `maxSize`; the empty text when the
 /// text is not well formed or no change was found that keeps it so.
 std::string Relayout(std::string_view text, const FamilyNames& names, Random& random, std::size_t maxSize);
