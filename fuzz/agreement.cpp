@@ -329,9 +329,13 @@ void Agreement::Learn(std::string_view written) {
 }
 
 std::optional<Disagreement> Agreement::Compare(std::string_view written, std::string_view file,
-                                               std::string_view modelUri) const {
+                                               std::string_view modelUri, std::string_view writtenProtocol) const {
     const Document model = Parse(written);
     const Document parsed = Parse(file);
+    // Written alone, the protocol element stands in the namespace of the wrapper that it would go into.
+    const Document protocol = writtenProtocol.empty()
+                                  ? Document(nullptr, xmlFreeDoc)
+                                  : Parse(fmt::format(R"(<proc xmlns="{}">{}</proc>)", names_.xmlns, writtenProtocol));
     if (!model || !parsed)
         return Disagreement{"(document)", "(document)", model ? "a document" : "no document",
                             parsed ? "a document" : "no document"};
@@ -350,10 +354,24 @@ std::optional<Disagreement> Agreement::Compare(std::string_view written, std::st
     Comparison comparison(names_, places_);
     Place documentPlace(names_.document);
     comparison.Element(FirstNamed(model.get(), names_.xmlns, names_.document), document, documentPlace);
-    // When the model holds no protocol, the file's may hold none of the fields that a protocol has.
+    if (comparison.found)
+        return comparison.found;
+
+    const xmlNode* modelProtocol = FirstNamed(protocol ? protocol.get() : model.get(), names_.xmlns, names_.protocol);
+    const xmlNode* fileProtocol = FirstNamed(parsed.get(), names_.xmlns, names_.protocol);
+    if (!modelProtocol && fileProtocol) {
+        // The model holds no protocol at all: named as such, not by the first of the fields it lacks.
+        const xmlNode* fields = ChildNamed(fileProtocol, names_.xmlns, "infProt");
+        const auto field = [&](std::string_view name) {
+            const xmlNode* node = ChildNamed(fields, names_.xmlns, name);
+            return node ? Content(node) : std::string("(absent)");
+        };
+        if (fields && !IsLeaf(fields))
+            return Disagreement{names_.protocol, names_.protocol, "(no protocol)",
+                                fmt::format("a protocol with cStat {} and nProt {}", field("cStat"), field("nProt"))};
+    }
     Place protocolPlace(names_.protocol);
-    comparison.Element(FirstNamed(model.get(), names_.xmlns, names_.protocol),
-                       FirstNamed(parsed.get(), names_.xmlns, names_.protocol), protocolPlace);
+    comparison.Element(modelProtocol, fileProtocol, protocolPlace);
     return comparison.found;
 }
 

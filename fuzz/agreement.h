@@ -39,9 +39,10 @@ public:
     void Learn(std::string_view written);
 
     /// The first difference between the written model and the file. `modelUri` is the signature's reference as the
-    /// model holds it, which the writer writes anew from the key.
-    std::optional<Disagreement> Compare(std::string_view written, std::string_view file,
-                                        std::string_view modelUri) const;
+    /// model holds it, which the writer writes anew from the key. `writtenProtocol` is the model's protocol element
+    /// when the writer left it out for want of a number, so that the fields it does hold are compared.
+    std::optional<Disagreement> Compare(std::string_view written, std::string_view file, std::string_view modelUri,
+                                        std::string_view writtenProtocol = {}) const;
 
 private:
     Names names_;

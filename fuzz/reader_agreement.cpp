@@ -228,7 +228,7 @@ public:
         if (!Recorded(file, written))
             return;
         ++recorded_;
-        const auto found = AgreementFor(file).Compare(written, file, modelUri_);
+        const auto found = AgreementFor(file).Compare(written, file, modelUri_, protocol_);
         if (!found)
             return;
         ++disagreements_;
@@ -282,6 +282,7 @@ private:
         writer.Gerador.Opcoes.RetirarEspacos = false;
         writer.BuildXml();
         written = std::move(writer.Gerador.ArquivoFormatoXML);
+        protocol_ = LoneProtocol(model.procNFe, model.infNFe.VersionText(), model.Ide.cUF);
         return true;
     }
 
@@ -302,7 +303,15 @@ private:
         writer.Gerador.Opcoes.RetirarEspacos = false;
         writer.BuildXml();
         written = std::move(writer.Gerador.ArquivoFormatoXML);
+        protocol_ = LoneProtocol(model.procMDFe, mdfe::kMDFeLayout, model.Ide.cUF);
         return true;
+    }
+
+    /// The protocol's fields that the model holds without a number, which the writer would not write.
+    static std::string LoneProtocol(core::TProcDFe& protocol, std::string_view version, int cUF) {
+        const bool holdsAny = protocol.cStat != 0 || !protocol.verAplic.empty() || !protocol.digVal.empty() ||
+                              !protocol.xMotivo.empty() || !protocol.Key().empty();
+        return protocol.nProt.empty() && holdsAny ? protocol.ProtocolElement(version, cUF) : std::string();
     }
 
     /// The smallest input for each field that disagreed.
@@ -325,6 +334,7 @@ private:
     Agreement manifestAgreement_{ManifestNames()};
     std::vector<std::string> seeds_;
     std::string modelUri_;
+    std::string protocol_;
     std::string noteFile_;
     std::string findings_;
     std::uint64_t runs_ = 0;
