@@ -5,7 +5,8 @@
 // values, so that the input is kept.
 //
 // The firm's certificate comes from an authority made up at start. With EMISSOR_AGREEMENT_FIRM naming a folder, the
-// firm and its root are kept there and taken again by later runs, so that a kept input still reads as the firm's.
+// firm and its root are kept there and taken again by later runs, so that a kept input still reads as the firm's;
+// without it they go at exit, unless a disagreement stops the run, which then names their folder.
 // With EMISSOR_AGREEMENT_FINDINGS naming a folder, a disagreement is written there instead, the smallest input for
 // each field, and the run goes on. EMISSOR_AGREEMENT_LEAVE_OUT lists changes that the mutator is not to make, such as
 // "redundantDefault,letterCase", to look past a disagreement that is known. EMISSOR_AGREEMENT_SEEDS names a folder to
@@ -73,6 +74,8 @@ public:
         platform::WriteFileWhole(folder_ + "serial.txt", serialNumber_);
     }
 
+    /// Where it is kept. A folder of its own is removed at exit, unless the run stops first.
+    const std::string& Folder() const { return folder_; }
     std::string RootFile() const { return folder_ + "root.pem"; }
     std::string Pkcs12File() const { return folder_ + "firma.pfx"; }
 
@@ -218,8 +221,6 @@ public:
         runs_ = recorded_ = 0;
     }
 
-    ~Target() { std::remove(noteFile_.c_str()); }
-
     const std::vector<std::string>& Seeds() const { return seeds_; }
 
     void Judge(const std::string& file) {
@@ -233,7 +234,9 @@ public:
             return;
         ++disagreements_;
         if (findings_.empty())
-            Stop("The model differs from libxml2's reading of a file that would be recorded: " + found->Describe());
+            Stop(fmt::format("The model differs from libxml2's reading of a file that would be recorded: {}\nThe firm "
+                             "that signed it stays in {}, for EMISSOR_AGREEMENT_FIRM.",
+                             found->Describe(), firm_.Folder()));
         Keep(*found, file);
     }
 
@@ -256,12 +259,15 @@ private:
     /// What the desk's import does before it records: load the file into the component as the desk loads it, take the
     /// firm's own document, and judge it authentic. Anything raised is a refusal. Gives the model written again.
     bool Recorded(const std::string& file, std::string& written) {
+        bool recorded = false;
         try {
             platform::WriteFileWhole(noteFile_, file);
-            return IsManifest(file) ? RecordedManifest(written) : RecordedNote(written);
+            recorded = IsManifest(file) ? RecordedManifest(written) : RecordedNote(written);
         } catch (const std::exception&) {
-            return false;
+            recorded = false;
         }
+        std::remove(noteFile_.c_str());
+        return recorded;
     }
 
     bool RecordedNote(std::string& written) {
@@ -346,6 +352,7 @@ Target* target = nullptr;
 
 void ReportAtExit() {
     target->Report();
+    delete target;
 }
 
 } // namespace
