@@ -251,9 +251,15 @@ public:
 private:
     void Value(const Place& place, std::string_view attribute, const std::string& model,
                const std::optional<std::string>& parser) {
-        if (found || (parser ? SameValue(model, *parser) : model.empty()))
+        if (found || (parser ? SameValue(model, *parser) : IsNothing(model)))
             return;
-        found = Disagreement{place.Path(attribute), place.Field(attribute), model, parser ? *parser : "(absent)"};
+        if (std::string field = place.Field(attribute); !names_.unheld.contains(field))
+            found = Disagreement{place.Path(attribute), std::move(field), model, parser ? *parser : "(absent)"};
+    }
+
+    /// What the model holds for a field that is not there: no text, a zero, or the date of the day count's start.
+    static bool IsNothing(std::string_view model) {
+        return model.empty() || (IsNumber(model) && NumberValue(model) == "0") || model.starts_with("1899-12-30");
     }
 
     /// The attributes of no namespace that the writer gives an element: Id, versao, nItem and the like.

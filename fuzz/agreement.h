@@ -30,6 +30,9 @@ public:
         std::string protocol;
         /// The groups that a document may hold more than one of.
         std::set<std::string, std::less<>> repeated;
+        /// What the writer writes that the model does not hold, by place without occurrences, such as
+        /// "protNFe@versao".
+        std::set<std::string, std::less<>> unheld;
     };
 
     explicit Agreement(Names names) : names_(std::move(names)) {}

@@ -151,7 +151,9 @@ Agreement::Names NoteNames() {
             .document = "NFe",
             .protocol = "protNFe",
             .repeated = {"NFref", "autXML", "det", "NVE", "DI", "adi", "detExport", "med", "arma", "reboque", "vol",
-                         "lacres", "dup", "pag", "obsCont", "obsFisco", "procRef", "forDia", "deduc"}};
+                         "lacres", "dup", "pag", "obsCont", "obsFisco", "procRef", "forDia", "deduc"},
+            // The writer writes the protocol in the note's layout; the reader keeps no version of its own.
+            .unheld = {"protNFe@versao"}};
 }
 
 Agreement::Names ManifestNames() {
@@ -179,7 +181,8 @@ Agreement::Names ManifestNames() {
                          "infUnidCarga",
                          "lacUnidCarga",
                          "lacres",
-                         "autXML"}};
+                         "autXML"},
+            .unheld = {"protMDFe@versao"}};
 }
 
 class Target {
