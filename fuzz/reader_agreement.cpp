@@ -344,6 +344,7 @@ private:
     std::vector<std::string> seeds_;
     std::string modelUri_;
     std::string protocol_;
+    /// The desk imports from a file: each input is written to one in memory, where that costs little.
     std::string noteFile_;
     std::string findings_;
     std::uint64_t runs_ = 0;
