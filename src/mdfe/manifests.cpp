@@ -55,7 +55,7 @@ GeneratedManifest Manifesto::GenerateXml() {
 }
 
 const TMDFe& Manifesto::PrintedMDFe() {
-    printed_ = ReadManifest(sefaz::PlainDocumentText(GetXmlText(), kMDFeFamily));
+    printed_ = ReadManifest(PlainXmlText());
     return printed_;
 }
 

@@ -1,6 +1,10 @@
 // Loading, signing and saving notes: signed bytes are final, and a proof is never replaced by less.
+#include "core/nfe/proc_nfe.h"
+#include "platform/text.h"
 #include "sefaz/fixture/nfe_test.h"
 #include "sefaz/xml_cut.h"
+
+#include <fmt/format.h>
 
 #include <sstream>
 
@@ -158,6 +162,22 @@ TEST_F(Notes, EachDocumentOfOneFileGetsItsOwnProtocolOnly) {
         EXPECT_EQ(note.NFe.procNFe.nProt, authority.Document(note.Key()).value().protocolNumber);
         EXPECT_TRUE(Verifies(note.GetXmlText()));
     }
+}
+
+TEST_F(Notes, ANoteOfABatchThatDeclaresTheNamespaceIsReadAndPrintedAsTheParserReadsIt) {
+    AddNote(5).Sign();
+    const std::string note = notes.ItemAt(0).RootElement();
+    const std::string declared = fmt::format(R"( xmlns="{}")", core::kNFeNamespace);
+    const std::string bare = platform::ReplaceAll(note, "<NFe" + declared, "<NFe");
+    ASSERT_NE(bare, note);
+    const std::string path = Saved("lote.xml");
+    WriteFileWhole(path, fmt::format(R"(<enviNFe{} versao="2.00"><idLote>1</idLote>{}</enviNFe>)", declared, bare));
+    notes.clear();
+
+    notes.AddFromXmlFile(path);
+    ASSERT_EQ(notes.Count(), 1);
+    EXPECT_EQ(notes.ItemAt(0).NFe.Ide.nNF, 5);
+    EXPECT_EQ(notes.ItemAt(0).PrintedNFe().Ide.nNF, 5);
 }
 
 TEST_F(Notes, AHostileFileIsRefusedOrNamesNoFile) {

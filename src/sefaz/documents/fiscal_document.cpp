@@ -52,6 +52,12 @@ std::string FiscalDocument::GetXmlText() {
     return IsSigned() ? finalText_ : WriteModel().xml;
 }
 
+std::string FiscalDocument::PlainXmlText() {
+    if (IsSigned() && !plain_.empty())
+        return plain_;
+    return PlainDocumentText(GetXmlText(), Settings().family);
+}
+
 std::string FiscalDocument::RootElement() {
     return IsSigned() ? signedText_ : std::string(ElementText(WriteModel().xml, Settings().family.names.document));
 }
@@ -162,6 +168,7 @@ void FiscalDocument::CheckAuthenticity() const {
     // The protocol is judged as it is read and recorded: in the parser's reading, where ReadDocumentFile has left it
     // alone in the wrapper, after the document, with each of its fields once.
     const std::string plain = plain_.empty() ? PlainDocumentText(finalText_, family) : plain_;
+
     const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
     const core::XmlGroup protocol =
         root.Name() == family.names.proc ? root.Find(family.Element("prot")) : core::XmlGroup();

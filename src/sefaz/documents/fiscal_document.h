@@ -104,6 +104,9 @@ protected:
     virtual std::string DefaultFileSuffix() const { return Settings().family.FileSuffix(); }
 
     SharedSettings Settings() const { return owner_.Settings(); }
+    /// GetXmlText as the parser reads it (PlainDocumentText): what the model of a loaded document was read from, and
+    /// what every print reads.
+    std::string PlainXmlText();
 
 private:
     std::string Id() const;

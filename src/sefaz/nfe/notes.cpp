@@ -96,7 +96,7 @@ bool NotaFiscal::SaveToXmlFile(const std::string& fileName, bool withTxt) {
 }
 
 const core::TNFe& NotaFiscal::PrintedNFe() {
-    printed_ = ReadNote(PlainDocumentText(GetXmlText(), kNFeFamily));
+    printed_ = ReadNote(PlainXmlText());
     return printed_;
 }
 
