@@ -181,10 +181,12 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
                                  "(cStat {}).",
                                  number, key, status));
-    // The authority of one environment does not authorise a document written for the other.
+    // The authority of one environment does not authorise a document written for the other; and every protocol names
+    // its environment, which the record and the print would otherwise take for production.
     const core::XmlGroup document = root.Find(family.names.document).Find(signedElement).Find("ide");
-    if (const std::string environment = fields.ReadText("tpAmb");
-        !environment.empty() && environment != document.ReadText("tpAmb"))
+    if (const std::string environment = fields.ReadText("tpAmb"); environment.empty())
+        family.raise(fmt::format("O protocolo {} do documento {} não diz de que ambiente é.", number, key));
+    else if (environment != document.ReadText("tpAmb"))
         family.raise(fmt::format("O protocolo {} é do ambiente {}, e o documento {} é do ambiente {}.", number,
                                  environment, key, document.ReadText("tpAmb")));
     if (const std::string named = core::DFeUtil::DigitsOnly(fields.ReadText(family.Element("ch"))); named != key)

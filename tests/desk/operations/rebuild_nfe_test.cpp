@@ -667,6 +667,7 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
          "é do ambiente 1, e o documento"},
         {"id-com-referencia", replace(" Id=\"NFe3", " Id=\"NFe&#51;"), ""},
         {"chnfe-com-referencia", replace("<chNFe>3", "<chNFe>&#51;"), ""},
+        {"protocolo-sem-ambiente", replace("<tpAmb>2</tpAmb><verAplic>", "<verAplic>"), "não diz de que ambiente"},
         {"denegada-autorizada", replace("<cStat>100</cStat>", "<cStat>110</cStat>"), "não dizem o mesmo"},
         {"autorizada-denegada", replace("Autorizado o uso da NF-e", "Uso Denegado"), "não dizem o mesmo"},
     };
