@@ -261,15 +261,6 @@ void ReadSignature(const XmlGroup& document, core::TSignature& signature) {
     signature.X509Certificate = document.ReadText("X509Certificate");
 }
 
-void ReadPlainSignature(const XmlGroup& manifest, core::TSignature& signature) {
-    const XmlGroup xml = manifest.Find("Signature");
-    const XmlGroup reference = xml.Find("SignedInfo").Find("Reference");
-    signature.URI = reference.ReadAttribute("URI");
-    signature.DigestValue = reference.ReadText("DigestValue");
-    signature.SignatureValue = xml.ReadText("SignatureValue");
-    signature.X509Certificate = xml.Find("KeyInfo").Find("X509Data").ReadText("X509Certificate");
-}
-
 } // namespace
 
 bool TMDFeR::ParseXml() {
@@ -307,7 +298,7 @@ bool TMDFeR::ParseXml() {
         notes.infCpl = xml.ReadText("infCpl");
     });
     if (plain)
-        ReadPlainSignature(manifest, MDFe.signature);
+        core::ReadPlainSignature(manifest, MDFe.signature);
     else
         ReadSignature(document, MDFe.signature);
     if (const XmlGroup protocol = wrapped ? whole.Find("protMDFe").Find("infProt")

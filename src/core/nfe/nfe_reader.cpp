@@ -64,15 +64,6 @@ void ReadSignature(const XmlGroup& document, TSignature& signature) {
     signature.X509Certificate = document.ReadText("X509Certificate");
 }
 
-void ReadPlainSignature(const XmlGroup& note, TSignature& signature) {
-    const XmlGroup xml = note.Find("Signature");
-    const XmlGroup reference = xml.Find("SignedInfo").Find("Reference");
-    signature.URI = reference.ReadAttribute("URI");
-    signature.DigestValue = reference.ReadText("DigestValue");
-    signature.SignatureValue = xml.ReadText("SignatureValue");
-    signature.X509Certificate = xml.Find("KeyInfo").Find("X509Data").ReadText("X509Certificate");
-}
-
 } // namespace
 
 bool TNFeR::ParseXml() {

@@ -57,4 +57,13 @@ bool WantsSignature(TTagAssinatura when, const TSignature& signature) {
            (when == taSomenteParaNaoAssinada && values == 0);
 }
 
+void ReadPlainSignature(const XmlGroup& document, TSignature& signature) {
+    const XmlGroup xml = document.Find("Signature");
+    const XmlGroup reference = xml.Find("SignedInfo").Find("Reference");
+    signature.URI = reference.ReadAttribute("URI");
+    signature.DigestValue = reference.ReadText("DigestValue");
+    signature.SignatureValue = xml.ReadText("SignatureValue");
+    signature.X509Certificate = xml.Find("KeyInfo").Find("X509Data").ReadText("X509Certificate");
+}
+
 } // namespace emissor::core

@@ -3,6 +3,7 @@
 
 #include "core/codes/document_codes.h"
 #include "core/xml/gerador.h"
+#include "core/xml/xml_group.h"
 
 #include <string>
 
@@ -28,6 +29,10 @@ public:
 private:
     std::string idPrefix_ = "NFe";
 };
+
+/// Fills the values from the Signature element of a signed document (NFe, MDFe) in a plain text, where each stands at
+/// its place: the reference's URI and digest in SignedInfo, the certificate in KeyInfo's X509Data.
+void ReadPlainSignature(const XmlGroup& document, TSignature& signature);
 
 /// Whether a writer that was told `when` writes the Signature element of a document with these values.
 bool WantsSignature(TTagAssinatura when, const TSignature& signature);
