@@ -63,6 +63,45 @@ XmlGroup ProtocolPart(const XmlGroup& answer) {
 
 } // namespace
 
+std::optional<int> StatusCode(std::string_view text) {
+    constexpr std::size_t kDigits = 3;
+    if (text.size() != kDigits || !IsAllDigits(text))
+        return std::nullopt;
+    return (text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0');
+}
+
+int ReadStatus(const XmlGroup& fields) {
+    return StatusCode(fields.ReadText("cStat")).value_or(0);
+}
+
+ReasonWords WordsOfReason(std::string_view reason) {
+    const std::string words = platform::ToLower(platform::WithoutAccents(reason));
+    if (platform::Contains(words, "cancelamento"))
+        return ReasonWords::Cancelled;
+    if (platform::Contains(words, "rejeicao"))
+        return ReasonWords::Rejected;
+    return platform::Contains(words, "autorizado") ? ReasonWords::Authorised : ReasonWords::Other;
+}
+
+bool ReasonAgreesWithStatus(int status, std::string_view reason) {
+    const ReasonWords words = WordsOfReason(reason);
+    switch (status) {
+    case 100:
+    case 150:
+        return words == ReasonWords::Authorised;
+    case 101:
+    case 151:
+    case 155:
+        return words == ReasonWords::Cancelled;
+    case 110:
+    case 301:
+    case 302:
+        return words == ReasonWords::Other;
+    default:
+        return true;
+    }
+}
+
 void TProcDFe::ReadProtocol(std::string_view element) {
     ReadProtocol(XmlGroup(std::string(element)));
 }
@@ -74,7 +113,7 @@ void TProcDFe::ReadProtocol(const XmlGroup& protocol) {
     dhRecbto = protocol.ReadDateTime("dhRecbto");
     nProt = protocol.ReadText("nProt");
     digVal = protocol.ReadText("digVal");
-    cStat = protocol.ReadInteger("cStat");
+    cStat = ReadStatus(protocol);
     xMotivo = protocol.ReadText("xMotivo");
 }
 

@@ -12,6 +12,21 @@
 
 namespace emissor::core {
 
+/// A protocol's status as the layout writes it, three digits and nothing else: "1a0b0" or "10 0" is no 100. Nothing
+/// for any other text.
+std::optional<int> StatusCode(std::string_view text);
+/// The status of the cStat field of a group, or 0 when it is none.
+int ReadStatus(const XmlGroup& fields);
+
+/// What the words of a protocol's reason tell, without regard to case and accents, since the authorities write both
+/// "Rejeicao" and "Rejeição". A cancellation's words come before a rejection's, and these before an authorisation's.
+enum class ReasonWords { Authorised, Rejected, Cancelled, Other };
+ReasonWords WordsOfReason(std::string_view reason);
+/// Whether a protocol says by its reason what its code says: a document's record follows the reason, so a denial or a
+/// cancellation whose text says "Autorizado", or the reverse, would be recorded as what it is not. A code that is no
+/// authorisation (100, 150), denial (110, 301, 302) or cancellation (101, 151, 155) agrees with any reason.
+bool ReasonAgreesWithStatus(int status, std::string_view reason);
+
 /// What tells one kind of document from another.
 struct ProcNames {
     /// The signed root, such as "NFe". It also starts the Id and ends the tags protNFe and chNFe.

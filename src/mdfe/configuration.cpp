@@ -28,6 +28,7 @@ constinit const sefaz::DocumentFamily kMDFeFamily{
     .raise = sefaz::Raise<EMDFeException>,
     .unconfirmedHeading = "Conhecimento(s) não confirmado(s):",
     .validationHeading = "Falha na validação dos dados do Manifesto ",
+    .ownProtocolStatus = IsManifestProtocolStatus,
 };
 
 void TGeralConf::List(sefaz::StoredForm& form) {

@@ -27,11 +27,11 @@ GeneratedManifest Write(TMDFe& manifest, const TGeralConf& settings) {
     return generated;
 }
 
-/// From a plain text (PlainDocumentText), which the reader reads as the parser does.
-TMDFe ReadManifest(const std::string& plain) {
+/// From the parser's reading (PlainReading), which the reader reads as the parser does.
+TMDFe ReadManifest(const core::XmlGroup& plain) {
     TMDFe manifest;
     TMDFeR reader(manifest);
-    reader.Leitor.SetArquivo(plain, core::XmlGroup::Reading::Plain);
+    reader.Leitor.SetDocument(plain);
     reader.ParseXml();
     return manifest;
 }
@@ -55,7 +55,7 @@ GeneratedManifest Manifesto::GenerateXml() {
 }
 
 const TMDFe& Manifesto::PrintedMDFe() {
-    printed_ = ReadManifest(PlainXmlText());
+    printed_ = ReadManifest(PlainXmlReading());
     return printed_;
 }
 
@@ -78,11 +78,10 @@ std::string Manifesto::ModelEmitter() const {
     return core::DFeUtil::DigitsOnly(MDFe.emit.CNPJ);
 }
 
-void Manifesto::ReadModel(const std::string& plain) {
+void Manifesto::ReadModel(const core::XmlGroup& plain) {
     TMDFe manifest = ReadManifest(plain);
     // The writer knows one layout only: a manifest of another would be written again as if it were of that one.
-    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
-    const core::XmlGroup document = root.Name() == "mdfeProc" ? root.Find("MDFe") : root;
+    const core::XmlGroup document = plain.Name() == "mdfeProc" ? plain.Find("MDFe") : plain;
     const std::string version = document.Find("infMDFe").ReadAttribute("versao");
     if (version != kMDFeLayout)
         throw EMDFeException("Versão de layout não suportada: " + version);

@@ -35,7 +35,7 @@ public:
 private:
     Written WriteModel() override;
     std::string ModelAlerts() const override;
-    void ReadModel(const std::string& xml) override;
+    void ReadModel(const core::XmlGroup& plain) override;
     std::string ModelId() const override { return MDFe.infMDFe.Id; }
     std::string ModelEmitter() const override;
     core::TDateTime ModelIssued() const override { return MDFe.Ide.dhEmi; }

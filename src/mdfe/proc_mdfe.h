@@ -19,6 +19,22 @@ inline constexpr core::ProcNames kMdfeProcNames{
     .keyDescription = "Numero da chave do MDFe",
 };
 
+/// Only an authorisation (100, 150), a denial (110) or a cancellation (101, 151, 155) is the manifest's own protocol,
+/// the answers that tell its situation. Any other answer in its place says nothing of its use.
+constexpr bool IsManifestProtocolStatus(int cStat) {
+    switch (cStat) {
+    case 100:
+    case 150:
+    case 110:
+    case 101:
+    case 151:
+    case 155:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class TProcMDFe : public core::TProcDFe {
 public:
     std::string PathMDFe;

@@ -4,9 +4,11 @@
 #include "mdfe/fixture/sample_manifest.h"
 #include "mdfe/mdfe_util.h"
 #include "mdfe/messages/service_messages.h"
+#include "mdfe/proc_mdfe.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "sefaz/xml_cut.h"
 #include "support/judges.h"
 #include "support/raised.h"
 
@@ -245,8 +247,16 @@ TEST(ManifestFiles, ABadFileGivesTheReadersErrorAndAddsNothing) {
     }
 
     TMDFeComponent component;
+    const std::string second = WriteManifest(sample = SampleManifest({.number = 2}));
+    // Manifests one after another are no one document; in a batch they are.
+    platform::WriteFileWhole(folder.Path("dois.xml"), good + "\r\n" + second);
+    EXPECT_THAT(Raised<std::exception>([&] { component.Manifestos.AddFromXmlFile(folder.Path("dois.xml")); }),
+                HasSubstr("XML declaration allowed only at the start"));
+    EXPECT_TRUE(component.Manifestos.empty());
     platform::WriteFileWhole(folder.Path("dois.xml"),
-                             good + "\r\n" + WriteManifest(sample = SampleManifest({.number = 2})));
+                             fmt::format(R"(<enviMDFe xmlns="{}" versao="1.00"><idLote>1</idLote>{}{}</enviMDFe>)",
+                                         kMDFeNamespace, sefaz::WithoutDeclaration(good),
+                                         sefaz::WithoutDeclaration(second)));
     ASSERT_TRUE(component.Manifestos.AddFromXmlFile(folder.Path("dois.xml")));
     ASSERT_EQ(component.Manifestos.Count(), 2);
     EXPECT_EQ(component.Manifestos.ItemAt(1).MDFe.Ide.nMDF, 2);

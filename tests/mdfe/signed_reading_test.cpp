@@ -101,7 +101,8 @@ TEST_F(SignedManifestReading, AFileThatWouldBeReadOtherwiseIsRefused) {
          "malformado"},
         {"segundo protocolo", platform::ReplaceAll(genuine, "</mdfeProc>", protocol + "</mdfeProc>"),
          "mais de um protocolo"},
-        {"protocolo fora do mdfeProc", genuine + protocol, "fora dos seus documentos"},
+        // After the root, the parser refuses it: the file is no one document.
+        {"protocolo fora do mdfeProc", genuine + protocol, "Extra content at the end of the document"},
         {"protocolo na assinatura",
          platform::ReplaceAll(genuine, "</KeyInfo>", "</KeyInfo><Object>" + protocol + "</Object>"), "fora do lugar"},
         {"protocolo de outro ambiente", platform::ReplaceAll(genuine, "<infProt><tpAmb>2", "<infProt><tpAmb>1"),

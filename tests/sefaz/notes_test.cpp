@@ -141,17 +141,24 @@ TEST_F(Notes, AProtocolOfAnUnknownSigningChangesNoFile) {
 }
 
 TEST_F(Notes, EachDocumentOfOneFileGetsItsOwnProtocolOnly) {
-    const std::string authorised = ReadFile(FileOf(Authorise(3)));
+    const std::string authorised(WithoutDeclaration(ReadFile(FileOf(Authorise(3)))));
     const std::string path = Saved("varias.xml");
     notes.clear();
-    const std::string file = AddNote(1).GetXmlText() + "\r\n" + authorised + AddNote(2).GetXmlText() + "fim";
-    WriteFileWhole(path, file);
+    const std::string first(WithoutDeclaration(AddNote(1).GetXmlText()));
+    const std::string last(WithoutDeclaration(AddNote(2).GetXmlText()));
+    // Documents one after another are no one document; in a batch they are.
+    WriteFileWhole(path, first + "\r\n" + authorised + last);
     notes.clear();
+    EXPECT_THAT(Raised<ENFeException>([&] { notes.AddFromXmlFile(path); }), HasSubstr("Extra content"));
+    EXPECT_TRUE(notes.empty());
+    const std::string file = fmt::format(R"(<enviNFe xmlns="{}" versao="3.10"><idLote>1</idLote>{}{}{}</enviNFe>)",
+                                         core::kNFeNamespace, first, authorised, last);
+    WriteFileWhole(path, file);
 
     notes.AddFromXmlFile(path);
     ASSERT_EQ(notes.Count(), 3);
     EXPECT_EQ(notes.ItemAt(0).NFe.procNFe.nProt, "");
-    EXPECT_EQ(notes.ItemAt(1).XML, platform::Trim(authorised));
+    EXPECT_EQ(notes.ItemAt(1).XML, authorised);
     EXPECT_EQ(notes.ItemAt(2).LoadedFileText, file);
     EXPECT_TRUE(component.SendBatch("7"));
 

@@ -84,7 +84,7 @@ bool TNFeR::ParseXml() {
         ReadSignature(document, NFe.signature);
     const XmlGroup protocol = plain ? parts.protocol : document.Find("protNFe");
     if (const XmlGroup fields = plain ? protocol.Find("infProt") : protocol;
-        fields && IsNoteProtocolStatus(fields.ReadInteger("cStat")))
+        fields && IsNoteProtocolStatus(ReadStatus(fields)))
         NFe.procNFe.ReadProtocol(fields);
     return true;
 }

@@ -15,6 +15,11 @@ void TLeitor::SetArquivo(std::string text, XmlGroup::Reading reading) {
     levels_.front().group = XmlGroup(std::move(text), reading);
 }
 
+void TLeitor::SetDocument(XmlGroup document) {
+    *this = {};
+    levels_.front().group = std::move(document);
+}
+
 bool TLeitor::LoadDocumentFile(std::string_view path) {
     std::string text;
     for (const std::string& line : platform::SplitLines(platform::DecodeStoredText(platform::ReadFile(path))))

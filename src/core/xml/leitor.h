@@ -18,6 +18,8 @@ public:
     std::string_view Arquivo() const { return Document().Text(); }
     /// Forgets the groups of the previous text, so that nothing of an earlier answer is read as part of this one.
     void SetArquivo(std::string text, XmlGroup::Reading reading = XmlGroup::Reading::AsWritten);
+    /// The same for a text that is read already, or one element of it.
+    void SetDocument(XmlGroup document);
     /// Every line comes to end with CR LF. A file error is raised.
     bool LoadDocumentFile(std::string_view path);
     /// The whole text as a group.

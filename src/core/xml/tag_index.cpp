@@ -49,6 +49,18 @@ std::size_t TagIndex::TagAt(std::size_t position) const {
     return after == offsets_.begin() ? Count() : static_cast<std::size_t>(after - offsets_.begin() - 1);
 }
 
+TagIndex::TagIndex(std::string plainText, std::vector<std::size_t> offsets, std::vector<std::size_t> partners)
+    : text_(std::move(plainText)), offsets_(std::move(offsets)), partners_(std::move(partners)), plain_(true) {
+    if (partners_.size() != offsets_.size())
+        throw std::invalid_argument("O texto não é um XML simples.");
+    keys_.reserve(offsets_.size());
+    const std::string_view all = text_;
+    for (const std::size_t at : offsets_) {
+        const std::string_view rest = all.substr(at + 1);
+        keys_.push_back(rest.starts_with('/') ? ClosingKey(rest.substr(1)) : OpeningKey(rest));
+    }
+}
+
 TagIndex::TagIndex(std::string text, bool plain) : text_(std::move(text)) {
     const std::string_view all = text_;
     const std::size_t mostTags = std::ranges::count(all, '<');

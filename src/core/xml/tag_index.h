@@ -18,6 +18,8 @@ public:
     static Key ClosingKey(std::string_view name) { return OpeningKey(name) | 1; }
 
     explicit TagIndex(std::string text, bool plain = false);
+    /// A plain text whose tags were told by its writer: where each begins, in order, and the index of its partner.
+    TagIndex(std::string plainText, std::vector<std::size_t> offsets, std::vector<std::size_t> partners);
 
     /// Whether the text is a parsed document written plainly (platform::PlainText): every "<" begins a tag, every tag
     /// has its partner, and names are read as XML reads them.

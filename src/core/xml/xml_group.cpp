@@ -53,6 +53,10 @@ XmlGroup::XmlGroup(std::string text, Reading reading)
     : index_(std::make_shared<const TagIndex>(std::move(text), reading == Reading::Plain)), text_(index_->Text()),
       end_(index_->Count()) {}
 
+XmlGroup::XmlGroup(std::string plainText, std::vector<std::size_t> tags, std::vector<std::size_t> partners)
+    : index_(std::make_shared<const TagIndex>(std::move(plainText), std::move(tags), std::move(partners))),
+      text_(index_->Text()), end_(index_->Count()) {}
+
 bool XmlGroup::IsPlain() const {
     return index_ && index_->IsPlain();
 }

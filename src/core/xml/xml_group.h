@@ -29,6 +29,9 @@ public:
 
     XmlGroup() = default;
     explicit XmlGroup(std::string text, Reading reading = Reading::AsWritten);
+    /// A plain text read as Reading::Plain, whose tags its writer told: where each begins, in order, and the index of
+    /// its partner (the end tag of a start tag, the start tag of an end tag). So the text is not searched again.
+    XmlGroup(std::string plainText, std::vector<std::size_t> tags, std::vector<std::size_t> partners);
 
     explicit operator bool() const { return !text_.empty(); }
     /// Byte for byte, from the start tag through the end tag.

@@ -1,5 +1,6 @@
 #include "desk/rules/nfe_status.h"
 
+#include "core/proc_dfe.h"
 #include "platform/text.h"
 
 namespace emissor::desk {
@@ -7,31 +8,20 @@ namespace emissor::desk {
 using platform::Contains;
 
 std::string NFeStatusOfReason(std::string_view reason) {
-    const std::string words = platform::ToLower(platform::WithoutAccents(reason));
-    if (Contains(words, "cancelamento"))
+    switch (core::WordsOfReason(reason)) {
+    case core::ReasonWords::Cancelled:
         return "CANCELADA";
-    if (Contains(words, "rejeicao"))
+    case core::ReasonWords::Rejected:
         return "REJEITADA";
-    return Contains(words, "autorizado") ? "AUTORIZADA" : "OUTRO";
+    case core::ReasonWords::Authorised:
+        return "AUTORIZADA";
+    default:
+        return "OUTRO";
+    }
 }
 
 bool ReasonAgreesWithStatus(int status, std::string_view reason) {
-    const std::string recorded = NFeStatusOfReason(reason);
-    switch (status) {
-    case 100:
-    case 150:
-        return recorded == "AUTORIZADA";
-    case 101:
-    case 151:
-    case 155:
-        return recorded == "CANCELADA";
-    case 110:
-    case 301:
-    case 302:
-        return recorded == "OUTRO";
-    default:
-        return true;
-    }
+    return core::ReasonAgreesWithStatus(status, reason);
 }
 
 bool IsTyreOrTube(std::string_view productName) {

@@ -10,23 +10,18 @@ namespace emissor::platform {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-    for (const char c : text)
-        switch (c) {
-        case '&':
-            out += "&amp;";
+    const auto isSpecial = [inAttribute](char c) {
+        return c == '&' || c == '<' || c == '>' || (inAttribute && c == '"');
+    };
+    // Most values hold nothing to escape, and are copied in one piece.
+    for (auto from = text.begin(); from != text.end();) {
+        const auto special = std::find_if(from, text.end(), isSpecial);
+        out.append(from, special);
+        if (special == text.end())
             break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += inAttribute ? "&quot;" : "\"";
-            break;
-        default:
-            out += c;
-        }
+        out += *special == '&' ? "&amp;" : *special == '<' ? "&lt;" : *special == '>' ? "&gt;" : "&quot;";
+        from = special + 1;
+    }
 }
 
 std::string_view NamespaceOf(const xmlNode* element) {
@@ -35,66 +30,91 @@ std::string_view NamespaceOf(const xmlNode* element) {
 
 class Writer {
 public:
-    Writer(std::span<const std::string_view> namespaces) : namespaces_(namespaces) {}
+    Writer(const XmlDocument& document, std::span<const std::string_view> namespaces)
+        : document_(document), namespaces_(namespaces) {}
 
-    void Element(const xmlNode* element, std::string_view inherited) {
+    void Element(const xmlNode* element, std::string_view inherited, int level = 1) {
         const std::string_view space = NamespaceOf(element);
         if (std::ranges::find(namespaces_, space) == namespaces_.end())
             throw EXmlError(fmt::format("O elemento {} é de fora do leiaute{}.", ViewOf(element->name),
                                         space.empty() ? " (sem namespace)" : fmt::format(" (namespace {})", space)));
-        out_ += '<';
-        out_ += ViewOf(element->name);
+        std::string& out = plain_.text;
+        const std::size_t startTag = plain_.tags.size();
+        plain_.tags.push_back(out.size());
+        plain_.partners.push_back(0);
+        if (level <= document_.PlacedLevels())
+            Place(element, startTag);
+        out += '<';
+        out += ViewOf(element->name);
         if (space != inherited) {
-            out_ += " xmlns=\"";
-            AppendEscaped(out_, space, true);
-            out_ += '"';
+            out += " xmlns=\"";
+            AppendEscaped(out, space, true);
+            out += '"';
         }
         // An attribute of another namespace, q:Id for one, is not the attribute that the reader asks for.
         for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
             if (attribute->ns)
                 continue;
-            out_ += ' ';
-            out_ += ViewOf(attribute->name);
-            out_ += "=\"";
+            out += ' ';
+            out += ViewOf(attribute->name);
+            out += "=\"";
             for (const xmlNode* part = attribute->children; part; part = part->next)
-                AppendEscaped(out_, ViewOf(part->content), true);
-            out_ += '"';
+                AppendEscaped(out, ViewOf(part->content), true);
+            out += '"';
         }
-        out_ += '>';
+        out += '>';
         for (const xmlNode* child = element->children; child; child = child->next)
             switch (child->type) {
             case XML_ELEMENT_NODE:
-                Element(child, space);
+                Element(child, space, level + 1);
                 break;
             case XML_TEXT_NODE:
             case XML_CDATA_SECTION_NODE:
-                AppendEscaped(out_, ViewOf(child->content), false);
+                AppendEscaped(out, ViewOf(child->content), false);
                 break;
             default:
                 // Comments and processing instructions are no part of any value.
                 break;
             }
-        out_ += "</";
-        out_ += ViewOf(element->name);
-        out_ += '>';
+        plain_.partners[startTag] = plain_.tags.size();
+        plain_.partners.push_back(startTag);
+        plain_.tags.push_back(out.size());
+        out += "</";
+        out += ViewOf(element->name);
+        out += '>';
     }
 
-    std::string Take() { return std::move(out_); }
+    PlainDocument Take() { return std::move(plain_); }
 
 private:
+    void Place(const xmlNode* element, std::size_t startTag) {
+        const auto bytes = document_.PlaceOf(element);
+        if (!bytes)
+            return;
+        PlainDocument::Placed placed{.tag = startTag, .bytes = *bytes, .prefixed = element->ns && element->ns->prefix};
+        for (const xmlNs* declared = element->nsDef; declared; declared = declared->next)
+            (declared->prefix ? placed.declaresPrefixes : placed.declaresDefault) = true;
+        plain_.placed.push_back(placed);
+    }
+
+    const XmlDocument& document_;
     std::span<const std::string_view> namespaces_;
-    std::string out_;
+    PlainDocument plain_;
 };
 
 } // namespace
 
-std::string PlainText(const XmlDocument& document, std::span<const std::string_view> namespaces) {
+PlainDocument WritePlainly(const XmlDocument& document, std::span<const std::string_view> namespaces) {
     const xmlNode* root = xmlDocGetRootElement(document.Native());
     if (!root)
         throw EXmlError("O XML não tem elemento.");
-    Writer writer(namespaces);
+    Writer writer(document, namespaces);
     writer.Element(root, {});
     return writer.Take();
+}
+
+std::string PlainText(const XmlDocument& document, std::span<const std::string_view> namespaces) {
+    return WritePlainly(document, namespaces).text;
 }
 
 std::string_view RootNamespace(const XmlDocument& document) {

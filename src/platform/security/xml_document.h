@@ -2,11 +2,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace emissor::platform {
 
@@ -14,11 +18,19 @@ struct EXmlError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Where an element stands in the text that was parsed: from its "<" to just past the ">" of its end tag.
+struct ElementPlace {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 class XmlDocument {
 public:
     /// The text is UTF-8, whatever it declares, and its white space is kept. Raises EXmlError when it is not well
     /// formed or has a DOCTYPE, so no entity is ever expanded and nothing outside the text is read.
     explicit XmlDocument(std::string_view text);
+    /// The same, keeping where each element of the first levels stands in the text (the root's level is 1).
+    XmlDocument(std::string_view text, int placedLevels);
 
     /// Takes CR and LF out of all character data and comments.
     void RemoveLineBreaks();
@@ -26,9 +38,14 @@ public:
     std::string Text() const;
 
     _xmlDoc* Native() const { return document_.get(); }
+    /// Nothing for an element below the levels that were placed.
+    std::optional<ElementPlace> PlaceOf(const _xmlNode* element) const;
+    int PlacedLevels() const { return placedLevels_; }
 
 private:
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> document_;
+    std::vector<std::pair<const _xmlNode*, ElementPlace>> places_;
+    int placedLevels_ = 0;
 };
 
 } // namespace emissor::platform

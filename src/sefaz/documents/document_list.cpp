@@ -2,6 +2,7 @@
 
 #include "core/dfe_util.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "sefaz/documents/plain_reading.h"
 #include "sefaz/storage/stored_document.h"
 #include "sefaz/xml_cut.h"
@@ -35,20 +36,18 @@ void DocumentList::PrintConfirmed() {
 
 bool DocumentList::AddFromXmlFile(const std::string& fileName, bool regenerate) {
     const DocumentFamily& family = owner_.Settings().family;
-    const std::string file = ReadStoredText(fileName);
+    const std::string file = ReadDocumentText(fileName, family);
     if (HasDoctype(file))
         family.raise("O arquivo contém um DOCTYPE e foi recusado: " + fileName);
 
-    std::size_t previousEnd = 0;
-    for (const LoadedDocument& loaded : ReadDocumentFile(file, family)) {
-        const StoredDocument& stored = loaded.written;
-        const std::string_view before = std::string_view(file).substr(previousEnd, stored.begin - previousEnd);
-        previousEnd = stored.begin + stored.text.size();
-
+    // A text that never closes a document holds none: it adds no document and is no error.
+    if (!platform::Contains(file, fmt::format("</{}>", family.names.document)))
+        return true;
+    const std::vector<LoadedDocument> loadedDocuments = ReadDocumentFile(file, family);
+    for (const LoadedDocument& loaded : loadedDocuments) {
         FiscalDocument& document = Append();
         try {
-            document.Load(stored, WithoutDeclaration(before).empty() ? platform::TrimmedView(before) : "",
-                          loaded.plain);
+            document.Load(loaded);
         } catch (...) {
             RemoveLast();
             throw;
@@ -57,7 +56,7 @@ bool DocumentList::AddFromXmlFile(const std::string& fileName, bool regenerate) 
         document.FileName = fileName;
         AfterLoading();
     }
-    if (regenerate && previousEnd > 0)
+    if (regenerate && !loadedDocuments.empty())
         RegenerateXml();
     return true;
 }

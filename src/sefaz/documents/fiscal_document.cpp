@@ -52,10 +52,10 @@ std::string FiscalDocument::GetXmlText() {
     return IsSigned() ? finalText_ : WriteModel().xml;
 }
 
-std::string FiscalDocument::PlainXmlText() {
-    if (IsSigned() && !plain_.empty())
-        return plain_;
-    return PlainDocumentText(GetXmlText(), Settings().family);
+core::XmlGroup FiscalDocument::PlainXmlReading() {
+    if (IsSigned() && reading_)
+        return reading_;
+    return PlainReading(GetXmlText(), Settings().family);
 }
 
 std::string FiscalDocument::RootElement() {
@@ -78,7 +78,7 @@ void FiscalDocument::Sign() {
             Protocol().CopyTo(ModelProtocol());
         }
         finalText_ = signedText_ = XML;
-        plain_.clear();
+        reading_ = {};
     }
 
     const std::string_view signatureText = std::string_view(XML).substr(XML.rfind("<Signature "));
@@ -114,12 +114,13 @@ void FiscalDocument::RegenerateXml() {
     Alerts = std::move(written.alerts);
 }
 
-void FiscalDocument::Load(const StoredDocument& document, std::string_view declaration, std::string plain) {
-    XML = std::string(declaration).append(document.text);
-    ReadModel(plain);
-    signedText_ = document.IsSigned() ? document.element : std::string_view();
+void FiscalDocument::Load(const LoadedDocument& document) {
+    XML = document.declaration + document.text;
+    ReadModel(document.reading);
+    const StoredDocument stored{.text = document.text, .element = document.element};
+    signedText_ = stored.IsSigned() ? document.element : std::string();
     finalText_ = XML;
-    plain_ = std::move(plain);
+    reading_ = document.reading;
 }
 
 bool FiscalDocument::SaveToFile(std::string fileName) {
@@ -167,20 +168,24 @@ void FiscalDocument::CheckAuthenticity() const {
 
     // The protocol is judged as it is read and recorded: in the parser's reading, where ReadDocumentFile has left it
     // alone in the wrapper, after the document, with each of its fields once.
-    const std::string plain = plain_.empty() ? PlainDocumentText(finalText_, family) : plain_;
-
-    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
+    const core::XmlGroup root = reading_ ? reading_ : PlainReading(finalText_, family);
     const core::XmlGroup protocol =
         root.Name() == family.names.proc ? root.Find(family.Element("prot")) : core::XmlGroup();
     if (!protocol)
         return;
     const core::XmlGroup fields = protocol.Find("infProt");
     const std::string number = fields.ReadText("nProt");
-    const int status = fields.ReadInteger("cStat");
+    // Read as it stands: the digits of another text are no code.
+    const std::string statusText = fields.ReadText("cStat");
+    const int status = core::StatusCode(statusText).value_or(0);
     if (family.ownProtocolStatus && !family.ownProtocolStatus(status))
         family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
                                  "(cStat {}).",
-                                 number, key, status));
+                                 number, key, statusText));
+    if (const std::string reason = fields.ReadText("xMotivo"); !core::ReasonAgreesWithStatus(status, reason))
+        family.raise(fmt::format("O protocolo {} do documento {} traz o código {} com o motivo \"{}\", que não dizem "
+                                 "o mesmo.",
+                                 number, key, status, reason));
     // The authority of one environment does not authorise a document written for the other; and every protocol names
     // its environment, which the record and the print would otherwise take for production.
     const core::XmlGroup document = root.Find(family.names.document).Find(signedElement).Find("ide");
@@ -230,11 +235,11 @@ bool FiscalDocument::Join(const Protocol& protocol) {
         return false;
 
     finalText_ = protocol.JoinedTo(signedText, family.names);
-    plain_.clear();
+    reading_ = {};
     if (signedText != signedText_) {
         XML = signedText_ = signedText;
-        plain_ = PlainDocumentText(finalText_, family);
-        ReadModel(plain_);
+        reading_ = PlainReading(finalText_, family);
+        ReadModel(reading_);
         protocol.CopyTo(ModelProtocol());
     }
     for (const std::string& path : OwnFiles())

@@ -13,6 +13,8 @@
 
 namespace emissor::sefaz {
 
+struct LoadedDocument;
+
 /// Once it has a signed text, signed here or loaded, that text is what is validated, sent, saved and mailed. The model
 /// is then only for reading, until Sign writes it again.
 class FiscalDocument {
@@ -49,9 +51,9 @@ public:
     /// Signs it first when it is not signed. Raises ValidationError.
     void Validate();
     void RegenerateXml();
-    /// Takes one document of a file, with the declaration that precedes it there, and reads the model from its plain
-    /// text (ReadDocumentFile).
-    void Load(const StoredDocument& document, std::string_view declaration, std::string plain);
+    /// Takes one document of a file, with the declaration that precedes it there, and reads the model from the
+    /// parser's reading of it (ReadDocumentFile).
+    void Load(const LoadedDocument& document);
     virtual void Print() = 0;
 
     /// A blank name stands for the key's file in the save folder; the folder must exist. False when the file holds the
@@ -87,8 +89,8 @@ protected:
     virtual Written WriteModel() = 0;
     /// The alerts that writing would give, with the model left as it is.
     virtual std::string ModelAlerts() const = 0;
-    /// Replaces the whole model with what a document's plain text (PlainDocumentText) holds.
-    virtual void ReadModel(const std::string& plain) = 0;
+    /// Replaces the whole model with what the parser's reading of a document (PlainReading) holds.
+    virtual void ReadModel(const core::XmlGroup& plain) = 0;
     virtual std::string ModelId() const = 0;
     /// The digits of the CNPJ or the CPF of the emitter.
     virtual std::string ModelEmitter() const = 0;
@@ -104,9 +106,9 @@ protected:
     virtual std::string DefaultFileSuffix() const { return Settings().family.FileSuffix(); }
 
     SharedSettings Settings() const { return owner_.Settings(); }
-    /// GetXmlText as the parser reads it (PlainDocumentText): what the model of a loaded document was read from, and
-    /// what every print reads.
-    std::string PlainXmlText();
+    /// GetXmlText as the parser reads it (PlainReading): what the model of a loaded document was read from, and what
+    /// every print reads.
+    core::XmlGroup PlainXmlReading();
 
 private:
     std::string Id() const;
@@ -121,7 +123,7 @@ private:
     /// signedText_ as it is stored: with its protocol, once there is one.
     std::string finalText_;
     /// finalText_ as the parser reads it, once it was loaded or joined to a protocol: what the model was read from.
-    std::string plain_;
+    core::XmlGroup reading_;
 };
 
 } // namespace emissor::sefaz

@@ -2,8 +2,11 @@
 
 #include "core/dfe_util.h"
 #include "core/xml/xml_group.h"
+#include "platform/files.h"
 #include "platform/security/plain_xml.h"
+#include "platform/security/xml_encoding.h"
 #include "platform/text.h"
+#include "sefaz/storage/stored_document.h"
 #include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
@@ -28,13 +31,44 @@ struct Names {
     std::string protocolFields = "infProt";
 };
 
+/// How many elements of each name the reading holds, and how many declare a namespace: where an element's differs
+/// from its parent's (platform::PlainText).
+struct Census {
+    std::map<std::string, int, std::less<>> names;
+    int declarations = 0;
+};
+
+/// Counted on the tags that the plain text's writer told: the text of a value is never taken for an element.
+Census CensusOf(const platform::PlainDocument& plain, const Names& names) {
+    Census census;
+    for (const std::string* name :
+         {&names.document, &names.wrapper, &names.protocol, &names.signedElement, &names.protocolFields})
+        census.names[*name] = 0;
+    census.names[std::string(kSignature)] = 0;
+    const std::string_view text = plain.text;
+    for (std::size_t tag = 0; tag < plain.tags.size(); ++tag) {
+        if (plain.partners[tag] < tag)
+            continue;
+        const std::string_view rest = text.substr(plain.tags[tag] + 1);
+        const std::string_view name = rest.substr(0, rest.find_first_of(" >"));
+        if (const auto counted = census.names.find(name); counted != census.names.end())
+            ++counted->second;
+        census.declarations += rest.substr(name.size()).starts_with(" xmlns=\"") ? 1 : 0;
+    }
+    return census;
+}
+
+Names NamesOf(const DocumentFamily& family) {
+    return {.document = std::string(family.names.document),
+            .wrapper = std::string(family.names.proc),
+            .protocol = family.Element("prot"),
+            .signedElement = family.Element("inf")};
+}
+
 class Judge {
 public:
-    Judge(const DocumentFamily& family, std::string_view plain)
-        : family_(family), plain_(plain), names_{.document = std::string(family.names.document),
-                                                 .wrapper = std::string(family.names.proc),
-                                                 .protocol = family.Element("prot"),
-                                                 .signedElement = family.Element("inf")} {}
+    Judge(const DocumentFamily& family, Census census)
+        : family_(family), census_(std::move(census)), names_(NamesOf(family)) {}
 
     /// The documents of the root, each with its wrapper when it has one.
     std::vector<XmlGroup> Documents(const XmlGroup& root) {
@@ -134,87 +168,128 @@ private:
     /// A document, protocol or signed element that the structure does not account for stands somewhere else, where
     /// some other reader could take it for the real one.
     void CheckCounts() const {
-        const std::string signature(kSignature);
-        for (const std::string* name : {&names_.document, &names_.wrapper, &names_.protocol, &names_.signedElement,
-                                        &names_.protocolFields, &signature}) {
-            int count = 0;
-            for (std::size_t at = plain_.find("<" + *name); at != std::string_view::npos;
-                 at = plain_.find("<" + *name, at + 1)) {
-                const char next = at + 1 + name->size() < plain_.size() ? plain_[at + 1 + name->size()] : '\0';
-                count += next == '>' || next == ' ' ? 1 : 0;
-            }
-            const auto accounted = accounted_.find(*name);
+        for (const auto& [name, count] : census_.names) {
+            const auto accounted = accounted_.find(name);
             if (count != (accounted == accounted_.end() ? 0 : accounted->second))
-                Refuse(fmt::format("O arquivo traz um elemento {} fora do lugar que o leiaute lhe dá.", *name));
+                Refuse(fmt::format("O arquivo traz um elemento {} fora do lugar que o leiaute lhe dá.", name));
         }
         // The plain text declares a namespace where an element's differs from its parent's: at the root, and on each
         // signature. An element of the signature's namespace anywhere else would be read as the field of its name.
-        int declarations = 0;
-        for (std::size_t at = plain_.find(" xmlns=\""); at != std::string_view::npos;
-             at = plain_.find(" xmlns=\"", at + 1))
-            ++declarations;
-        const auto signatures = accounted_.find(signature);
-        if (declarations != 1 + (signatures == accounted_.end() ? 0 : signatures->second))
+        const auto signatures = accounted_.find(std::string(kSignature));
+        if (census_.declarations != 1 + (signatures == accounted_.end() ? 0 : signatures->second))
             Refuse("O arquivo traz um elemento de outro namespace fora da assinatura digital.");
     }
 
     const DocumentFamily& family_;
-    std::string_view plain_;
+    Census census_;
     Names names_;
     std::map<std::string, int, std::less<>> accounted_;
 };
 
+/// The placed element whose start tag begins there in the plain text.
+const platform::PlainDocument::Placed*
+PlacedAt(const std::vector<std::pair<std::size_t, platform::PlainDocument::Placed>>& placed, std::size_t offset) {
+    for (const auto& [at, element] : placed)
+        if (at == offset)
+            return &element;
+    return nullptr;
+}
+
+/// A document of a batch that has its namespace from the batch names it itself, so that it reads the same alone.
+/// Naming it changes nothing that is signed: the namespace was in force there already.
+void DeclareNamespace(std::string& element, std::string_view name, std::string_view xmlns) {
+    element.insert(1 + name.size(), fmt::format(R"( xmlns="{}")", xmlns));
+}
+
 } // namespace
 
-std::string PlainDocumentText(std::string_view xml, const DocumentFamily& family) {
+core::XmlGroup PlainReading(std::string_view xml, const DocumentFamily& family) {
     const std::string_view namespaces[] = {family.names.xmlns, kSignatureNamespace};
     try {
-        return platform::PlainText(platform::XmlDocument(xml), namespaces);
+        platform::PlainDocument plain = platform::WritePlainly(platform::XmlDocument(xml), namespaces);
+        return XmlGroup(std::move(plain.text), std::move(plain.tags), std::move(plain.partners));
     } catch (const platform::EXmlError& error) {
         family.raise(fmt::format("O XML não pôde ser lido: {}", error.what()));
     }
 }
 
-std::vector<LoadedDocument> ReadDocumentFile(std::string_view file, const DocumentFamily& family) {
-    const StoredKind kind = family.Kind();
-    std::vector<LoadedDocument> documents;
-    std::size_t previousEnd = 0;
-    const auto checkOutside = [&](std::string_view between) {
-        // Only the pieces are read; a document or a protocol between them would be the file's too for another reader.
-        for (const std::string& name : {kind.document, kind.wrapper, kind.protocol, family.Element("inf")})
-            if (FindElement(between, name, 0, NameMatch::Loose))
-                family.raise(fmt::format("O arquivo traz um elemento {} fora dos seus documentos.", name));
-    };
-    for (const StoredDocument& written : SplitDocuments(file, kind)) {
-        checkOutside(file.substr(previousEnd, written.begin - previousEnd));
-        previousEnd = written.begin + written.text.size();
+std::string PlainDocumentText(std::string_view xml, const DocumentFamily& family) {
+    return std::string(PlainReading(xml, family).Text());
+}
 
-        // A document of a batch has its namespace from the batch; read alone, it is declared on it.
-        std::string piece(written.text);
-        const std::string_view startTag = std::string_view(piece).substr(0, piece.find('>') + 1);
-        const std::string declaration = fmt::format(R"(xmlns="{}")", family.names.xmlns);
-        if (startTag.find("xmlns=") == std::string_view::npos &&
-            file.substr(0, written.begin).find(declaration) != std::string_view::npos) {
-            const std::size_t nameEnd = piece.find_first_of(" \t\r\n/>");
-            piece.insert(nameEnd, " " + declaration);
-        }
-        std::string plain = PlainDocumentText(piece, family);
-        const XmlGroup root(plain, XmlGroup::Reading::Plain);
-        Judge judge(family, plain);
-        const std::vector<XmlGroup> read = judge.Documents(root);
-        if (read.size() != 1)
-            family.raise(fmt::format("O documento {} de chave {} não é lido pelo analisador de XML como um só.",
-                                     family.names.document, written.Key()));
-        const XmlGroup document =
-            read.front().Name() == family.names.proc ? read.front().Find(family.names.document) : read.front();
-        const std::string key = core::DFeUtil::DigitsOnly(document.Find(family.Element("inf")).ReadAttribute("Id"));
-        if (key != written.Key())
-            family.raise(fmt::format("O documento de chave {} é lido pelo analisador de XML com a chave {}.",
-                                     written.Key(), key));
-        documents.push_back({written, std::move(plain)});
+std::vector<LoadedDocument> ReadDocumentFile(std::string_view file, const DocumentFamily& family) {
+    // A batch, a wrapper in it, and the wrapper's document: where the bytes of each document are taken from.
+    constexpr int kPlacedLevels = 3;
+    const std::string_view namespaces[] = {family.names.xmlns, kSignatureNamespace};
+    platform::PlainDocument plain;
+    try {
+        plain = platform::WritePlainly(platform::XmlDocument(file, kPlacedLevels), namespaces);
+    } catch (const platform::EXmlError& error) {
+        family.raise(fmt::format("O XML não pôde ser lido: {}", error.what()));
     }
-    checkOutside(file.substr(previousEnd));
+    std::vector<std::pair<std::size_t, platform::PlainDocument::Placed>> placed;
+    for (const platform::PlainDocument::Placed& element : plain.placed)
+        placed.emplace_back(plain.tags[element.tag], element);
+    Judge judge(family, CensusOf(plain, NamesOf(family)));
+    const XmlGroup root(std::move(plain.text), std::move(plain.tags), std::move(plain.partners));
+
+    // The root is of the family's namespace as the parser places it; no declaration elsewhere makes it so.
+    if (root.ReadAttribute("xmlns") != family.names.xmlns)
+        family.raise(
+            fmt::format("O elemento raiz {} do arquivo não é do namespace {}.", root.Name(), family.names.xmlns));
+    const platform::PlainDocument::Placed& rootPlace = *PlacedAt(placed, 0);
+    const std::vector<XmlGroup> read = judge.Documents(root);
+
+    std::vector<LoadedDocument> documents;
+    for (const XmlGroup& found : read) {
+        const XmlGroup document = found.Name() == family.names.proc ? found.Find(family.names.document) : found;
+        const auto* outer = PlacedAt(placed, found.Text().data() - root.Text().data());
+        const auto* inner = PlacedAt(placed, document.Text().data() - root.Text().data());
+        if (!outer || !inner)
+            family.raise(fmt::format("O documento {} não foi encontrado no texto do arquivo.", found.Name()));
+        // The stored documents are found by their names as the layout writes them.
+        for (const auto* element : {outer, inner})
+            if (element->prefixed)
+                family.raise(fmt::format("O elemento {} está escrito com um prefixo de namespace, que o leiaute não "
+                                         "usa.",
+                                         element == outer ? found.Name() : document.Name()));
+        LoadedDocument loaded{
+            .text = std::string(file.substr(outer->bytes.begin, outer->bytes.end - outer->bytes.begin)),
+            .element = std::string(file.substr(inner->bytes.begin, inner->bytes.end - inner->bytes.begin)),
+            .reading = found};
+        if (outer == &rootPlace) {
+            const std::string_view before = file.substr(0, outer->bytes.begin);
+            if (WithoutDeclaration(before).empty())
+                loaded.declaration = platform::TrimmedView(before);
+        } else {
+            // Alone, it would lose what the batch declares.
+            if (rootPlace.declaresPrefixes)
+                family.raise(fmt::format("O lote {} declara prefixos de namespace, dos quais seus documentos não "
+                                         "podem depender.",
+                                         root.Name()));
+            if (!outer->declaresDefault) {
+                DeclareNamespace(loaded.text, found.Name(), family.names.xmlns);
+                if (outer == inner)
+                    loaded.element = loaded.text;
+            }
+        }
+        // The key that names its files and its row is taken from the bytes; it must be the one that is read.
+        const std::string key = core::DFeUtil::DigitsOnly(document.Find(family.Element("inf")).ReadAttribute("Id"));
+        const std::string written = core::DFeUtil::DigitsOnly(AttributeText(loaded.element, "Id"));
+        if (key != written)
+            family.raise(
+                fmt::format("O documento de chave {} é lido pelo analisador de XML com a chave {}.", written, key));
+        documents.push_back(std::move(loaded));
+    }
     return documents;
+}
+
+std::string ReadDocumentText(const std::string& path, const DocumentFamily& family) {
+    try {
+        return platform::DecodeXmlFile(platform::ReadFile(path));
+    } catch (const platform::EXmlError& error) {
+        family.raise(fmt::format("O arquivo {} não pôde ser lido: {}", path, error.what()));
+    }
 }
 
 } // namespace emissor::sefaz

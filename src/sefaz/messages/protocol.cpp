@@ -1,6 +1,7 @@
 #include "sefaz/messages/protocol.h"
 
 #include "core/errors.h"
+#include "core/proc_dfe.h"
 #include "core/xml/xml_group.h"
 #include "sefaz/xml_cut.h"
 
@@ -16,7 +17,7 @@ Protocol ReadProtocol(const core::XmlGroup& group, const DocumentFamily& family)
                       .key = group.ReadText(family.Element("ch")),
                       .nProt = group.ReadText("nProt"),
                       .digVal = group.ReadText("digVal"),
-                      .cStat = group.ReadInteger("cStat"),
+                      .cStat = core::ReadStatus(group),
                       .xMotivo = group.ReadText("xMotivo"),
                       .XML = std::string(group.Text())};
     try {

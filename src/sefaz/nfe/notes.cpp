@@ -36,11 +36,11 @@ GeneratedNote Write(core::TNFe& note, const TGeralConf& settings, bool withTxt) 
     return generated;
 }
 
-/// From a plain text (PlainDocumentText), which the reader reads as the parser does.
-core::TNFe ReadNote(const std::string& plain) {
+/// From the parser's reading (PlainReading), which the reader reads as the parser does.
+core::TNFe ReadNote(const core::XmlGroup& plain) {
     core::TNFe note;
     core::TNFeR reader(note);
-    reader.Leitor.SetArquivo(plain, core::XmlGroup::Reading::Plain);
+    reader.Leitor.SetDocument(plain);
     reader.ParseXml();
     return note;
 }
@@ -96,7 +96,7 @@ bool NotaFiscal::SaveToXmlFile(const std::string& fileName, bool withTxt) {
 }
 
 const core::TNFe& NotaFiscal::PrintedNFe() {
-    printed_ = ReadNote(PlainXmlText());
+    printed_ = ReadNote(PlainXmlReading());
     return printed_;
 }
 
@@ -119,7 +119,7 @@ std::string NotaFiscal::ModelEmitter() const {
     return core::DFeUtil::DigitsOnly(NFe.Emit.CNPJCPF);
 }
 
-void NotaFiscal::ReadModel(const std::string& plain) {
+void NotaFiscal::ReadModel(const core::XmlGroup& plain) {
     core::TNFe note = ReadNote(plain);
     // Written again, a layout that has no place in the table would come out in the table's first one.
     bool known = false;

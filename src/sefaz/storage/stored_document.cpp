@@ -1,14 +1,15 @@
 #include "sefaz/storage/stored_document.h"
 
 #include "core/dfe_util.h"
-#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
 
+#include "core/proc_dfe.h"
 #include "core/xml/xml_group.h"
 #include "core/xml/xml_text.h"
 #include "platform/security/plain_xml.h"
+#include "platform/security/xml_encoding.h"
 
 #include <algorithm>
 
@@ -46,13 +47,13 @@ Proof ProofIn(const CutElement& wrapper, std::size_t documentEnd, const StoredKi
         const std::vector<core::XmlGroup> groups = protocol->Children();
         const bool inGroup = !groups.empty() && !groups.front().Children().empty();
         const core::XmlGroup fields = inGroup ? groups.front() : *protocol;
-        if (!isReal(fields.ReadText(kind.protocolNumber), fields.ReadInteger("cStat")))
+        if (!isReal(fields.ReadText(kind.protocolNumber), core::ReadStatus(fields)))
             return {};
         const auto bytes = FindElement(tail, kind.protocol, 0, NameMatch::Loose);
         return {bytes ? bytes->text : tail, fields.ReadText("digVal")};
     } catch (const platform::EXmlError&) {
         const std::string_view protocol = ElementText(tail, kind.protocol);
-        const auto status = static_cast<int>(platform::ParseInteger(ElementValue(protocol, "cStat")).value_or(0));
+        const int status = core::StatusCode(core::UnescapeXmlText(ElementValue(protocol, "cStat"))).value_or(0);
         if (!isReal(ElementValue(protocol, kind.protocolNumber), status))
             return {};
         return {protocol, core::UnescapeXmlText(ElementValue(protocol, "digVal"))};
@@ -107,14 +108,7 @@ bool IsRealProtocol(std::string_view number, int status) {
 }
 
 std::string ReadStoredText(std::string_view path) {
-    std::string text = platform::DecodeStoredText(platform::ReadFile(path));
-    if (text.starts_with("<?xml")) {
-        const std::string_view encoding =
-            AttributeValue(std::string_view(text).substr(0, text.find('>') + 1), "encoding");
-        if (!encoding.empty() && !platform::EqualsNoCase(encoding, "UTF-8"))
-            text.replace(encoding.data() - text.data(), encoding.size(), "UTF-8");
-    }
-    return text;
+    return platform::DecodeXmlFile(platform::ReadFile(path));
 }
 
 } // namespace emissor::sefaz

@@ -44,7 +44,7 @@ std::vector<StoredDocument> SplitDocuments(std::string_view text, const StoredKi
 /// A real protocol has a number and is no rejection. A denial is one: it uses up the document's number.
 bool IsRealProtocol(std::string_view number, int status);
 
-/// A file's text, as UTF-8 and declared so.
+/// A file's text, read as it declares, as UTF-8 and declared so (platform::DecodeXmlFile, which raises what is wrong).
 std::string ReadStoredText(std::string_view path);
 
 } // namespace emissor::sefaz

@@ -653,7 +653,8 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
              const std::string second = Authorised(otherNote, other.infNFe.ID.substr(3));
              return genuine + second.substr(second.find("<nfeProc"));
          },
-         "cada nota é importada de um arquivo só seu"},
+         // One after another, they are no one document, which the parser refuses.
+         "Extra content at the end of the document"},
         {"lote-de-notas",
          [&](const std::string& genuine, const std::string&) {
              core::TNFe other = note(198);
