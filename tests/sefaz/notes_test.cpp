@@ -1,5 +1,7 @@
 // Loading, signing and saving notes: signed bytes are final, and a proof is never replaced by less.
 #include "core/nfe/proc_nfe.h"
+#include "platform/encoding.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "sefaz/fixture/nfe_test.h"
 #include "sefaz/xml_cut.h"
@@ -185,6 +187,121 @@ TEST_F(Notes, ANoteOfABatchThatDeclaresTheNamespaceIsReadAndPrintedAsTheParserRe
     ASSERT_EQ(notes.Count(), 1);
     EXPECT_EQ(notes.ItemAt(0).NFe.Ide.nNF, 5);
     EXPECT_EQ(notes.ItemAt(0).PrintedNFe().Ide.nNF, 5);
+}
+
+/// Another encoding of the same characters: each one a single byte (Latin-1), or two (UTF-16 little-endian).
+std::string AsLatin1(std::string_view text) {
+    return platform::Utf8ToWindows1252(text);
+}
+
+std::string AsUtf16(std::string_view text) {
+    std::string bytes = "\xFF\xFE";
+    while (!text.empty()) {
+        const char32_t c = platform::TakeCodePoint(text).value_or('?');
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(Notes, AFileIsReadWholeAsItsDeclarationSaysAndItsStoredCopyReadsBackTheSame) {
+    settings.Geral.RetirarAcentos = false;
+    notes.clear();
+    NotaFiscal& signedNote = AddNote(7);
+    signedNote.NFe.Emit.xNome = "Confecções Sul";
+    // A note's text may hold the characters of a namespace's declaration, and they are text.
+    signedNote.NFe.Ide.natOp = R"(VENDA xmlns="urn:x" DE MERCADORIA)";
+    component.SendBatchNumber(7);
+    const std::string stored = ReadFile(FileOf(signedNote));
+    const std::string declared = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    ASSERT_TRUE(stored.starts_with(declared));
+    const std::string body = stored.substr(declared.size());
+    const std::string element(sefaz::ElementText(body, "NFe"));
+    const std::string ns = fmt::format(R"( xmlns="{}")", core::kNFeNamespace);
+    const auto labelled = [&](std::string_view encoding) {
+        return fmt::format(R"(<?xml version="1.0" encoding="{}"?>)", encoding);
+    };
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string xNome;  ///< as it is read, when the file is loaded
+        std::string reason; ///< of the refusal, by the loading or by the judge of its authenticity
+    } cases[] = {
+        {"utf-8", stored, "Confecções Sul", ""},
+        {"latin-1 declarado", AsLatin1(labelled("ISO-8859-1") + body), "Confecções Sul", ""},
+        {"utf-16", AsUtf16(labelled("UTF-16") + body), "Confecções Sul", ""},
+        // Read as declared, the letters are others than those that were signed.
+        {"utf-8 declarado latin-1", labelled("ISO-8859-1") + body, "ConfecÃ§Ãµes Sul", "não confere"},
+        {"latin-1 declarado utf-8", AsLatin1(stored), "", "o que não é caractere de UTF-8"},
+        {"latin-1 sem declaracao", AsLatin1(body), "", "sem codificação declarada"},
+        {"codificacao desconhecida", labelled("x-desconhecida") + body, "", "x-desconhecida, que não é conhecida"},
+        {"marca contra a declaracao", "\xEF\xBB\xBF" + labelled("ISO-8859-1") + body, "", "marca de ordem de bytes"},
+        {"utf-16 declarado utf-8", AsUtf16(stored), "", "UTF-16 e se declara em UTF-8"},
+        {"segunda declaracao", declared + declared + body, "", "XML declaration allowed only at the start"},
+        {"marca depois da declaracao", declared + "\xEF\xBB\xBF" + body, "", "Start tag expected"},
+        {"cdata depois da raiz", stored + "<![CDATA[<nfeProc/>]]>", "", "Extra content at the end"},
+        {"elemento antes da raiz", declared + "<nfeProc/>" + body, "", "Extra content at the end"},
+        {"marcas trocadas", platform::ReplaceAll(stored, "</nfeProc>", "</nfeproc>"), "", "mismatch"},
+        // The namespace is the root's as the parser places it, wherever else its text stands.
+        {"namespace num comentario", declared + "<!--" + ns + "-->" + platform::ReplaceAll(body, ns + "><NFe", "><NFe"),
+         "", "nfeProc é de fora do leiaute (sem namespace)"},
+        {"namespace numa instrucao", declared + "<?x" + ns + "?>" + platform::ReplaceAll(body, ns + "><NFe", "><NFe"),
+         "", "nfeProc é de fora do leiaute (sem namespace)"},
+        {"namespace num irmao", declared + "<x" + ns + "/>" + platform::ReplaceAll(body, ns + "><NFe", "><NFe"), "",
+         "Extra content"},
+        {"raiz de outro namespace", platform::ReplaceAll(stored, ns + "><NFe", R"( xmlns="urn:x"><NFe)"), "",
+         "de fora do leiaute"},
+        {"raiz do namespace da assinatura",
+         fmt::format(R"(<NFe xmlns="http://www.w3.org/2000/09/xmldsig#">{}</NFe>)",
+                     platform::ReplaceAll(element.substr(element.find('>') + 1), "</NFe>", "")),
+         "", "não é do namespace"},
+        // Of a batch, a note has its namespace from the batch, and its stored copy names it.
+        {"nota de um lote sem namespace proprio",
+         fmt::format(R"(<enviNFe{} versao="3.10"><idLote>1</idLote>{}</enviNFe>)", ns,
+                     platform::ReplaceAll(element, "<NFe" + ns, "<NFe")),
+         "Confecções Sul", ""},
+    };
+    const std::string path = folder.Path("importada.xml");
+    const std::string copy = folder.Path("copia/");
+    platform::CreateFolders(copy);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteFileWhole(path, test.bytes);
+        notes.clear();
+        const std::string reason = [&]() -> std::string {
+            try {
+                notes.AddFromXmlFile(path);
+                if (notes.Count() != 1)
+                    return "carregou " + std::to_string(notes.Count());
+                if (!test.xNome.empty()) {
+                    EXPECT_EQ(notes.ItemAt(0).NFe.Emit.xNome, test.xNome);
+                }
+                notes.ItemAt(0).CheckAuthenticity();
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+            return {};
+        }();
+        if (!test.reason.empty()) {
+            EXPECT_THAT(reason, HasSubstr(test.reason));
+            continue;
+        }
+        ASSERT_EQ(reason, "");
+        NotaFiscal& loaded = notes.ItemAt(0);
+        EXPECT_EQ(loaded.NFe.Ide.natOp, signedNote.NFe.Ide.natOp);
+        // Stored, it reads back through the same road to the same record.
+        const std::string model = loaded.GenerateXml().xml;
+        const std::string copied = copy + loaded.Key() + "-nfe.xml";
+        platform::RemoveFile(copied);
+        ASSERT_TRUE(loaded.SaveToFile(copied));
+        notes.clear();
+        notes.AddFromXmlFile(copied);
+        ASSERT_EQ(notes.Count(), 1);
+        EXPECT_NO_THROW(notes.ItemAt(0).CheckAuthenticity());
+        EXPECT_EQ(notes.ItemAt(0).GenerateXml().xml, model);
+        EXPECT_EQ(notes.ItemAt(0).NFe.Emit.xNome, "Confecções Sul");
+    }
 }
 
 TEST_F(Notes, AHostileFileIsRefusedOrNamesNoFile) {

@@ -669,6 +669,26 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
         {"id-com-referencia", replace(" Id=\"NFe3", " Id=\"NFe&#51;"), ""},
         {"chnfe-com-referencia", replace("<chNFe>3", "<chNFe>&#51;"), ""},
         {"protocolo-sem-ambiente", replace("<tpAmb>2</tpAmb><verAplic>", "<verAplic>"), "não diz de que ambiente"},
+        // The file is one document, as the parser reads it whole and as it declares.
+        {"segunda-declaracao", replace("?><nfeProc", R"(?><?xml version="1.0"?><nfeProc)"),
+         "XML declaration allowed only at the start"},
+        {"marca-depois-da-declaracao", replace("?><nfeProc", "?>\xEF\xBB\xBF<nfeProc"), "Start tag expected"},
+        {"elemento-antes-da-raiz", replace("?><nfeProc", "?><x/><nfeProc"), "Extra content at the end"},
+        {"cdata-depois-da-raiz", replace("</nfeProc>", "</nfeProc><![CDATA[x]]>"), "Extra content at the end"},
+        {"marcas-trocadas", replace("</nfeProc>", "</nfeproc>"), "mismatch"},
+        {"namespace-num-comentario",
+         replace(fmt::format(R"(<nfeProc versao="3.10" xmlns="{}">)", ns),
+                 fmt::format(R"(<!-- xmlns="{}" --><nfeProc versao="3.10">)", ns)),
+         "de fora do leiaute (sem namespace)"},
+        {"codificacao-desconhecida", replace(R"(encoding="UTF-8")", R"(encoding="x-desconhecida")"), "não é conhecida"},
+        {"marca-contra-a-declaracao",
+         [](const std::string& genuine, const std::string&) {
+             return "\xEF\xBB\xBF" + platform::ReplaceAll(genuine, R"(encoding="UTF-8")", R"(encoding="ISO-8859-1")");
+         },
+         "marca de ordem de bytes"},
+        // A code is read as it stands: the digits of another text are none.
+        {"cstat-com-letras", replace("<cStat>100</cStat>", "<cStat>1a0b0</cStat>"), "não é de autorização"},
+        {"cstat-com-espaco", replace("<cStat>100</cStat>", "<cStat>10 0</cStat>"), "não é de autorização"},
         {"denegada-autorizada", replace("<cStat>100</cStat>", "<cStat>110</cStat>"), "não dizem o mesmo"},
         {"autorizada-denegada", replace("Autorizado o uso da NF-e", "Uso Denegado"), "não dizem o mesmo"},
     };
