@@ -4,6 +4,7 @@
 
 #include "core/nfe/nfe_reader.h"
 #include "fixtures/sample_note.h"
+#include "platform/security/xml_encoding.h"
 #include "sefaz/documents/plain_reading.h"
 #include "sefaz/nfe/configuration.h"
 
@@ -18,11 +19,14 @@ void Read(const std::string& xml, int items) {
         throw std::runtime_error("the reader lost items");
 }
 
-/// As a loaded file is read: parsed, written plainly, and the plain text read.
-void ReadLoaded(const std::string& xml, int items) {
+/// As the import reads a file: its bytes decoded as declared, parsed whole, judged and written plainly, and the model
+/// read from that.
+void ReadLoaded(const std::string& file, int items) {
+    const std::vector<sefaz::LoadedDocument> documents =
+        sefaz::ReadDocumentFile(platform::DecodeXmlFile(file), sefaz::kNFeFamily);
     core::TNFe note;
     core::TNFeR reader(note);
-    reader.Leitor.SetArquivo(sefaz::PlainDocumentText(xml, sefaz::kNFeFamily), core::XmlGroup::Reading::Plain);
+    reader.Leitor.SetDocument(documents.at(0).reading);
     reader.ParseXml();
     if (note.Det.Count() != items)
         throw std::runtime_error("the plain reading lost items");

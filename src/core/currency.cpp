@@ -67,16 +67,22 @@ std::optional<Currency> Currency::Parse(std::string_view text) {
     Wide divisor = 1;
     bool afterPoint = false;
     for (const char c : text) {
+        // After the point the whole part stays as it was: it is judged once, where the point stands.
         if (c == '.' && !afterPoint) {
             afterPoint = true;
-        } else if (c < '0' || c > '9' || !Fits(digits / divisor)) {
+            if (!Fits(digits))
+                return std::nullopt;
+        } else if (c < '0' || c > '9' || (!afterPoint && !Fits(digits))) {
             return std::nullopt;
         } else if (divisor < 100'000'000'000'000) {
             digits = digits * 10 + (c - '0');
             divisor *= afterPoint ? 10 : 1;
         }
     }
-    const Wide scaled = DivideHalfToEven((negative ? -digits : digits) * kScale, divisor);
+    // With four places or fewer the value is exact, and needs no division.
+    const Wide signedDigits = negative ? -digits : digits;
+    const Wide scaled =
+        kScale % divisor == 0 ? signedDigits * (kScale / divisor) : DivideHalfToEven(signedDigits * kScale, divisor);
     return Fits(scaled) ? std::optional(Narrow(scaled)) : std::nullopt;
 }
 

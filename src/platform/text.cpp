@@ -53,7 +53,19 @@ std::string ToLower(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a == b || ToUpper(a) == ToUpper(b));
+    if (a.size() != b.size())
+        return false;
+    // Letters of ASCII are compared where they stand; an accented one as ToUpper reads it.
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) & 0x80)
+            return ToUpper(a) == ToUpper(b);
+        const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+        if (upper(x) != upper(y))
+            return false;
+    }
+    return true;
 }
 
 std::string WithoutAccents(std::string_view text) {

@@ -37,6 +37,7 @@ public:
         return first;
     }
     bool IsClosing(std::size_t tag) const { return keys_[tag] & 1; }
+    Key KeyOf(std::size_t tag) const { return keys_[tag]; }
     /// The position of the tag's "<".
     std::size_t Offset(std::size_t tag) const { return offsets_[tag]; }
     /// The position just past the tag's first ">", or of the next tag when it has none.

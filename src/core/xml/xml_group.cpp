@@ -65,7 +65,11 @@ std::size_t XmlGroup::PlainChild(std::string_view name, std::size_t from) const 
     if (first_ == end_)
         return end_;
     const std::size_t groupEnd = index_->Partner(first_);
+    // The key tells most other names apart without a look at the text.
+    const TagIndex::Key key = TagIndex::OpeningKey(name);
     for (std::size_t tag = from; tag < groupEnd; tag = index_->Partner(tag) + 1) {
+        if (index_->KeyOf(tag) != key)
+            continue;
         const std::string_view fromName = index_->FromName(tag);
         if (fromName.starts_with(name) && fromName.size() > name.size() &&
             (fromName[name.size()] == '>' || fromName[name.size()] == ' '))
@@ -111,6 +115,14 @@ std::vector<XmlGroup> XmlGroup::FindAll(std::string_view name) const {
 
 std::vector<XmlGroup> XmlGroup::Children() const {
     std::vector<XmlGroup> children;
+    // In a plain text, each child's end tag is known: what lies inside it need not be walked.
+    if (IsPlain()) {
+        if (first_ == end_)
+            return children;
+        for (std::size_t tag = first_ + 1; tag < index_->Partner(first_); tag = index_->Partner(tag) + 1)
+            children.push_back(PlainGroup(tag));
+        return children;
+    }
     std::size_t depth = 0;
     std::size_t start = 0;
     for (std::size_t tag = first_ + 1; tag < end_; ++tag) {

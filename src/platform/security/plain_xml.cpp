@@ -31,22 +31,32 @@ std::string_view NamespaceOf(const xmlNode* element) {
 class Writer {
 public:
     Writer(const XmlDocument& document, std::span<const std::string_view> namespaces)
-        : document_(document), namespaces_(namespaces) {}
+        : document_(document), namespaces_(namespaces) {
+        // Written plainly, a text keeps about its size, and a tag seldom takes fewer than eight bytes.
+        constexpr std::size_t kBytesPerTag = 8;
+        plain_.text.reserve(document.TextSize() + document.TextSize() / kBytesPerTag);
+        plain_.tags.reserve(document.TextSize() / kBytesPerTag);
+        plain_.partners.reserve(document.TextSize() / kBytesPerTag);
+    }
 
-    void Element(const xmlNode* element, std::string_view inherited, int level = 1) {
-        const std::string_view space = NamespaceOf(element);
-        if (std::ranges::find(namespaces_, space) == namespaces_.end())
+    /// `parent` is the namespace of the element around it, as the parser gave it.
+    void Element(const xmlNode* element, std::string_view inherited, const xmlNs* parent = nullptr, int level = 1) {
+        // Most elements have the very declaration of their parent's namespace, which was judged already.
+        const bool sameAsParent = element->ns && element->ns == parent;
+        const std::string_view space = sameAsParent ? inherited : NamespaceOf(element);
+        if (!sameAsParent && std::ranges::find(namespaces_, space) == namespaces_.end())
             throw EXmlError(fmt::format("O elemento {} é de fora do leiaute{}.", ViewOf(element->name),
                                         space.empty() ? " (sem namespace)" : fmt::format(" (namespace {})", space)));
         std::string& out = plain_.text;
+        const std::string_view name = ViewOf(element->name);
         const std::size_t startTag = plain_.tags.size();
         plain_.tags.push_back(out.size());
         plain_.partners.push_back(0);
         if (level <= document_.PlacedLevels())
             Place(element, startTag);
         out += '<';
-        out += ViewOf(element->name);
-        if (space != inherited) {
+        out += name;
+        if (!sameAsParent && space != inherited) {
             out += " xmlns=\"";
             AppendEscaped(out, space, true);
             out += '"';
@@ -66,7 +76,7 @@ public:
         for (const xmlNode* child = element->children; child; child = child->next)
             switch (child->type) {
             case XML_ELEMENT_NODE:
-                Element(child, space, level + 1);
+                Element(child, space, element->ns, level + 1);
                 break;
             case XML_TEXT_NODE:
             case XML_CDATA_SECTION_NODE:
@@ -80,18 +90,20 @@ public:
         plain_.partners.push_back(startTag);
         plain_.tags.push_back(out.size());
         out += "</";
-        out += ViewOf(element->name);
+        out += name;
         out += '>';
     }
 
     PlainDocument Take() { return std::move(plain_); }
 
 private:
+    /// The walk meets the placed elements in the order in which the parser placed them.
     void Place(const xmlNode* element, std::size_t startTag) {
-        const auto bytes = document_.PlaceOf(element);
-        if (!bytes)
+        const auto& places = document_.Places();
+        if (nextPlace_ >= places.size() || places[nextPlace_].first != element)
             return;
-        PlainDocument::Placed placed{.tag = startTag, .bytes = *bytes, .prefixed = element->ns && element->ns->prefix};
+        const ElementPlace bytes = places[nextPlace_++].second;
+        PlainDocument::Placed placed{.tag = startTag, .bytes = bytes, .prefixed = element->ns && element->ns->prefix};
         for (const xmlNs* declared = element->nsDef; declared; declared = declared->next)
             (declared->prefix ? placed.declaresPrefixes : placed.declaresDefault) = true;
         plain_.placed.push_back(placed);
@@ -99,6 +111,7 @@ private:
 
     const XmlDocument& document_;
     std::span<const std::string_view> namespaces_;
+    std::size_t nextPlace_ = 0;
     PlainDocument plain_;
 };
 

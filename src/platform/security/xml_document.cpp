@@ -70,7 +70,7 @@ void RefuseDoctype(void* parser, const xmlChar*, const xmlChar*, const xmlChar*)
 XmlDocument::XmlDocument(std::string_view text) : XmlDocument(text, 0) {}
 
 XmlDocument::XmlDocument(std::string_view text, int placedLevels)
-    : document_(nullptr, xmlFreeDoc), placedLevels_(placedLevels) {
+    : document_(nullptr, xmlFreeDoc), placedLevels_(placedLevels), textSize_(text.size()) {
     if (text.empty())
         throw EXmlError("O XML está vazio.");
     // The library counts a text's bytes in an int: a longer one would be read cut short, as another document.
@@ -87,8 +87,10 @@ XmlDocument::XmlDocument(std::string_view text, int placedLevels)
         parser->sax->startElementNs = PlaceStart;
         parser->sax->endElementNs = PlaceEnd;
     }
+    // A tree that is only read keeps its short texts in its nodes.
+    const int onlyRead = placedLevels > 0 ? XML_PARSE_COMPACT : 0;
     document_.reset(xmlCtxtReadMemory(parser.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC));
+                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | onlyRead));
     if (!document_ || !gathered.reason.empty())
         throw EXmlError(gathered.reason.empty() ? "O XML não pôde ser lido." : gathered.reason);
     // Each place must be the text of its element, or it would name other bytes than those that were read.

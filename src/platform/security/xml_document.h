@@ -41,11 +41,16 @@ public:
     /// Nothing for an element below the levels that were placed.
     std::optional<ElementPlace> PlaceOf(const _xmlNode* element) const;
     int PlacedLevels() const { return placedLevels_; }
+    /// The size of the text that was parsed.
+    std::size_t TextSize() const { return textSize_; }
+    /// The placed elements in document order, the order in which a walk of the tree meets them.
+    const std::vector<std::pair<const _xmlNode*, ElementPlace>>& Places() const { return places_; }
 
 private:
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> document_;
     std::vector<std::pair<const _xmlNode*, ElementPlace>> places_;
     int placedLevels_ = 0;
+    std::size_t textSize_ = 0;
 };
 
 } // namespace emissor::platform

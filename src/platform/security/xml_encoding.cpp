@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -122,8 +124,15 @@ std::string ByteAt(std::string_view bytes, std::size_t at) {
 std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes) {
     std::string_view rest = bytes;
     while (!rest.empty()) {
-        const std::size_t ascii =
-            std::find_if(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) - rest.begin();
+        // Most of a document is ASCII, passed over eight bytes at a time.
+        std::size_t ascii = 0;
+        for (std::uint64_t word = 0; ascii + sizeof word <= rest.size(); ascii += sizeof word) {
+            std::memcpy(&word, rest.data() + ascii, sizeof word);
+            if (word & 0x8080808080808080U)
+                break;
+        }
+        while (ascii < rest.size() && !(rest[ascii] & 0x80))
+            ++ascii;
         rest.remove_prefix(ascii);
         if (rest.empty())
             break;

@@ -34,7 +34,7 @@ struct Names {
 /// How many elements of each name the reading holds, and how many declare a namespace: where an element's differs
 /// from its parent's (platform::PlainText).
 struct Census {
-    std::map<std::string, int, std::less<>> names;
+    std::vector<std::pair<std::string, int>> names;
     int declarations = 0;
 };
 
@@ -43,16 +43,16 @@ Census CensusOf(const platform::PlainDocument& plain, const Names& names) {
     Census census;
     for (const std::string* name :
          {&names.document, &names.wrapper, &names.protocol, &names.signedElement, &names.protocolFields})
-        census.names[*name] = 0;
-    census.names[std::string(kSignature)] = 0;
+        census.names.emplace_back(*name, 0);
+    census.names.emplace_back(kSignature, 0);
     const std::string_view text = plain.text;
     for (std::size_t tag = 0; tag < plain.tags.size(); ++tag) {
         if (plain.partners[tag] < tag)
             continue;
         const std::string_view rest = text.substr(plain.tags[tag] + 1);
         const std::string_view name = rest.substr(0, rest.find_first_of(" >"));
-        if (const auto counted = census.names.find(name); counted != census.names.end())
-            ++counted->second;
+        for (auto& [counted, count] : census.names)
+            count += counted == name ? 1 : 0;
         census.declarations += rest.substr(name.size()).starts_with(" xmlns=\"") ? 1 : 0;
     }
     return census;
