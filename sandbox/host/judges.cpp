@@ -10,6 +10,7 @@
 #include "sandbox/mail/mail_server.h"
 #include "sandbox/project_files.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/evp.h>
 
@@ -21,6 +22,7 @@
 #include <fmt/format.h>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -780,6 +782,46 @@ std::vector<std::string> JudgeRowsByTheirFiles(const World& world) {
     }
     if (rows.IsEmpty())
         failures.push_back("The NFE table holds no note.");
+    return failures;
+}
+
+std::vector<std::string> JudgeStoredDocumentsWhole(const World& world) {
+    // A note, a manifest, their events, cancellations and voidings, their copies and the attempts kept beside them.
+    // The manifest's aggregate with its events is a layout of the system's own, of no namespace.
+    static const std::regex kStored(R"(^[0-9]{15,}-(nfe|mdfe|bck|proc[a-z]+)(-tentativa-[0-9]+)?\.xml$)",
+                                    std::regex::icase);
+    std::vector<std::string> failures;
+    int judged = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents"))) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !std::regex_match(name, kStored))
+            continue;
+        ++judged;
+        const std::string& family =
+            platform::Contains(platform::ToLower(name), "mdfe") ? kManifestNamespace : kNoteNamespace;
+        const std::string file = entry.path().string();
+        const std::string bytes = platform::ReadFile(file);
+        // libxml2's own reading, as the file declares its encoding: well formed, and of sound namespaces.
+        const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(),
+                                                                                  xmlFreeParserCtxt);
+        const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+            xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+            xmlFreeDoc);
+        const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
+        if (!root || !parser->wellFormed || !parser->nsWellFormed) {
+            failures.push_back(file + ": is no one well-formed document");
+            continue;
+        }
+        if (document->intSubset)
+            failures.push_back(file + ": declares a document type");
+        const std::string rootNamespace = root->ns ? reinterpret_cast<const char*>(root->ns->href) : "";
+        if (rootNamespace != family)
+            failures.push_back(fmt::format("{}: its root {} is of the namespace \"{}\", not {}", file,
+                                           reinterpret_cast<const char*>(root->name), rootNamespace, family));
+    }
+    if (judged == 0)
+        failures.emplace_back("The save folder holds no stored document.");
     return failures;
 }
 

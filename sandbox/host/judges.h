@@ -28,6 +28,12 @@ std::vector<std::string> JudgeRowsByTheirFiles(const World& world);
 /// firm as the emitter's. One line for each failure; none when every one passed.
 std::vector<std::string> JudgeStoredSigners(const World& world);
 
+/// Every document stored under the save folder (notes, manifests, their events, cancellations and voidings, and the
+/// copies and attempts kept beside them, but not the manifest's aggregate with its events, whose layout has no
+/// namespace) is, as libxml2 reads it by its own declaration, one well-formed document whose root is of its family's
+/// namespace. One line for each failure.
+std::vector<std::string> JudgeStoredDocumentsWhole(const World& world);
+
 /// The last print job is the note's DANFE printed again from its stored file, and reads, as pdftotext reads it, word
 /// for word as the first job that carries the note's key: the DANFE printed when the note was issued. One line for
 /// each failure.

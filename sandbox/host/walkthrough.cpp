@@ -295,6 +295,10 @@ void Walkthrough::PlanDayEnd() {
     Add(
         "see every row of the day agree with its stored file as the parser reads it", [] { return !User::OpenBox(); },
         [this] { Require(JudgeRowsByTheirFiles(world_), "Not every row agrees with its file:"); });
+    Add(
+        "see every stored note, manifest and event be one well-formed document of its family's namespace",
+        [] { return true; },
+        [this] { Require(JudgeStoredDocumentsWhole(world_), "Not every stored document is one whole document:"); });
 }
 
 void Walkthrough::PlanClosing() {

@@ -101,8 +101,14 @@ XmlDocument::XmlDocument(std::string_view text, int placedLevels)
         const std::string_view tag = place.begin < place.end && place.end <= text.size()
                                          ? text.substr(place.begin, place.end - place.begin)
                                          : std::string_view();
+        constexpr std::string_view kBlanks = " \t\r\n";
+        const std::string_view closing = tag.substr(0, tag.size() - 1);
+        const std::string_view beforeBlanks = closing.substr(0, closing.find_last_not_of(kBlanks) + 1);
+        const bool ends = element->children ? beforeBlanks.ends_with("</" + name)
+                                            : tag.ends_with("/>") || beforeBlanks.ends_with("</" + name);
         if (tag.size() < name.size() + 3 || tag[0] != '<' || tag.substr(1, name.size()) != name ||
-            std::string_view(" \t\r\n/>").find(tag[name.size() + 1]) == std::string_view::npos || !tag.ends_with('>'))
+            std::string_view(" \t\r\n/>").find(tag[name.size() + 1]) == std::string_view::npos || !tag.ends_with('>') ||
+            !ends)
             throw EXmlError(fmt::format("O elemento {} não foi encontrado no texto lido.", name));
     }
 }

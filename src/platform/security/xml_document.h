@@ -29,7 +29,8 @@ public:
     /// The text is UTF-8, whatever it declares, and its white space is kept. Raises EXmlError when it is not well
     /// formed or has a DOCTYPE, so no entity is ever expanded and nothing outside the text is read.
     explicit XmlDocument(std::string_view text);
-    /// The same, keeping where each element of the first levels stands in the text (the root's level is 1).
+    /// The same for a tree that is only read, never changed: it keeps where each element of the first levels stands in
+    /// the text (the root's level is 1).
     XmlDocument(std::string_view text, int placedLevels);
 
     /// Takes CR and LF out of all character data and comments.
