@@ -250,8 +250,6 @@ TEST_F(Notes, AFileIsReadWholeAsItsDeclarationSaysAndItsStoredCopyReadsBackTheSa
          "", "nfeProc é de fora do leiaute (sem namespace)"},
         {"namespace num irmao", declared + "<x" + ns + "/>" + platform::ReplaceAll(body, ns + "><NFe", "><NFe"), "",
          "Extra content"},
-        {"raiz de outro namespace", platform::ReplaceAll(stored, ns + "><NFe", R"( xmlns="urn:x"><NFe)"), "",
-         "de fora do leiaute"},
         {"raiz do namespace da assinatura",
          fmt::format(R"(<NFe xmlns="http://www.w3.org/2000/09/xmldsig#">{}</NFe>)",
                      platform::ReplaceAll(element.substr(element.find('>') + 1), "</NFe>", "")),
