@@ -43,6 +43,40 @@ int DigitsOfKey(std::string_view key, std::size_t position, std::size_t count) {
 
 } // namespace
 
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyFields& fields, int checkDigit,
+                                                    const AccessKeyNames& names) {
+    std::string issuer = KeepDigits(fields.issuerCNPJ);
+    issuer.resize(14, '0');
+    const int code = fields.cNF == kZeroNumericCode ? 0 : fields.cNF;
+    // Each with the width of its place: a number too long for it is its own, and agrees with no key.
+    const struct {
+        std::string_view name;
+        std::size_t width;
+        std::string digits;
+    } places[] = {
+        {"cUF", 2, fmt::format("{:02}", fields.cUF)},
+        {names.date, 4, fields.emissionDate.Format("yymm")},
+        {names.issuer, 14, issuer},
+        {"mod", 2, fmt::format("{:02}", fields.model)},
+        {"serie", 3, fmt::format("{:03}", fields.series)},
+        {names.number, 9, fmt::format("{:09}", fields.number)},
+        {"tpEmis", 1, std::to_string(fields.emissionForm)},
+        {names.code, 8, fmt::format("{:08}", code)},
+        {"cDV", 1, std::to_string(checkDigit)},
+    };
+    const std::string digits = KeepDigits(key);
+    std::size_t at = 0;
+    for (const auto& place : places) {
+        const std::string inKey = at < digits.size() ? digits.substr(at, place.width) : std::string();
+        if (inKey != place.digits)
+            return KeyDisagreement{std::string(place.name), place.digits, inKey};
+        at += place.width;
+    }
+    if (at != digits.size())
+        return KeyDisagreement{"cDV", std::to_string(checkDigit), digits.substr(at - 1)};
+    return std::nullopt;
+}
+
 bool BuildAccessKey(std::string& key, const AccessKeyFields& fields) {
     const int code = fields.cNF == kZeroNumericCode ? 0 : ResolveNumericCode(fields, 99'999'998);
     return AssembleKey(key, fields, std::to_string(fields.emissionForm) + ZeroPadNumber(code, 8));

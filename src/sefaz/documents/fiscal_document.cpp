@@ -147,6 +147,11 @@ void FiscalDocument::CheckAuthenticity() const {
     if (key.size() != 44 || !core::AccessKeyCheckDigit(digit, std::string_view(key).substr(0, 43)) ||
         digit != key.back() - '0')
         family.raise(fmt::format("A chave {} não é válida: o dígito verificador não confere.", key));
+    // As the authority refuses it: a document signed under another's key would take that document's record.
+    const KeyFields made = ModelKeyFields();
+    if (const auto differs = core::FirstFieldOutsideKey(key, made.values, made.checkDigit, made.names))
+        family.raise(fmt::format("A chave {} não é a dos campos do documento: o campo {} dá {}, e a chave traz {}.",
+                                 key, differs->field, differs->inFields, differs->inKey));
     if (!IsSigned())
         family.raise(fmt::format("O documento {} não está assinado.", key));
 
