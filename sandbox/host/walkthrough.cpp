@@ -295,6 +295,9 @@ void Walkthrough::PlanDayEnd() {
     Add(
         "see every row of the day agree with its stored file as the parser reads it", [] { return !User::OpenBox(); },
         [this] { Require(JudgeRowsByTheirFiles(world_), "Not every row agrees with its file:"); });
+    Add(
+        "see every row's key made of its stored document's own fields, with their check digit", [] { return true; },
+        [this] { Require(JudgeKeysByTheirFields(world_), "Not every row's key is its document's:"); });
 }
 
 void Walkthrough::PlanClosing() {
