@@ -41,10 +41,29 @@ struct KeyDisagreement {
     std::string inKey;
 };
 
+/// The digits that each field of a document puts in its key, in the key's order.
+struct AccessKeyTexts {
+    std::string cUF;
+    std::string yearMonth;
+    std::string issuer;
+    std::string model;
+    std::string series;
+    std::string number;
+    std::string emissionForm;
+    std::string code;
+    std::string checkDigit;
+};
+
+/// As BuildAccessKey writes them. The code stands as it is, never as a request for one, save that kZeroNumericCode is
+/// the code 0.
+AccessKeyTexts KeyTextsOf(const AccessKeyFields& fields, int checkDigit);
+
 /// The first field, in the key's order (cUF, the year and month of issue, the issuer, mod, serie, the number, tpEmis,
-/// the code, cDV), whose digits as BuildAccessKey writes them do not stand at their place among the key's 44 digits;
-/// nothing when the key is made of the fields. The code stands as it is, never as a request for one, save that
-/// kZeroNumericCode is the code 0.
+/// the code, cDV), whose digits do not stand at their place among the key's 44 digits; nothing when the key is made of
+/// them.
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyTexts& texts,
+                                                    const AccessKeyNames& names = {});
+/// The same for the fields' digits as KeyTextsOf gives them.
 std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyFields& fields, int checkDigit,
                                                     const AccessKeyNames& names = {});
 

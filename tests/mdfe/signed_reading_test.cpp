@@ -139,14 +139,23 @@ TEST_F(SignedManifestReading, AManifestSignedUnderAnotherKeyIsRefusedNamingTheFi
         const char* field;
         std::size_t at; ///< where the other key differs; ownKey for the manifest's own key
         std::string digits;
+        std::string number = "1"; ///< as the manifest writes it
     } places[] = {
-        {"cUF", 0, "33"},    {"dhEmi", 2, "1505"},     {"CNPJ", 6, "31509482000133"},
-        {"mod", 20, "57"},   {"serie", 22, "002"},     {"nMDF", 25, "000000777"},
-        {"tpEmis", 34, "2"}, {"cMDF", 35, "12345678"}, {"cDV", ownKey, ""},
+        {"cUF", 0, "33"},
+        {"dhEmi", 2, "1505"},
+        {"CNPJ", 6, "31509482000133"},
+        {"mod", 20, "57"},
+        {"serie", 22, "002"},
+        {"nMDF", 25, "000000777"},
+        {"tpEmis", 34, "2"},
+        {"cMDF", 35, "12345678"},
+        {"cDV", ownKey, ""},
+        // Written so that a reader which keeps only the digits takes it for the other key's.
+        {"nMDF", 25, "000000777", "7-7-7"},
     };
     const auto certificate = settings.Certificados.FindCertificate();
     for (const auto& place : places) {
-        SCOPED_TRACE(place.field);
+        SCOPED_TRACE(place.field + (" " + place.number));
         const std::string other = place.at == ownKey ? key : WithDigits(key, place.at, place.digits);
         // The writer keeps the Id that a manifest has, and takes its code and check digit from it.
         mdfe::TMDFe forged = test::SampleManifest();
@@ -154,6 +163,7 @@ TEST_F(SignedManifestReading, AManifestSignedUnderAnotherKeyIsRefusedNamingTheFi
         std::string text(sefaz::ElementText(test::WriteManifest(forged), "MDFe"));
         if (place.at == 35)
             text = platform::ReplaceAll(text, "<cMDF>" + other.substr(35, 8), "<cMDF>" + key.substr(35, 8));
+        text = platform::ReplaceAll(text, "<nMDF>1</nMDF>", "<nMDF>" + place.number + "</nMDF>");
         if (place.at == ownKey)
             text = platform::ReplaceAll(text, fmt::format("<cDV>{}</cDV>", key.back()),
                                         fmt::format("<cDV>{}</cDV>", key.back() == '9' ? 0 : key.back() - '0' + 1));

@@ -825,24 +825,29 @@ TEST_F(RebuildNFe, ANoteThatTheFirmSignedUnderAnotherNotesKeyIsNamedWithTheField
     const std::string key = own.infNFe.ID.substr(3);
     const std::size_t ownKey = std::string::npos;
     const struct {
+        const char* file;
         const char* field;
         std::size_t at; ///< where the other key differs; ownKey for the note's own key
         std::string digits;
+        std::string number = "190"; ///< as the note writes it
     } places[] = {
-        {"cUF", 0, "33"},
-        {"dhEmi", 2, (today - std::chrono::hours(24 * 40)).Format("yymm")},
-        {"CNPJ", 6, sandbox::kSimplesEmitter.cnpj},
-        {"mod", 20, "65"},
-        {"serie", 22, "002"},
-        {"nNF", 25, "000000291"},
-        {"tpEmis", 34, "6"},
-        {"cNF", 35, "12345678"},
-        {"cDV", ownKey, ""},
+        {"cUF", "cUF", 0, "33"},
+        {"mes", "dhEmi", 2, (today - std::chrono::hours(24 * 40)).Format("yymm")},
+        {"cnpj", "CNPJ", 6, sandbox::kSimplesEmitter.cnpj},
+        {"mod", "mod", 20, "65"},
+        {"serie", "serie", 22, "002"},
+        {"nNF", "nNF", 25, "000000291"},
+        {"tpEmis", "tpEmis", 34, "6"},
+        {"cNF", "cNF", 35, "12345678"},
+        {"cDV", "cDV", ownKey, ""},
+        // Written so that a reader which keeps only the digits, or drops the zeros, takes it for the other key's.
+        {"nNF-com-letra", "nNF", 25, "000000292", "2x92"},
+        {"nNF-com-zeros", "nNF", 25, "000000293", "0000000293"},
     };
     int number = 290;
     std::vector<std::string> others;
     for (const auto& place : places) {
-        SCOPED_TRACE(place.field);
+        SCOPED_TRACE(place.file);
         const std::string other = place.at == ownKey ? key : WithDigits(key, place.at, place.digits);
         if (place.at != ownKey) {
             // The row of the note that has that key.
@@ -858,10 +863,11 @@ TEST_F(RebuildNFe, ANoteThatTheFirmSignedUnderAnotherNotesKeyIsNamedWithTheField
         std::string text = test::WriteNote(forged);
         if (place.at == 35)
             text = platform::ReplaceAll(text, "<cNF>" + other.substr(35, 8), "<cNF>" + key.substr(35, 8));
+        text = platform::ReplaceAll(text, "<nNF>190</nNF>", "<nNF>" + place.number + "</nNF>");
         if (place.at == ownKey)
             text = platform::ReplaceAll(text, fmt::format("<cDV>{}</cDV>", key.back()),
                                         fmt::format("<cDV>{}</cDV>", key.back() == '9' ? 0 : key.back() - '0' + 1));
-        const std::string file = folder + place.field + "-nfe.xml";
+        const std::string file = folder + place.file + "-nfe.xml";
         platform::WriteFileWhole(file,
                                  Authorised(sefaz::NotaUtil::SignXml(text, *certificates.FindCertificate()), other));
         ASSERT_TRUE(Verifies(platform::ReadFile(file)));
@@ -873,9 +879,9 @@ TEST_F(RebuildNFe, ANoteThatTheFirmSignedUnderAnotherNotesKeyIsNamedWithTheField
     EXPECT_THAT(script.unexpected, IsEmpty());
     ASSERT_EQ(script.told.size(), std::size(places));
     for (const auto& place : places) {
-        SCOPED_TRACE(place.field);
+        SCOPED_TRACE(place.file);
         const auto told = std::ranges::find_if(script.told, [&](const std::string& text) {
-            return text.ends_with("\r" + folder + place.field + "-nfe.xml");
+            return text.ends_with("\r" + folder + place.file + "-nfe.xml");
         });
         ASSERT_NE(told, script.told.end());
         EXPECT_THAT(*told, HasSubstr(fmt::format("não é a dos campos do documento: o campo {} dá", place.field)));
