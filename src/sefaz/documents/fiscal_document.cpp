@@ -35,9 +35,8 @@ std::string StandingAlone(std::string element, const core::ProcNames& names) {
 
 /// The key's fields as the document's plain text holds them, which every other reader reads: digits alone, filled
 /// with zeros to their place, or else as they stand, which no key holds. A CPF is filled as the key builder fills it.
-core::AccessKeyTexts WrittenKeyFields(const std::string& plain, const DocumentFamily& family,
+core::AccessKeyTexts WrittenKeyFields(const core::XmlGroup& root, const DocumentFamily& family,
                                       const core::AccessKeyNames& names) {
-    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
     const core::XmlGroup document = root.Name() == family.names.proc ? root.Find(family.names.document) : root;
     const core::XmlGroup element = document.Find(family.Element("inf"));
     const core::XmlGroup ide = element.Find("ide");
@@ -184,10 +183,11 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("O documento {} não está assinado.", key));
     // As the authority refuses it: a document signed under another's key would take that document's record. Its fields
     // as the file holds them, which every reader reads, and as the model holds them, which is recorded.
-    const std::string plain = plain_.empty() ? PlainDocumentText(finalText_, family) : plain_;
+    const core::XmlGroup root(plain_.empty() ? PlainDocumentText(finalText_, family) : plain_,
+                              core::XmlGroup::Reading::Plain);
     const KeyFields made = ModelKeyFields();
     for (const core::AccessKeyTexts& fields :
-         {WrittenKeyFields(plain, family, made.names), core::KeyTextsOf(made.values, made.checkDigit)})
+         {WrittenKeyFields(root, family, made.names), core::KeyTextsOf(made.values, made.checkDigit)})
         if (const auto differs = core::FirstFieldOutsideKey(key, fields, made.names))
             family.raise(fmt::format("A chave {} não é a dos campos do documento: o campo {} dá {}, e a chave traz {}.",
                                      key, differs->field, differs->inFields, differs->inKey));
@@ -209,8 +209,6 @@ void FiscalDocument::CheckAuthenticity() const {
 
     // The protocol is judged as it is read and recorded: in the parser's reading, where ReadDocumentFile has left it
     // alone in the wrapper, after the document, with each of its fields once.
-
-    const core::XmlGroup root(plain, core::XmlGroup::Reading::Plain);
     const core::XmlGroup protocol =
         root.Name() == family.names.proc ? root.Find(family.Element("prot")) : core::XmlGroup();
     if (!protocol)
