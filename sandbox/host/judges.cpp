@@ -25,6 +25,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace emissor::sandbox {
 namespace {
@@ -822,6 +823,113 @@ std::vector<std::string> JudgeStoredDocumentsWhole(const World& world) {
     }
     if (judged == 0)
         failures.emplace_back("The save folder holds no stored document.");
+    return failures;
+}
+
+namespace {
+
+/// The element at that path, each step a child of the last and in that namespace, as a namespace-aware parser places
+/// it.
+const xmlNode* ElementIn(const xmlNode* node, const std::string& space, const std::vector<std::string_view>& path) {
+    const auto is = [&](const xmlNode* element, std::string_view name) {
+        return element->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(element->name) &&
+               element->ns && space == reinterpret_cast<const char*>(element->ns->href);
+    };
+    for (const std::string_view step : path) {
+        const xmlNode* child = node ? node->children : nullptr;
+        while (child && !is(child, step))
+            child = child->next;
+        node = child;
+    }
+    return node;
+}
+
+std::string ZeroFilled(std::string text, std::size_t width) {
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+/// Modulo 11 over the 43 digits, with the weights 2 to 9 from the right.
+int KeyCheckDigit(std::string_view body) {
+    int sum = 0;
+    int weight = 2;
+    for (auto digit = body.rbegin(); digit != body.rend(); ++digit) {
+        sum += (*digit - '0') * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    return sum % 11 < 2 ? 0 : 11 - sum % 11;
+}
+
+struct KeyedLayout {
+    std::string space;
+    std::vector<std::string_view> wrapped; ///< from the wrapper's root to the signed element
+    std::vector<std::string_view> alone;   ///< from the document's root to the signed element
+    std::string_view number;
+    std::string_view code;
+};
+
+/// Empty when the row's key is its file's document's: made of its fields, with their check digit, and its Id.
+std::string KeyFailure(const std::string& key, const std::string& file, const KeyedLayout& layout) {
+    if (!platform::FileExists(file))
+        return "no stored file " + file;
+    const Xml xml(platform::ReadFile(file));
+    const xmlNode* root = xml.Document() ? xmlDocGetRootElement(xml.Document()) : nullptr;
+    const auto rootIs = [&](std::string_view name) {
+        return root && name == reinterpret_cast<const char*>(root->name);
+    };
+    const std::vector<std::string_view>& path = rootIs(layout.wrapped.front()) ? layout.wrapped : layout.alone;
+    if (!rootIs(path.front()) || !root->ns || layout.space != reinterpret_cast<const char*>(root->ns->href))
+        return "the file's root is no document of the layout";
+    const xmlNode* signedElement = ElementIn(root, layout.space, {path.begin() + 1, path.end()});
+    if (!signedElement)
+        return "the file holds no signed element where the layout puts it";
+    const auto field = [&](std::string_view group, std::string_view name) {
+        return TextOf(ElementIn(signedElement, layout.space, {group, name}));
+    };
+    const std::string issued = field("ide", "dhEmi").empty() ? field("ide", "dEmi") : field("ide", "dhEmi");
+    std::string issuer = field("emit", "CNPJ").empty() ? field("emit", "CPF") : field("emit", "CNPJ");
+    issuer.resize(14, '0');
+    const std::string body =
+        ZeroFilled(field("ide", "cUF"), 2) + (issued.size() >= 7 ? issued.substr(2, 2) + issued.substr(5, 2) : issued) +
+        issuer + ZeroFilled(field("ide", "mod"), 2) + ZeroFilled(field("ide", "serie"), 3) +
+        ZeroFilled(field("ide", layout.number), 9) + field("ide", "tpEmis") + ZeroFilled(field("ide", layout.code), 8);
+    xmlChar* id = xmlGetNoNsProp(signedElement, reinterpret_cast<const xmlChar*>("Id"));
+    const std::string idDigits = DigitsOf(id ? reinterpret_cast<const char*>(id) : "");
+    xmlFree(id);
+    if (body.size() != 43 || DigitsOf(body) != body)
+        return "its fields make no key: " + body;
+    if (const std::string made = body + field("ide", "cDV"); made != key)
+        return "its fields make the key " + made;
+    if (KeyCheckDigit(body) != key.back() - '0')
+        return fmt::format("its check digit is {}, and its fields call for {}", key.back(), KeyCheckDigit(body));
+    if (idDigits != key)
+        return "its signed element's Id is " + idDigits;
+    return {};
+}
+
+} // namespace
+
+std::vector<std::string> JudgeKeysByTheirFields(const World& world) {
+    const KeyedLayout note{kNoteNamespace, {"nfeProc", "NFe", "infNFe"}, {"NFe", "infNFe"}, "nNF", "cNF"};
+    const KeyedLayout manifest{
+        kManifestNamespace, {"mdfeProc", "MDFe", "infMDFe"}, {"MDFe", "infMDFe"}, "nMDF", "cMDF"};
+    std::vector<std::string> failures;
+    int judged = 0;
+    for (const auto& [table, layout, suffix] : {std::tuple{"NFE", &note, "-nfe.xml"}, {"MDFE", &manifest, "-mdfe.xml"}})
+        for (const auto row : SelectFrom(world.DatabaseLocation(), fmt::format("SELECT CHAVE FROM {}", table))) {
+            ++judged;
+            const std::string key = row.AsString(0);
+            // A note lies where the desk looks for it; a manifest wherever the firm's settings put it.
+            const std::string direct = world.Path("documents/") + key + suffix;
+            const std::string file = platform::FileExists(direct) ? direct : StoredFile(world, key + suffix);
+            if (const std::string failure =
+                    key.size() != 44 || file.empty() ? "no stored file" : KeyFailure(key, file, *layout);
+                !failure.empty())
+                failures.push_back(fmt::format("{} row {}: {}", table, key, failure));
+        }
+    if (judged == 0)
+        failures.emplace_back("The NFE and MDFE tables hold no row.");
     return failures;
 }
 

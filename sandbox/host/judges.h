@@ -23,6 +23,12 @@ std::vector<std::string> JudgeIssuedNotes(const World& world);
 /// each failure.
 std::vector<std::string> JudgeRowsByTheirFiles(const World& world);
 
+/// For every row of the NFE and MDFE tables, at the end of the day: its key is the one that its stored document's own
+/// fields make, as a namespace-aware parser reads them where the layout puts them (cUF, the year and month of issue,
+/// the emitter's CNPJ, mod, serie, the number, tpEmis, the code and cDV), with the check digit that they call for, and
+/// it is the signed element's Id. One line for each failure.
+std::vector<std::string> JudgeKeysByTheirFields(const World& world);
+
 /// For every note and manifest stored under the save folder, by its key's name, wherever the firm's settings put it:
 /// xmlsec, trusting the sandbox's root alone, finds its signature holding by a certificate whose CNPJ is of the same
 /// firm as the emitter's. One line for each failure; none when every one passed.

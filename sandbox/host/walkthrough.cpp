@@ -299,6 +299,9 @@ void Walkthrough::PlanDayEnd() {
         "see every stored note, manifest and event be one well-formed document of its family's namespace",
         [] { return true; },
         [this] { Require(JudgeStoredDocumentsWhole(world_), "Not every stored document is one whole document:"); });
+    Add(
+        "see every row's key made of its stored document's own fields, with their check digit", [] { return true; },
+        [this] { Require(JudgeKeysByTheirFields(world_), "Not every row's key is its document's:"); });
 }
 
 void Walkthrough::PlanClosing() {

@@ -178,6 +178,37 @@ constexpr std::pair<const char*, const char*> kTaxpayerEdits[] = {
     {"ECNAE2", "CNAE2"},
 };
 
+/// The firm's stored note signed anew by the firm under another note's key: its Id names the other note, and its
+/// fields are its own. Alone, without the authority's answer, as another program may keep a note.
+std::string SignedUnderAnotherKey(const std::string& stored, const std::string& otherKey, const Identity& firm) {
+    const std::size_t from = stored.find("<NFe ");
+    std::string note = stored.substr(from, stored.find("</NFe>", from) + std::strlen("</NFe>") - from);
+    const std::size_t signature = note.find("<Signature");
+    note.erase(signature, note.find("</Signature>", signature) + std::strlen("</Signature>") - signature);
+    const std::size_t id = note.find(R"( Id="NFe)") + std::strlen(R"( Id="NFe)");
+    note.replace(id, 44, otherKey);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SignedBy(firm, note);
+}
+
+/// How the desk names the first field of a note whose own key is `own` that the other key does not hold, as the
+/// authority's rejection of a key that is not its note's names it.
+std::string FirstFieldOutsideKey(const std::string& own, const std::string& other, const std::string& note) {
+    const bool layout200 = note.find(R"(<infNFe versao="2.00")") != std::string::npos;
+    const std::pair<std::size_t, const char*> places[] = {{0, "cUF"},     {2, layout200 ? "dEmi" : "dhEmi"},
+                                                          {6, "CNPJ"},    {20, "mod"},
+                                                          {22, "serie"},  {25, "nNF"},
+                                                          {34, "tpEmis"}, {35, "cNF"},
+                                                          {43, "cDV"}};
+    std::size_t differs = 0;
+    while (differs < own.size() && own[differs] == other[differs])
+        ++differs;
+    const char* field = "cDV";
+    for (const auto& [at, name] : places)
+        if (at <= differs)
+            field = name;
+    return fmt::format("não é a dos campos do documento: o campo {} dá", field);
+}
+
 /// A file of the folder import that is no note of the firm as the authority knows it, and the row of its note.
 struct RefusedFile {
     std::string name;
@@ -471,6 +502,10 @@ void Walkthrough::PlanImports() {
             refuse("assinada-pela-outra-firma-nfe.xml", others[3],
                    resigned(others[3], world_.FirmIdentity(kSimplesEmitter.cnpj)),
                    std::string("é do CNPJ ") + kSimplesEmitter.cnpj);
+            // A note that the firm signed under another note's key would take that note's row.
+            refuse("sob-outra-chave-nfe.xml", others[3],
+                   SignedUnderAnotherKey(stored(others[2]), others[3], world_.FirmIdentity(kNormalEmitter.cnpj)),
+                   FirstFieldOutsideKey(others[2], others[3], stored(others[2])));
 
             *notesBefore = RecordedNotes(world_, emitter);
             *filesBefore = ContentsUnder(documents);

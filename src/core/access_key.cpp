@@ -43,6 +43,57 @@ int DigitsOfKey(std::string_view key, std::size_t position, std::size_t count) {
 
 } // namespace
 
+AccessKeyTexts KeyTextsOf(const AccessKeyFields& fields, int checkDigit) {
+    std::string issuer = KeepDigits(fields.issuerCNPJ);
+    issuer.resize(14, '0');
+    const int code = fields.cNF == kZeroNumericCode ? 0 : fields.cNF;
+    // A number too long for its place keeps its digits, and agrees with no key.
+    return {.cUF = fmt::format("{:02}", fields.cUF),
+            .yearMonth = fields.emissionDate.Format("yymm"),
+            .issuer = std::move(issuer),
+            .model = fmt::format("{:02}", fields.model),
+            .series = fmt::format("{:03}", fields.series),
+            .number = fmt::format("{:09}", fields.number),
+            .emissionForm = std::to_string(fields.emissionForm),
+            .code = fmt::format("{:08}", code),
+            .checkDigit = std::to_string(checkDigit)};
+}
+
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyTexts& texts,
+                                                    const AccessKeyNames& names) {
+    const struct {
+        std::string_view name;
+        std::size_t width;
+        const std::string& digits;
+    } places[] = {
+        {"cUF", 2, texts.cUF},
+        {names.date, 4, texts.yearMonth},
+        {names.issuer, 14, texts.issuer},
+        {"mod", 2, texts.model},
+        {"serie", 3, texts.series},
+        {names.number, 9, texts.number},
+        {"tpEmis", 1, texts.emissionForm},
+        {names.code, 8, texts.code},
+        {"cDV", 1, texts.checkDigit},
+    };
+    const std::string digits = KeepDigits(key);
+    std::size_t at = 0;
+    for (const auto& place : places) {
+        const std::string inKey = at < digits.size() ? digits.substr(at, place.width) : std::string();
+        if (inKey != place.digits)
+            return KeyDisagreement{std::string(place.name), place.digits, inKey};
+        at += place.width;
+    }
+    if (at != digits.size())
+        return KeyDisagreement{"cDV", texts.checkDigit, digits.substr(at - 1)};
+    return std::nullopt;
+}
+
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyFields& fields, int checkDigit,
+                                                    const AccessKeyNames& names) {
+    return FirstFieldOutsideKey(key, KeyTextsOf(fields, checkDigit), names);
+}
+
 bool BuildAccessKey(std::string& key, const AccessKeyFields& fields) {
     const int code = fields.cNF == kZeroNumericCode ? 0 : ResolveNumericCode(fields, 99'999'998);
     return AssembleKey(key, fields, std::to_string(fields.emissionForm) + ZeroPadNumber(code, 8));

@@ -3,6 +3,7 @@
 
 #include "core/date_time.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,47 @@ struct AccessKeyFields {
     /// Its digits, cut or filled on the right with zeros to 14.
     std::string_view issuerCNPJ;
 };
+
+/// What a document's layout calls the fields of its key whose names differ between layouts.
+struct AccessKeyNames {
+    std::string_view date = "dhEmi";
+    std::string_view issuer = "CNPJ";
+    std::string_view number = "nNF";
+    std::string_view code = "cNF";
+};
+
+/// A field whose digits are not those that stand at its place in a key.
+struct KeyDisagreement {
+    std::string field;
+    std::string inFields;
+    std::string inKey;
+};
+
+/// The digits that each field of a document puts in its key, in the key's order.
+struct AccessKeyTexts {
+    std::string cUF;
+    std::string yearMonth;
+    std::string issuer;
+    std::string model;
+    std::string series;
+    std::string number;
+    std::string emissionForm;
+    std::string code;
+    std::string checkDigit;
+};
+
+/// As BuildAccessKey writes them. The code stands as it is, never as a request for one, save that kZeroNumericCode is
+/// the code 0.
+AccessKeyTexts KeyTextsOf(const AccessKeyFields& fields, int checkDigit);
+
+/// The first field, in the key's order (cUF, the year and month of issue, the issuer, mod, serie, the number, tpEmis,
+/// the code, cDV), whose digits do not stand at their place among the key's 44 digits; nothing when the key is made of
+/// them.
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyTexts& texts,
+                                                    const AccessKeyNames& names = {});
+/// The same for the fields' digits as KeyTextsOf gives them.
+std::optional<KeyDisagreement> FirstFieldOutsideKey(std::string_view key, const AccessKeyFields& fields, int checkDigit,
+                                                    const AccessKeyNames& names = {});
 
 /// "NFe" and the 44 digits. False, with an empty key, when a field does not fit its place.
 bool BuildAccessKey(std::string& key, const AccessKeyFields& fields);

@@ -7,6 +7,7 @@
 #include "mdfe/mdfe_util.h"
 #include "mdfe/mdfe_writer.h"
 #include "mdfe/proc_mdfe.h"
+#include "platform/text.h"
 #include "sefaz/documents/plain_reading.h"
 #include "sefaz/xml_cut.h"
 
@@ -76,6 +77,22 @@ std::string Manifesto::ModelAlerts() const {
 
 std::string Manifesto::ModelEmitter() const {
     return core::DFeUtil::DigitsOnly(MDFe.emit.CNPJ);
+}
+
+sefaz::FiscalDocument::KeyFields Manifesto::ModelKeyFields() const {
+    const Tide& ide = MDFe.Ide;
+    // A model that is no number is no key's.
+    const auto model = platform::ParseInteger(ide.modelo).value_or(-1);
+    return {.values = {.cUF = ide.cUF,
+                       .cNF = ide.cMDF,
+                       .model = model >= 0 && model <= 99 ? static_cast<int>(model) : -1,
+                       .series = ide.serie,
+                       .number = ide.nMDF,
+                       .emissionForm = std::stoi(core::TipoEmissaoToCode(ide.tpEmis)),
+                       .emissionDate = ide.dhEmi,
+                       .issuerCNPJ = MDFe.emit.CNPJ},
+            .checkDigit = ide.cDV,
+            .names = {.number = "nMDF", .code = "cMDF"}};
 }
 
 void Manifesto::ReadModel(const core::XmlGroup& plain) {

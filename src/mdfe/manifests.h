@@ -39,6 +39,7 @@ private:
     std::string ModelId() const override { return MDFe.infMDFe.Id; }
     std::string ModelEmitter() const override;
     core::TDateTime ModelIssued() const override { return MDFe.Ide.dhEmi; }
+    KeyFields ModelKeyFields() const override;
     core::TSignature& ModelSignature() override { return MDFe.signature; }
     core::TProcDFe& ModelProtocol() override { return MDFe.procMDFe; }
     bool PassesSchema(std::string_view xml, std::string& message) const override;

@@ -83,6 +83,57 @@ TEST(AccessKey, IsCheckedPartByPart) {
         EXPECT_FALSE(IsValidAccessKey(completed(head))) << head;
 }
 
+TEST(AccessKey, IsComparedWithItsDocumentsFieldsPlaceByPlace) {
+    std::string key;
+    ASSERT_TRUE(BuildAccessKey(key, SomeNote()));
+    const int digit = key.back() - '0';
+    EXPECT_EQ(FirstFieldOutsideKey(key, SomeNote(), digit), std::nullopt);
+
+    const auto changed = [](auto change) {
+        AccessKeyFields fields = SomeNote();
+        change(fields);
+        return fields;
+    };
+    const struct {
+        const char* what;
+        AccessKeyFields fields;
+        int digit;
+        const char* field; ///< empty when the key is the fields'
+        const char* inFields;
+        const char* inKey;
+    } cases[] = {
+        {"another state", changed([](auto& f) { f.cUF = 33; }), digit, "cUF", "33", "35"},
+        {"another month", changed([](auto& f) {
+             f.emissionDate = TDateTime::From({2015, 4, 1});
+         }),
+         digit, "dEmi", "1504", "1503"},
+        {"another issuer", changed([](auto& f) { f.issuerCNPJ = "52998224725"; }), digit, "CNPJ", "52998224725000",
+         "11222333000181"},
+        {"a number too long for its place", changed([](auto& f) { f.number = 1'000'000'123; }), digit, "nNF",
+         "1000000123", "000000123"},
+        {"another code", changed([](auto& f) { f.cNF = 12345679; }), digit, "cNF", "12345679", "12345678"},
+        {"another check digit", SomeNote(), (digit + 1) % 10, "cDV", "", ""},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        const auto differs = FirstFieldOutsideKey(key, sample.fields, sample.digit, {.date = "dEmi"});
+        ASSERT_TRUE(differs.has_value());
+        EXPECT_EQ(differs->field, sample.field);
+        if (*sample.inFields) {
+            EXPECT_EQ(differs->inFields, sample.inFields);
+            EXPECT_EQ(differs->inKey, sample.inKey);
+        }
+    }
+
+    // A CPF takes the issuer's place followed by zeros, as the key builder puts it; a code of zero is the code 0.
+    const AccessKeyFields person = changed([](auto& f) {
+        f.issuerCNPJ = "529.982.247-25";
+        f.cNF = kZeroNumericCode;
+    });
+    ASSERT_TRUE(BuildAccessKey(key, person));
+    EXPECT_EQ(FirstFieldOutsideKey(key, person, key.back() - '0'), std::nullopt);
+}
+
 TEST(Identifiers, TaxpayerNumbers) {
     EXPECT_TRUE(IsValidCNPJ("11222333000181"));
     EXPECT_TRUE(IsValidCPF("52998224725"));

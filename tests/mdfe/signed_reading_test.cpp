@@ -1,8 +1,11 @@
 // A manifest's file laid out anew is read as the XML parser reads it, or refused: never read otherwise than signed.
 #include "mdfe_test.h"
 
+#include "core/access_key.h"
+#include "mdfe/mdfe_util.h"
 #include "mdfe/proc_mdfe.h"
 #include "platform/files.h"
+#include "platform/security/digest.h"
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
 
@@ -20,14 +23,18 @@ protected:
     /// The signed manifest with the authority's protocol for it.
     std::string Authorised(mdfe::Manifesto& manifest) {
         manifest.Sign();
-        const std::string signedText = manifest.RootElement();
+        return Authorised(manifest.RootElement(), manifest.Key());
+    }
+
+    /// A signed manifest with the authority's protocol for that key.
+    static std::string Authorised(const std::string& signedText, const std::string& key) {
         return fmt::format(
             R"(<?xml version="1.0" encoding="UTF-8"?><mdfeProc versao="1.00" xmlns="{}">{})"
             R"(<protMDFe versao="1.00"><infProt><tpAmb>2</tpAmb><verAplic>RS20150601</verAplic>)"
             R"(<chMDFe>{}</chMDFe><dhRecbto>2015-06-09T14:31:00</dhRecbto><nProt>958150000000123</nProt>)"
             R"(<digVal>{}</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo>)"
             R"(</infProt></protMDFe></mdfeProc>)",
-            mdfe::kMDFeNamespace, signedText, manifest.Key(), sefaz::ElementValue(signedText, "DigestValue"));
+            mdfe::kMDFeNamespace, signedText, key, sefaz::ElementValue(signedText, "DigestValue"));
     }
 
     /// Loads the file as the desk's import does; gives the reason of a refusal, or the empty text.
@@ -130,6 +137,92 @@ TEST_F(SignedManifestReading, AFileThatWouldBeReadOtherwiseIsRefused) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
+        EXPECT_THAT(Load(test.text), HasSubstr(test.reason));
+    }
+}
+
+/// The key with other digits at that place, and the check digit that they call for.
+std::string WithDigits(const std::string& key, std::size_t at, const std::string& digits) {
+    const std::string body = std::string(key.substr(0, 43)).replace(at, digits.size(), digits);
+    int digit = 0;
+    core::AccessKeyCheckDigit(digit, body);
+    return body + std::to_string(digit);
+}
+
+TEST_F(SignedManifestReading, AManifestSignedUnderAnotherKeyIsRefusedNamingTheFirstFieldThatDisagrees) {
+    mdfe::TMDFe own = test::SampleManifest();
+    test::WriteManifest(own);
+    const std::string key = own.infMDFe.Id.substr(4);
+    const std::size_t ownKey = std::string::npos;
+    const struct {
+        const char* field;
+        std::size_t at; ///< where the other key differs; ownKey for the manifest's own key
+        std::string digits;
+        std::string number = "1"; ///< as the manifest writes it
+    } places[] = {
+        {"cUF", 0, "33"},
+        {"dhEmi", 2, "1505"},
+        {"CNPJ", 6, "31509482000133"},
+        {"mod", 20, "57"},
+        {"serie", 22, "002"},
+        {"nMDF", 25, "000000777"},
+        {"tpEmis", 34, "2"},
+        {"cMDF", 35, "12345678"},
+        {"cDV", ownKey, ""},
+        // Written so that a reader which keeps only the digits takes it for the other key's.
+        {"nMDF", 25, "000000777", "7-7-7"},
+    };
+    const auto certificate = settings.Certificados.FindCertificate();
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.field + (" " + place.number));
+        const std::string other = place.at == ownKey ? key : WithDigits(key, place.at, place.digits);
+        // The writer keeps the Id that a manifest has, and takes its code and check digit from it.
+        mdfe::TMDFe forged = test::SampleManifest();
+        forged.infMDFe.Id = "MDFe" + other;
+        std::string text(sefaz::ElementText(test::WriteManifest(forged), "MDFe"));
+        if (place.at == 35)
+            text = platform::ReplaceAll(text, "<cMDF>" + other.substr(35, 8), "<cMDF>" + key.substr(35, 8));
+        text = platform::ReplaceAll(text, "<nMDF>1</nMDF>", "<nMDF>" + place.number + "</nMDF>");
+        if (place.at == ownKey)
+            text = platform::ReplaceAll(text, fmt::format("<cDV>{}</cDV>", key.back()),
+                                        fmt::format("<cDV>{}</cDV>", key.back() == '9' ? 0 : key.back() - '0' + 1));
+        const std::string file = Authorised(mdfe::MDFeUtil::SignXml(text, *certificate), other);
+        ASSERT_TRUE(Verifies(file, "infMDFe"));
+        EXPECT_THAT(Load(file), HasSubstr(fmt::format("não é a dos campos do documento: o campo {} dá", place.field)));
+    }
+}
+
+TEST_F(SignedManifestReading, AManifestWhoseSignatureCarriesACertificateOutOfItsPlaceIsRefused) {
+    mdfe::Manifesto& manifest = AddManifest();
+    const std::string genuine = Authorised(manifest);
+    const auto data = [](const std::string& value) {
+        return "<X509Data><X509Certificate>" + value + "</X509Certificate></X509Data>";
+    };
+    const std::string ours = data(std::string(sefaz::ElementValue(genuine, "X509Certificate")));
+    const std::string theirs =
+        data(platform::ToBase64(issuer.IssueFirm("Serido Comercio", "31509482000133").CertificateDer()));
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+        bool xmlsec; ///< whether xmlsec1 finds that the signature holds
+    } cases[] = {
+        {"outra firma no KeyInfo, a firma num Object antes dele",
+         platform::ReplaceAll(platform::ReplaceAll(genuine, ours, theirs), "<KeyInfo>",
+                              "<Object>" + ours + "</Object><KeyInfo>"),
+         "o elemento Signature traz o elemento Object onde o leiaute pede o elemento KeyInfo", false},
+        {"outra firma num Object depois do KeyInfo",
+         platform::ReplaceAll(genuine, "</KeyInfo>", "</KeyInfo><Object>" + theirs + "</Object>"),
+         "o elemento Signature traz o elemento Object onde o leiaute pede o seu fim", true},
+        {"dois certificados no X509Data",
+         platform::ReplaceAll(genuine, "</X509Certificate>",
+                              "</X509Certificate>" + std::string(sefaz::ElementText(theirs, "X509Certificate"))),
+         "o elemento X509Data traz o elemento X509Certificate onde o leiaute pede o seu fim", true},
+    };
+    ASSERT_EQ(Load(genuine), "");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(static_cast<bool>(Verifies(test.text, "infMDFe")), test.xmlsec);
         EXPECT_THAT(Load(test.text), HasSubstr(test.reason));
     }
 }

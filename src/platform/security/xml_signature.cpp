@@ -8,6 +8,8 @@
 
 #include <libxml/c14n.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace emissor::platform {
@@ -35,20 +37,108 @@ xmlNode* FindPart(xmlNode* top, std::string_view name) {
     return found;
 }
 
-xmlNode* RequirePart(xmlNode* top, std::string_view name) {
-    xmlNode* part = FindPart(top, name);
-    if (!part)
-        throw EXmlError(fmt::format("O modelo da assinatura não tem o elemento {}.", name));
-    return part;
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-/// Signing under the name of another algorithm would give a signature that nobody can verify.
-void CheckAlgorithms(xmlNode* signedInfo) {
-    VisitTree(signedInfo, [](const xmlNode* node) {
-        const auto name = AttributeOf(node, "Algorithm");
-        if (!name.empty() && name != kCanonicalXml && name != kRsaSha1 && name != kSha1 && name != kEnveloped)
-            throw EXmlError(fmt::format("O modelo da assinatura pede um algoritmo não suportado: {}", name));
-    });
+/// A signature is read by its place: two readers that looked for a part at any depth, or took the first of two, could
+/// each take another certificate or digest, and the one that was verified would not be the one that is kept.
+class Layout {
+public:
+    /// A template is signed here, and its KeyInfo is written anew; a signed text is verified, by what it carries.
+    enum class Of { Template, SignedText };
+
+    explicit Layout(Of of) : of_(of) {}
+
+    /// The elements directly inside a part, which must be these, in this order, and nothing else: no other element,
+    /// and no text between them.
+    std::vector<xmlNode*> Parts(xmlNode* part, std::initializer_list<std::string_view> names) const {
+        std::vector<xmlNode*> elements;
+        for (xmlNode* child = part->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE)
+                elements.push_back(child);
+            else if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+                     !IsBlank(ViewOf(child->content)))
+                Refuse(fmt::format("o elemento {} traz um texto fora dos seus elementos", ViewOf(part->name)));
+        }
+        const auto expected = names.begin();
+        for (std::size_t at = 0; at < std::max(elements.size(), names.size()); ++at) {
+            if (at == elements.size())
+                Refuse(fmt::format("falta o elemento {} no elemento {}", expected[at], ViewOf(part->name)));
+            if (at < names.size() && IsPart(elements[at], expected[at]))
+                continue;
+            Refuse(
+                fmt::format("o elemento {} traz {} onde o leiaute pede {}", ViewOf(part->name), Named(elements[at]),
+                            at < names.size() ? fmt::format("o elemento {}", expected[at]) : std::string("o seu fim")));
+        }
+        return elements;
+    }
+
+    /// A value in Base64: text alone.
+    xmlNode* Value(xmlNode* part) const {
+        for (const xmlNode* child = part->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                Refuse(fmt::format("o elemento {} traz {}, e não só um valor", ViewOf(part->name), Named(child)));
+        return part;
+    }
+
+    [[noreturn]] void Refuse(const std::string& why) const {
+        throw EXmlError(fmt::format("{} não segue o leiaute: {}.",
+                                    of_ == Of::Template ? "O modelo da assinatura" : "A assinatura digital", why));
+    }
+
+private:
+    static bool IsPart(const xmlNode* element, std::string_view name) {
+        return ViewOf(element->name) == name && element->ns && ViewOf(element->ns->href) == kNamespace;
+    }
+
+    static std::string Named(const xmlNode* element) {
+        const bool ours = element->ns && ViewOf(element->ns->href) == kNamespace;
+        return ours ? fmt::format("o elemento {}", ViewOf(element->name))
+                    : fmt::format("o elemento {} de outro namespace", ViewOf(element->name));
+    }
+
+    Of of_;
+};
+
+/// The parts of a Signature, each at the one place that the layout gives it: SignedInfo, with the canonicalization
+/// and signature methods and one Reference (two Transforms, the digest method and its value); the SignatureValue; and
+/// KeyInfo, whose X509Data holds the one certificate. A template's KeyInfo is not read: signing writes it anew.
+struct SignatureParts {
+    xmlNode* signedInfo = nullptr;
+    xmlNode* canonicalization = nullptr;
+    xmlNode* signatureMethod = nullptr;
+    xmlNode* reference = nullptr;
+    std::vector<xmlNode*> transforms;
+    xmlNode* digestMethod = nullptr;
+    xmlNode* digestValue = nullptr;
+    xmlNode* signatureValue = nullptr;
+    xmlNode* keyInfo = nullptr;
+    xmlNode* certificate = nullptr;
+};
+
+SignatureParts PartsOf(xmlNode* signature, Layout::Of of) {
+    const Layout layout(of);
+    SignatureParts parts;
+    const auto top = layout.Parts(signature, {"SignedInfo", "SignatureValue", "KeyInfo"});
+    parts.signedInfo = top[0];
+    parts.signatureValue = layout.Value(top[1]);
+    parts.keyInfo = top[2];
+    const auto signedInfo = layout.Parts(parts.signedInfo, {"CanonicalizationMethod", "SignatureMethod", "Reference"});
+    parts.canonicalization = signedInfo[0];
+    parts.signatureMethod = signedInfo[1];
+    parts.reference = signedInfo[2];
+    const auto reference = layout.Parts(parts.reference, {"Transforms", "DigestMethod", "DigestValue"});
+    parts.transforms = layout.Parts(reference[0], {"Transform", "Transform"});
+    parts.digestMethod = reference[1];
+    parts.digestValue = layout.Value(reference[2]);
+    for (xmlNode* method :
+         {parts.canonicalization, parts.signatureMethod, parts.transforms[0], parts.transforms[1], parts.digestMethod})
+        layout.Parts(method, {});
+    if (of == Layout::Of::SignedText)
+        parts.certificate =
+            layout.Value(layout.Parts(layout.Parts(parts.keyInfo, {"X509Data"})[0], {"X509Certificate"})[0]);
+    return parts;
 }
 
 xmlNode* ReferredElement(xmlNode* root, std::string_view uri) {
@@ -95,56 +185,36 @@ xmlNode* AddPart(xmlNode* parent, const char* name) {
     return xmlNewChild(parent, parent->ns, XmlChars(name), nullptr);
 }
 
-std::string_view AlgorithmOf(const xmlNode* parent, std::string_view part) {
-    const xmlNode* found = FindPart(const_cast<xmlNode*>(parent), part);
-    return found ? AttributeOf(found, "Algorithm") : "";
-}
-
 /// Only the one form that is signed here and by the authorities: a stranger's transform could make any text match.
-/// Gives the reference, and whether it leaves the signature out of its element.
-std::pair<xmlNode*, bool> CheckedReference(xmlNode* signedInfo) {
-    const auto refuse = [](std::string_view what) {
+void CheckAlgorithms(const SignatureParts& parts, Layout::Of of) {
+    const auto check = [of](const xmlNode* method, std::initializer_list<std::string_view> allowed,
+                            std::string_view what) {
+        const std::string_view algorithm = AttributeOf(method, "Algorithm");
+        if (std::ranges::find(allowed, algorithm) != allowed.end())
+            return;
+        if (of == Layout::Of::Template)
+            throw EXmlError(fmt::format("O modelo da assinatura pede um algoritmo não suportado: {}", algorithm));
         throw EXmlError(fmt::format("A assinatura digital usa {} não suportado.", what));
     };
-    if (AlgorithmOf(signedInfo, "CanonicalizationMethod") != kCanonicalXml)
-        refuse("um método de canonicalização");
-    if (AlgorithmOf(signedInfo, "SignatureMethod") != kRsaSha1)
-        refuse("um método de assinatura");
-
-    std::vector<xmlNode*> references;
-    for (xmlNode* child = signedInfo->children; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && ViewOf(child->name) == "Reference")
-            references.push_back(child);
-    if (references.size() != 1)
-        throw EXmlError("A assinatura digital deve ter exatamente uma referência.");
-    xmlNode* reference = references.front();
-    if (AlgorithmOf(reference, "DigestMethod") != kSha1)
-        refuse("um método de resumo");
-
-    bool enveloped = false;
-    if (xmlNode* transforms = FindPart(reference, "Transforms"))
-        for (xmlNode* child = transforms->children; child; child = child->next) {
-            if (child->type != XML_ELEMENT_NODE)
-                continue;
-            const auto algorithm = AttributeOf(child, "Algorithm");
-            if (algorithm == kEnveloped)
-                enveloped = true;
-            else if (algorithm != kCanonicalXml)
-                refuse("uma transformação");
-        }
-    return {reference, enveloped};
+    check(parts.canonicalization, {kCanonicalXml}, "um método de canonicalização");
+    check(parts.signatureMethod, {kRsaSha1}, "um método de assinatura");
+    check(parts.digestMethod, {kSha1}, "um método de resumo");
+    for (const xmlNode* transform : parts.transforms)
+        check(transform, {kEnveloped, kCanonicalXml}, "uma transformação");
+    if (const std::string_view algorithm = AttributeOf(parts.transforms[0], "Algorithm");
+        algorithm == AttributeOf(parts.transforms[1], "Algorithm"))
+        Layout(of).Refuse(fmt::format("o elemento Transforms traz duas vezes a transformação {}", algorithm));
 }
 
 void FreeXmlText(xmlChar* text) {
     xmlFree(text);
 }
 
-std::string DecodedPart(xmlNode* top, std::string_view name) {
-    const xmlNode* part = FindPart(top, name);
-    const CHandle<xmlChar, FreeXmlText> content(part ? xmlNodeGetContent(part) : nullptr);
+std::string Decoded(const xmlNode* part) {
+    const CHandle<xmlChar, FreeXmlText> content(xmlNodeGetContent(part));
     auto bytes = FromBase64(ViewOf(content.get()));
     if (!bytes)
-        throw EXmlError(fmt::format("O elemento {} da assinatura digital não está em Base64.", name));
+        throw EXmlError(fmt::format("O elemento {} da assinatura digital não está em Base64.", ViewOf(part->name)));
     return std::move(*bytes);
 }
 
@@ -192,18 +262,18 @@ bool HasSignatureElement(const XmlDocument& document) {
 
 void SignEnveloped(XmlDocument& document, const Certificate& certificate) {
     xmlNode* root = xmlDocGetRootElement(document.Native());
-    xmlNode* signature = RequirePart(root, "Signature");
-    xmlNode* signedInfo = RequirePart(signature, "SignedInfo");
-    CheckAlgorithms(signedInfo);
+    xmlNode* signature = root ? FindPart(root, "Signature") : nullptr;
+    if (!signature)
+        throw EXmlError("O modelo da assinatura não tem o elemento Signature.");
+    const SignatureParts parts = PartsOf(signature, Layout::Of::Template);
+    CheckAlgorithms(parts, Layout::Of::Template);
 
-    xmlNode* reference = RequirePart(signedInfo, "Reference");
-    const xmlNode* target = ReferredElement(root, AttributeOf(reference, "URI"));
-    SetBase64(RequirePart(reference, "DigestValue"), Sha1(CanonicalForm({.top = target, .without = signature})));
-    SetBase64(RequirePart(signature, "SignatureValue"), certificate.SignRsaSha1(CanonicalForm({.top = signedInfo})));
+    const xmlNode* target = ReferredElement(root, AttributeOf(parts.reference, "URI"));
+    SetBase64(parts.digestValue, Sha1(CanonicalForm({.top = target, .without = signature})));
+    SetBase64(parts.signatureValue, certificate.SignRsaSha1(CanonicalForm({.top = parts.signedInfo})));
 
-    xmlNode* keyInfo = RequirePart(signature, "KeyInfo");
-    xmlNodeSetContent(keyInfo, nullptr);
-    SetBase64(AddPart(AddPart(keyInfo, "X509Data"), "X509Certificate"), certificate.Der());
+    xmlNodeSetContent(parts.keyInfo, nullptr);
+    SetBase64(AddPart(AddPart(parts.keyInfo, "X509Data"), "X509Certificate"), certificate.Der());
 }
 
 SignedElement VerifyEnveloped(const XmlDocument& document) {
@@ -212,19 +282,22 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     xmlNode* signature = root ? FindPart(root, "Signature") : nullptr;
     if (!signature)
         throw EXmlError("O XML não tem assinatura digital.");
-    xmlNode* signedInfo = FindPart(signature, "SignedInfo");
-    if (!signedInfo || signedInfo->parent != signature)
-        throw EXmlError("A assinatura digital não tem o elemento SignedInfo.");
-    const auto [reference, enveloped] = CheckedReference(signedInfo);
+    const SignatureParts parts = PartsOf(signature, Layout::Of::SignedText);
+    CheckAlgorithms(parts, Layout::Of::SignedText);
 
-    const xmlNode* target = ReferredElement(root, AttributeOf(reference, "URI"));
-    const std::string digest = Sha1(CanonicalForm({.top = target, .without = enveloped ? signature : nullptr}));
-    if (DecodedPart(reference, "DigestValue") != digest)
+    const xmlNode* target = ReferredElement(root, AttributeOf(parts.reference, "URI"));
+    // Every layout closes a document with the signature of its signed element: one that stood elsewhere would be
+    // judged for a document while its readers read another one.
+    if (target->parent != signature->parent)
+        throw EXmlError(fmt::format("A assinatura digital não está no documento do elemento {} que ela assina.",
+                                    ViewOf(target->name)));
+    const std::string digest = Sha1(CanonicalForm({.top = target, .without = signature}));
+    if (Decoded(parts.digestValue) != digest)
         throw EXmlError("O DigestValue da assinatura digital não confere com o elemento assinado.");
 
-    std::string signer = DecodedPart(signature, "X509Certificate");
+    std::string signer = Decoded(parts.certificate);
     const X509Handle certificate = CarriedCertificate(signer);
-    if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = signedInfo}), DecodedPart(signature, "SignatureValue")))
+    if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = parts.signedInfo}), Decoded(parts.signatureValue)))
         throw EXmlError("A assinatura digital não confere com o certificado que ela traz.");
     std::size_t namesakes = 0;
     VisitTree(root, [&](const xmlNode* node) {

@@ -2,6 +2,7 @@
 
 #include "core/access_key.h"
 #include "core/dfe_util.h"
+#include "core/digits.h"
 #include "core/xml/xml_group.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -30,6 +31,37 @@ std::string StandingAlone(std::string element, const core::ProcNames& names) {
     if (AttributeValue(std::string_view(element).substr(0, element.find('>') + 1), "xmlns").empty())
         element.insert(1 + names.document.size(), fmt::format(R"( xmlns="{}")", names.xmlns));
     return element;
+}
+
+/// The key's fields as the document's plain text holds them, which every other reader reads: digits alone, filled
+/// with zeros to their place, or else as they stand, which no key holds. A CPF is filled as the key builder fills it.
+core::AccessKeyTexts WrittenKeyFields(const core::XmlGroup& root, const DocumentFamily& family,
+                                      const core::AccessKeyNames& names) {
+    const core::XmlGroup document = root.Name() == family.names.proc ? root.Find(family.names.document) : root;
+    const core::XmlGroup element = document.Find(family.Element("inf"));
+    const core::XmlGroup ide = element.Find("ide");
+    const auto number = [&](std::string_view field, std::size_t width) {
+        std::string text = ide.ReadText(field);
+        if (!text.empty() && text.size() < width && core::IsAllDigits(text))
+            text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    // "2015-06-09", with the time of day where the layout gives one.
+    const std::string issued = ide.ReadText(names.date);
+    const bool isDate = issued.size() >= 7 && issued[4] == '-' && core::IsAllDigits(issued.substr(0, 4)) &&
+                        core::IsAllDigits(issued.substr(5, 2));
+    std::string issuer = element.Find("emit").ReadText(names.issuer);
+    if (names.issuer == "CPF" && issuer.size() == 11 && core::IsAllDigits(issuer))
+        issuer.append(3, '0');
+    return {.cUF = number("cUF", 2),
+            .yearMonth = isDate ? issued.substr(2, 2) + issued.substr(5, 2) : issued,
+            .issuer = std::move(issuer),
+            .model = number("mod", 2),
+            .series = number("serie", 3),
+            .number = number(names.number, 9),
+            .emissionForm = ide.ReadText("tpEmis"),
+            .code = number(names.code, 8),
+            .checkDigit = ide.ReadText("cDV")};
 }
 
 } // namespace
@@ -150,6 +182,15 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("A chave {} não é válida: o dígito verificador não confere.", key));
     if (!IsSigned())
         family.raise(fmt::format("O documento {} não está assinado.", key));
+    // As the authority refuses it: a document signed under another's key would take that document's record. Its fields
+    // as the file holds them, which every reader reads, and as the model holds them, which is recorded.
+    const core::XmlGroup root = reading_ ? reading_ : PlainReading(finalText_, family);
+    const KeyFields made = ModelKeyFields();
+    for (const core::AccessKeyTexts& fields :
+         {WrittenKeyFields(root, family, made.names), core::KeyTextsOf(made.values, made.checkDigit)})
+        if (const auto differs = core::FirstFieldOutsideKey(key, fields, made.names))
+            family.raise(fmt::format("A chave {} não é a dos campos do documento: o campo {} dá {}, e a chave traz {}.",
+                                     key, differs->field, differs->inFields, differs->inKey));
 
     const std::string signedElement = "inf" + std::string(family.names.document);
     std::string digest;
@@ -168,7 +209,6 @@ void FiscalDocument::CheckAuthenticity() const {
 
     // The protocol is judged as it is read and recorded: in the parser's reading, where ReadDocumentFile has left it
     // alone in the wrapper, after the document, with each of its fields once.
-    const core::XmlGroup root = reading_ ? reading_ : PlainReading(finalText_, family);
     const core::XmlGroup protocol =
         root.Name() == family.names.proc ? root.Find(family.Element("prot")) : core::XmlGroup();
     if (!protocol)

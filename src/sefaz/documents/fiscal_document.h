@@ -1,6 +1,7 @@
 // One note or manifest on its way from the model to its signed, authorised and stored text.
 #pragma once
 
+#include "core/access_key.h"
 #include "core/proc_dfe.h"
 #include "core/xml/signature.h"
 #include "sefaz/frame/component_base.h"
@@ -63,9 +64,9 @@ public:
     std::string PathIn(std::string_view folder, std::string_view suffix) const;
 
     /// Before a document from outside becomes the firm's record: raises the reason unless its key's check digit is
-    /// right, its signature holds over its own signed element by the certificate in it, that certificate is the
-    /// emitter's and led to Certificados.TrustedRoots when the document was issued, and its protocol, when it has one,
-    /// is the document's own kind of answer, names its key and carries its digest.
+    /// right and the key is made of its own fields, its signature holds over its own signed element by the certificate
+    /// in it, that certificate is the emitter's and led to Certificados.TrustedRoots when the document was issued, and
+    /// its protocol, when it has one, is the document's own kind of answer, names its key and carries its digest.
     void CheckAuthenticity() const;
 
     /// With Geral.ValidarDigest on, raises when the protocol belongs to another signing.
@@ -96,6 +97,13 @@ protected:
     virtual std::string ModelEmitter() const = 0;
     /// By the emitter's clock; a date alone where the layout gives no time of day.
     virtual core::TDateTime ModelIssued() const = 0;
+    /// What its key is made of, as the model holds it, and what its layout calls those fields.
+    struct KeyFields {
+        core::AccessKeyFields values;
+        int checkDigit = 0;
+        core::AccessKeyNames names;
+    };
+    virtual KeyFields ModelKeyFields() const = 0;
     virtual core::TSignature& ModelSignature() = 0;
     virtual core::TProcDFe& ModelProtocol() = 0;
 

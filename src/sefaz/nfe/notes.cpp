@@ -119,6 +119,21 @@ std::string NotaFiscal::ModelEmitter() const {
     return core::DFeUtil::DigitsOnly(NFe.Emit.CNPJCPF);
 }
 
+FiscalDocument::KeyFields NotaFiscal::ModelKeyFields() const {
+    const core::TIde& ide = NFe.Ide;
+    return {.values = {.cUF = ide.cUF,
+                       .cNF = ide.cNF,
+                       .model = ide.modelo,
+                       .series = ide.serie,
+                       .number = ide.nNF,
+                       .emissionForm = std::stoi(core::TipoEmissaoToCode(ide.tpEmis)),
+                       .emissionDate = ide.dEmi,
+                       .issuerCNPJ = NFe.Emit.CNPJCPF},
+            .checkDigit = ide.cDV,
+            .names = {.date = NFe.infNFe.IsAtLeast(3.00) ? "dhEmi" : "dEmi",
+                      .issuer = ModelEmitter().size() == 11 ? "CPF" : "CNPJ"}};
+}
+
 void NotaFiscal::ReadModel(const core::XmlGroup& plain) {
     core::TNFe note = ReadNote(plain);
     // Written again, a layout that has no place in the table would come out in the table's first one.

@@ -48,6 +48,7 @@ private:
     std::string ModelId() const override { return NFe.infNFe.ID; }
     std::string ModelEmitter() const override;
     core::TDateTime ModelIssued() const override { return NFe.Ide.dEmi; }
+    KeyFields ModelKeyFields() const override;
     core::TSignature& ModelSignature() override { return NFe.signature; }
     core::TProcDFe& ModelProtocol() override { return NFe.procNFe; }
     bool PassesSchema(std::string_view xml, std::string& message) const override;

@@ -1,10 +1,12 @@
 // The rows of issued notes rebuilt from their stored documents, and from the notes of other programs.
+#include "core/access_key.h"
 #include "desk/data/issued_documents.h"
 #include "desk/data/nfe_record.h"
 #include "desk/data/query.h"
 #include "desk/operations/desk_test.h"
 #include "desk/operations/rebuild_nfe.h"
 #include "fixtures/sample_note.h"
+#include "platform/security/digest.h"
 #include "platform/text.h"
 #include "sandbox/authority/signatures.h"
 #include "sefaz/certificate_settings.h"
@@ -14,6 +16,8 @@
 #include <fmt/format.h>
 
 #include <QProgressBar>
+
+#include <functional>
 
 namespace emissor::desk {
 namespace {
@@ -819,6 +823,158 @@ TEST_F(RebuildNFe, AStoredProofInAnyLayoutThatIsRecordedIsNotReplacedByABareCopy
         EXPECT_EQ(platform::ReadFile(saveFolder + key + "-nfe.xml"), stored);
         EXPECT_THAT(platform::ListFiles(saveFolder), testing::Not(testing::Contains(HasSubstr("tentativa"))));
     }
+}
+
+/// The key with other digits at that place, and the check digit that they call for.
+std::string WithDigits(const std::string& key, std::size_t at, const std::string& digits) {
+    const std::string body = std::string(key.substr(0, 43)).replace(at, digits.size(), digits);
+    int digit = 0;
+    core::AccessKeyCheckDigit(digit, body);
+    return body + std::to_string(digit);
+}
+
+TEST_F(RebuildNFe, ANoteThatTheFirmSignedUnderAnotherNotesKeyIsNamedWithTheFieldThatDisagreesAndThatRowKept) {
+    const std::string folder = host.folder.Path("sob-outra-chave/");
+    platform::CreateFolders(folder);
+    const auto note = [&](int number) {
+        core::TNFe nfe = test::SampleNote({.number = number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        return nfe;
+    };
+    core::TNFe own = note(190);
+    test::WriteNote(own);
+    const std::string key = own.infNFe.ID.substr(3);
+    const std::size_t ownKey = std::string::npos;
+    const struct {
+        const char* file;
+        const char* field;
+        std::size_t at; ///< where the other key differs; ownKey for the note's own key
+        std::string digits;
+        std::string number = "190"; ///< as the note writes it
+    } places[] = {
+        {"cUF", "cUF", 0, "33"},
+        {"mes", "dhEmi", 2, (today - std::chrono::hours(24 * 40)).Format("yymm")},
+        {"cnpj", "CNPJ", 6, sandbox::kSimplesEmitter.cnpj},
+        {"mod", "mod", 20, "65"},
+        {"serie", "serie", 22, "002"},
+        {"nNF", "nNF", 25, "000000291"},
+        {"tpEmis", "tpEmis", 34, "6"},
+        {"cNF", "cNF", 35, "12345678"},
+        {"cDV", "cDV", ownKey, ""},
+        // Written so that a reader which keeps only the digits, or drops the zeros, takes it for the other key's.
+        {"nNF-com-letra", "nNF", 25, "000000292", "2x92"},
+        {"nNF-com-zeros", "nNF", 25, "000000293", "0000000293"},
+    };
+    int number = 290;
+    std::vector<std::string> others;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.file);
+        const std::string other = place.at == ownKey ? key : WithDigits(key, place.at, place.digits);
+        if (place.at != ownKey) {
+            // The row of the note that has that key.
+            core::TNFe recorded = note(++number);
+            recorded.infNFe.ID = "NFe" + other;
+            RecordIssuedNFe(host.database, recorded,
+                            {.legalName = sandbox::kNormalEmitter.legalName, .messageSuffix = "antes"});
+            others.push_back(other);
+        }
+        // The writer keeps a valid key that a note has, and takes its code and check digit from it.
+        core::TNFe forged = note(190);
+        forged.infNFe.ID = "NFe" + other;
+        std::string text = test::WriteNote(forged);
+        if (place.at == 35)
+            text = platform::ReplaceAll(text, "<cNF>" + other.substr(35, 8), "<cNF>" + key.substr(35, 8));
+        text = platform::ReplaceAll(text, "<nNF>190</nNF>", "<nNF>" + place.number + "</nNF>");
+        if (place.at == ownKey)
+            text = platform::ReplaceAll(text, fmt::format("<cDV>{}</cDV>", key.back()),
+                                        fmt::format("<cDV>{}</cDV>", key.back() == '9' ? 0 : key.back() - '0' + 1));
+        const std::string file = folder + place.file + "-nfe.xml";
+        platform::WriteFileWhole(file,
+                                 Authorised(sefaz::NotaUtil::SignXml(text, *certificates.FindCertificate()), other));
+        ASSERT_TRUE(Verifies(platform::ReadFile(file)));
+        script.Press("OK");
+    }
+    const std::string before = Rows();
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    ASSERT_EQ(script.told.size(), std::size(places));
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.file);
+        const auto told = std::ranges::find_if(script.told, [&](const std::string& text) {
+            return text.ends_with("\r" + folder + place.file + "-nfe.xml");
+        });
+        ASSERT_NE(told, script.told.end());
+        EXPECT_THAT(*told, HasSubstr(fmt::format("não é a dos campos do documento: o campo {} dá", place.field)));
+    }
+    EXPECT_EQ(Rows(), before);
+    for (const std::string& other : others)
+        EXPECT_FALSE(platform::FileExists(saveFolder + other + "-nfe.xml")) << other;
+    EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+}
+
+TEST_F(RebuildNFe, ANoteWhoseSignatureCarriesACertificateOutOfItsPlaceIsNamedAndItsRowKept) {
+    const std::string folder = host.folder.Path("certificado-fora-do-lugar/");
+    platform::CreateFolders(folder);
+    const auto certificate = [](const std::string& value) {
+        return "<X509Data><X509Certificate>" + value + "</X509Certificate></X509Data>";
+    };
+    const std::string theirs = certificate(platform::ToBase64(serido.CertificateDer()));
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& signedNote, const std::string& ours)> forge;
+        const char* reason;
+        bool xmlsec; ///< whether xmlsec1 finds that the signature holds
+    } files[] = {
+        // What the stored file and the row would name is the other firm, whose certificate no verifier accepts.
+        {"outra-firma-no-keyinfo-nfe.xml",
+         [&](const std::string& signedNote, const std::string& ours) {
+             return platform::ReplaceAll(platform::ReplaceAll(signedNote, ours, theirs), "<KeyInfo>",
+                                         "<Object>" + ours + "</Object><KeyInfo>");
+         },
+         "o elemento Signature traz o elemento Object onde o leiaute pede o elemento KeyInfo", false},
+        {"objeto-depois-nfe.xml",
+         [&](const std::string& signedNote, const std::string&) {
+             return platform::ReplaceAll(signedNote, "</KeyInfo>", "</KeyInfo><Object>" + theirs + "</Object>");
+         },
+         "o elemento Signature traz o elemento Object onde o leiaute pede o seu fim", true},
+        {"dois-certificados-nfe.xml",
+         [&](const std::string& signedNote, const std::string& ours) {
+             return platform::ReplaceAll(signedNote, ours, ours + theirs);
+         },
+         "o elemento KeyInfo traz o elemento X509Data onde o leiaute pede o seu fim", true},
+    };
+    int number = 300;
+    std::vector<std::string> keys;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        core::TNFe nfe = test::SampleNote({.number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string& key = keys.emplace_back(nfe.infNFe.ID.substr(3));
+        const std::string ours = certificate(std::string(sefaz::ElementValue(signedNote, "X509Certificate")));
+        const std::string bytes = Authorised(file.forge(signedNote, ours), key);
+        ASSERT_NE(bytes, Authorised(signedNote, key));
+        EXPECT_EQ(static_cast<bool>(Verifies(bytes)), file.xmlsec);
+        platform::WriteFileWhole(folder + file.name, bytes);
+        RecordIssuedNFe(host.database, nfe, {.legalName = sandbox::kNormalEmitter.legalName, .messageSuffix = "antes"});
+        script.Press("OK");
+    }
+    const std::string before = Committed("select list(numero || ':' || status || ':' || mensagem, ' ') from nfe");
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    ASSERT_EQ(script.told.size(), std::size(files));
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const auto told = std::ranges::find_if(
+            script.told, [&](const std::string& text) { return text.ends_with("\r" + folder + file.name); });
+        ASSERT_NE(told, script.told.end());
+        EXPECT_THAT(*told, HasSubstr(file.reason));
+    }
+    EXPECT_EQ(Committed("select list(numero || ':' || status || ':' || mensagem, ' ') from nfe"), before);
+    for (const std::string& key : keys)
+        EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml")) << key;
 }
 
 } // namespace
