@@ -47,15 +47,6 @@ std::optional<AuthorityAnswer> CancellationIn(const sefaz::TNFeConsulta& query, 
 AuthorityAnswer ConfirmAtTheAuthority(sefaz::TNFeComponent& component) {
     sefaz::NotaFiscal& note = component.NotasFiscais.ItemAt(0);
     const std::string key = note.Key();
-    // The digest of the signature that holds, as the note was judged by: an answer of another signing of the key is no
-    // word on this text.
-    std::string digest;
-    try {
-        digest = platform::VerifyEnveloped(platform::XmlDocument(note.GetXmlText())).digest;
-    } catch (const platform::EXmlError& error) {
-        throw sefaz::ENFeException(
-            fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
-    }
     const core::TTipoAmbiente environment = note.NFe.Ide.tpAmb;
     // The query brings the note's files up to the answer; the file that the clerk chose is not one of the desk's.
     note.FileName.clear();
@@ -80,6 +71,15 @@ AuthorityAnswer ConfirmAtTheAuthority(sefaz::TNFeComponent& component) {
     if (query.tpAmb != environment)
         refuse(fmt::format("a resposta é do ambiente {}, e a NF-e, do ambiente {}",
                            core::TipoAmbienteToCode(query.tpAmb), core::TipoAmbienteToCode(environment)));
+    // The digest of the signature that holds, as the note was judged by: an answer of another signing of the key is no
+    // word on this text. The query may have found the signing that the protocol covers among the desk's own attempts
+    // at the note, as when a note sent again after a lost answer was refused as a duplicate; the note is then that one.
+    std::string digest;
+    try {
+        digest = platform::VerifyEnveloped(platform::XmlDocument(note.GetXmlText())).digest;
+    } catch (const platform::EXmlError& error) {
+        refuse(fmt::format("a assinatura digital da NF-e não confere: {}", error.what()));
+    }
     const core::TProcNFe& protocol = query.protNFe;
     if (protocol.nProt.empty() || DigitsOnly(protocol.chNFe) != key || protocol.digVal != digest)
         refuse("a resposta não traz o protocolo desta assinatura da NF-e");

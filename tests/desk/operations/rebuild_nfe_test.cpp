@@ -1211,5 +1211,31 @@ TEST_F(RebuildAtTheAuthority, AllConfirmedAtTheAuthorityNamesEachFileThatItDoesN
     EXPECT_EQ(platform::ReadFile(saveFolder + KeyOf(unknown) + "-nfe.xml"), unknown);
 }
 
+TEST_F(RebuildAtTheAuthority, ANoteSentAgainAfterItsAnswerWasLostComesBackByTheSigningThatTheAuthorityAuthorised) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    // The firm's program keeps its notes where the desk looks for them.
+    issuing.Configuracoes.Geral.PathSalvar = saveFolder;
+    issuing.NotasFiscais.clear();
+    sefaz::NotaFiscal& note = issuing.NotasFiscais.NewItem();
+    note.NFe = test::SampleNote({.number = 421, .issued = today});
+    note.NFe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    authority.Inject(sandbox::Service::Batch, {sandbox::Fault::Drop});
+    EXPECT_ANY_THROW(issuing.SendBatchNumber(1, false));
+    // Signed again with a change, and refused as a duplicate: the authorised signing is kept beside it.
+    note.NFe.InfAdic.infCpl = "Reenviada";
+    EXPECT_ANY_THROW(issuing.SendBatchNumber(2, false));
+    const std::string key = note.Key();
+    const sandbox::DocumentRecord record = authority.Document(key).value();
+    ASSERT_THAT(StoredNote(key), testing::Not(HasSubstr(record.signedText)));
+
+    script.Press("Sim");
+    ImportNFeFromXml(Rebuild(), saveFolder + key + "-nfe.xml", false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed("select status || ':' || protocolo || ':' || mensagem from nfe where chave = '" + key + "'"),
+              "AUTORIZADA:" + record.protocolNumber + ":Autorizado o uso da NF-e - Receita");
+    EXPECT_THAT(StoredNote(key), HasSubstr(record.signedText));
+    EXPECT_TRUE(Verifies(StoredNote(key)));
+}
+
 } // namespace
 } // namespace emissor::desk
