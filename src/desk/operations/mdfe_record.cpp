@@ -54,14 +54,6 @@ void RecordConfirmedMDFe(const TQorIBDatabase& database, mdfe::TMDFeComponent& c
         throw EDatabaseError("Nenhum MDF-e carregado para registrar");
     mdfe::Manifesto& manifest = component.Manifestos.ItemAt(0);
     const std::string key = manifest.Key();
-    // The digest of the signature that holds: an answer of another signing of the key is no word on this text.
-    std::string digest;
-    try {
-        digest = platform::VerifyEnveloped(platform::XmlDocument(manifest.GetXmlText())).digest;
-    } catch (const platform::EXmlError& error) {
-        throw mdfe::EMDFeException(
-            fmt::format("A assinatura digital do documento {} não confere: {}", key, error.what()));
-    }
     const core::TTipoAmbiente environment = manifest.MDFe.Ide.tpAmb;
     try {
         component.QuerySituation();
@@ -81,8 +73,16 @@ void RecordConfirmedMDFe(const TQorIBDatabase& database, mdfe::TMDFeComponent& c
     if (query.tpAmb != environment)
         refuse(fmt::format("a resposta é do ambiente {}, e o MDF-e, do ambiente {}",
                            core::TipoAmbienteToCode(query.tpAmb), core::TipoAmbienteToCode(environment)));
-    // The answer names its manifest in its protocol, and a cancelled one's answer in its events only.
+    // The answer names its manifest in its protocol, and a cancelled one's answer in its events only. The digest is
+    // of the signature that holds, after the query, which may have found the signing that the protocol covers among the
+    // attempts kept beside the manifest: an answer of another signing of the key is no word on this text.
     const mdfe::TProcMDFe& protocol = query.ProcMDFe;
+    std::string digest;
+    try {
+        digest = platform::VerifyEnveloped(platform::XmlDocument(manifest.GetXmlText())).digest;
+    } catch (const platform::EXmlError& error) {
+        refuse(fmt::format("a assinatura digital do MDF-e não confere: {}", error.what()));
+    }
     if (!protocol.nProt.empty()) {
         if (const std::string named = DigitsOnly(protocol.chMDFe); named != key)
             refuse(fmt::format("a resposta é da chave {}", named));

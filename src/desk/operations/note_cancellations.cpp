@@ -121,27 +121,19 @@ void TakeSignedRequest(CancellationFile& file, const platform::XmlDocument& docu
     }
 }
 
-/// Of the answers that only the authority's messages bring, without the request: the first that registers a
-/// cancellation, to be named.
-void RefuseBareEventAnswers(const core::XmlGroup& root) {
-    std::vector<core::XmlGroup> answers;
-    if (root.Name() == "retEvento")
-        answers.push_back(root);
-    else if (root.Name() == "retEnvEvento")
-        answers = root.FindAll("retEvento");
-    for (const core::XmlGroup& answer : answers) {
-        const core::XmlGroup fields = OnlyChild(answer, "infEvento");
-        if (fields.ReadText("tpEvento") != kCancellationEvent)
-            continue;
-        if (const auto file = Registration(fields, {135, 155}, "dhRegEvento"))
-            Refuse(file->key, "só traz a resposta da Receita");
-    }
+/// An event's answer kept alone, without the request: named when it registers a cancellation.
+void RefuseBareEventAnswer(const core::XmlGroup& root) {
+    const core::XmlGroup fields = OnlyChild(Root(root, "retEvento"), "infEvento");
+    if (fields.ReadText("tpEvento") != kCancellationEvent)
+        return;
+    if (const auto file = Registration(fields, {135, 155}, "dhRegEvento"))
+        Refuse(file->key, "só traz a resposta da Receita");
 }
 
 std::optional<CancellationFile> ReadEvent(const core::XmlGroup& root, const platform::XmlDocument& document) {
     const core::XmlGroup proc = Root(root, "procEventoNFe");
     if (!proc) {
-        RefuseBareEventAnswers(root);
+        RefuseBareEventAnswer(root);
         return std::nullopt;
     }
     const core::XmlGroup answer = OnlyChild(OnlyChild(proc, "retEvento"), "infEvento");
