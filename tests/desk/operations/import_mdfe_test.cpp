@@ -109,7 +109,6 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
 }
 
 TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) {
-    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     now = core::TDateTime::Now();
     // The firm's program, which has the authority authorise its manifests.
     mdfe::TMDFeComponent issuing{World()};

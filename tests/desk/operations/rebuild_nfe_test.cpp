@@ -1101,7 +1101,6 @@ std::string Recibo(std::string_view written) {
 }
 
 TEST_F(RebuildAtTheAuthority, AFileConfirmedAtTheAuthorityIsRecordedByItsAnswerAloneOrNotAtAll) {
-    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const std::string folder = host.folder.Path("escolhidos/");
     platform::CreateFolders(folder);
     // A cancelled note's files stay as they were: its row still follows the answer.
@@ -1185,7 +1184,6 @@ TEST_F(RebuildAtTheAuthority, AFileConfirmedAtTheAuthorityIsRecordedByItsAnswerA
 }
 
 TEST_F(RebuildAtTheAuthority, AllConfirmedAtTheAuthorityNamesEachFileThatItDoesNotConfirmAndGoesOn) {
-    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const std::string known = AuthorisedAtTheAuthority(411);
     const std::string unknown = NeverAuthorised(412);
     for (const std::string& file : {known, unknown}) {
@@ -1212,7 +1210,6 @@ TEST_F(RebuildAtTheAuthority, AllConfirmedAtTheAuthorityNamesEachFileThatItDoesN
 }
 
 TEST_F(RebuildAtTheAuthority, ANoteSentAgainAfterItsAnswerWasLostComesBackByTheSigningThatTheAuthorityAuthorised) {
-    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     // The firm's program keeps its notes where the desk looks for them.
     issuing.Configuracoes.Geral.PathSalvar = saveFolder;
     issuing.NotasFiscais.clear();
