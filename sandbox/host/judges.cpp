@@ -300,6 +300,58 @@ std::vector<std::string> JudgeStoredSigners(const World& world) {
     return failures;
 }
 
+std::vector<std::string> JudgeStoredCancellations(const World& world) {
+    const SignatureVerifier verifier(platform::ReadFile(world.RootFile()));
+    std::vector<std::string> failures;
+    int judged = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents"))) {
+        const std::string name = platform::ToLower(entry.path().filename().string());
+        const std::string file = entry.path().string();
+        if (!entry.is_regular_file())
+            continue;
+        if (name.ends_with("-retcancnfe.xml")) {
+            failures.push_back(file +
+                               ": an answer of a cancellation is stored without the request that the firm signed");
+            continue;
+        }
+        const bool event = name.ends_with("-proceventonfe.xml");
+        if (!event && !name.ends_with("-proccancnfe.xml"))
+            continue;
+        const Xml xml(platform::ReadFile(file));
+        // Of the events, the cancellations alone.
+        if (event && xml.Text("evento/infEvento/tpEvento") != "110111")
+            continue;
+        ++judged;
+        const char* signedElement = event ? "infEvento" : "infCanc";
+        if (const auto result = platform::RunProgram(
+                {"xmlsec1", "--verify", "--id-attr:Id", signedElement, "--trusted-pem", world.RootFile(), file});
+            result.exitStatus != 0)
+            failures.push_back(file + ": xmlsec1 refuses the request: " + Failure(result));
+        const std::vector<Xml> requests = xml.Cut(event ? "evento" : "cancNFe");
+        if (requests.size() != 1) {
+            failures.push_back(file + ": holds no single request");
+            continue;
+        }
+        const std::string key = requests.front().Text(std::string(signedElement) + "/chNFe");
+        const std::string note = world.Path("documents/") + key + "-nfe.xml";
+        const std::vector<Xml> notes =
+            platform::FileExists(note) ? Xml(platform::ReadFile(note)).Cut("NFe") : std::vector<Xml>();
+        if (notes.empty()) {
+            failures.push_back(fmt::format("{}: no stored note {} for it", file, key));
+            continue;
+        }
+        const std::string emitter = notes.front().TaxId("emit");
+        if (const auto signer = verifier.SignerOf(requests.front()); !signer)
+            failures.push_back(file + ": the request's signature does not hold under the sandbox's root");
+        else if (signer->size() != 14 || emitter.size() != 14 || signer->substr(0, 8) != emitter.substr(0, 8))
+            failures.push_back(fmt::format("{}: the request is signed by the CNPJ {}, and the note {} issued by {}",
+                                           file, *signer, key, emitter));
+    }
+    if (judged == 0)
+        failures.emplace_back("The save folder holds no cancellation.");
+    return failures;
+}
+
 std::vector<std::string> JudgeMailedNote(const World& world, const std::string& key) {
     const std::string folder = world.Path("mail/");
     if (!std::filesystem::is_directory(folder))

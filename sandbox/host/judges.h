@@ -40,6 +40,12 @@ std::vector<std::string> JudgeStoredSigners(const World& world);
 /// namespace. One line for each failure.
 std::vector<std::string> JudgeStoredDocumentsWhole(const World& world);
 
+/// For every note's cancellation stored under the save folder, by the event (110111) or by the service that came before
+/// the events: xmlsec1, trusting the sandbox's root alone, verifies the firm's request (infEvento, infCanc) in it, and
+/// that request was signed by a certificate whose CNPJ is of the same firm as its note's emitter. A bare answer stored
+/// without its request fails too. One line for each failure; none when every one passed.
+std::vector<std::string> JudgeStoredCancellations(const World& world);
+
 /// The last print job is the note's DANFE printed again from its stored file, and reads, as pdftotext reads it, word
 /// for word as the first job that carries the note's key: the DANFE printed when the note was issued. One line for
 /// each failure.

@@ -107,6 +107,7 @@ void Walkthrough::Plan() {
     PlanEventOffice();
     PlanProductionDay();
     PlanImports();
+    PlanDayEndRebuild();
     Add(
         "judge the signer of every stored note and manifest: its emitter, under the sandbox's root",
         [] { return true; }, [this] { Require(JudgeStoredSigners(world_), "Not every stored document holds:"); });

@@ -87,6 +87,14 @@ private:
     /// among the files of the kind whose filter holds that text, when one is given.
     void PlanChoice(const std::string& what, const QString& dialog, const QString& page,
                     std::function<std::string()> path, const QString& kind = {});
+    /// What proves nothing that only the authority or the firm's signature can: a note of the firm that the authority
+    /// never authorised, with a protocol made up for it, through "Arquivo XML" confirmed at the authority; and a bare
+    /// answer of a cancellation, made up, beside a real note through "Pasta". Each is named with its reason, and
+    /// neither recorded nor stored.
+    void PlanUnprovenImports();
+    /// At the end of the day: every stored cancellation holds a request that its note's emitter signed under the
+    /// sandbox's root, and "Todos" once more leaves every row of NFE as it was.
+    void PlanDayEndRebuild();
     /// The taxpayer registry's data of an order's customer, behind its captcha.
     void PlanLookup();
     /// The firm's settings with the choice of its certificate, looked through and closed unsaved.

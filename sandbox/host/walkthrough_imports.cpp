@@ -104,22 +104,24 @@ std::string OldServiceProtocol(const std::string& key) {
 }
 
 /// How the program before kept the cancellation of a note of layout 2.00 by the service that came before the events:
-/// its request, in the note's environment, with the authority's answer.
-std::string OldServiceCancellation(const std::string& key, const std::string& note) {
+/// its request, in the note's environment and signed by the firm, with the authority's answer.
+std::string OldServiceCancellation(const std::string& key, const std::string& note, const Identity& firm) {
     const std::size_t environment = note.find("<tpAmb>") + 7;
     const std::string tpAmb = note.substr(environment, 1);
     const std::size_t protocol = note.find("<nProt>") + 7;
     const std::string authorisation = note.substr(protocol, note.find("</nProt>", protocol) - protocol);
-    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{0}">)"
-                       R"(<cancNFe versao="2.00"><infCanc Id="ID{1}"><tpAmb>{2}</tpAmb><xServ>CANCELAR</xServ>)"
-                       R"(<chNFe>{1}</chNFe><nProt>{3}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
-                       R"(</infCanc></cancNFe><retCancNFe versao="2.00"><infCanc><tpAmb>{2}</tpAmb>)"
+    const std::string request =
+        SignedBy(firm, fmt::format(R"(<cancNFe versao="2.00" xmlns="{0}"><infCanc Id="ID{1}"><tpAmb>{2}</tpAmb>)"
+                                   R"(<xServ>CANCELAR</xServ><chNFe>{1}</chNFe><nProt>{3}</nProt>)"
+                                   R"(<xJust>PEDIDO CANCELADO PELO CLIENTE</xJust></infCanc></cancNFe>)",
+                                   kNoteNamespace, key, tpAmb, authorisation));
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{0}">{1})"
+                       R"(<retCancNFe versao="2.00"><infCanc><tpAmb>{2}</tpAmb>)"
                        R"(<verAplic>RN_NFE_2.00</verAplic><cStat>101</cStat>)"
-                       R"(<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>{4}</cUF><chNFe>{1}</chNFe>)"
+                       R"(<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>{3}</cUF><chNFe>{4}</chNFe>)"
                        R"(<dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>{5}</nProt></infCanc></retCancNFe>)"
                        R"(</procCancNFe>)",
-                       "http://www.portalfiscal.inf.br/nfe", key, tpAmb, authorisation, key.substr(0, 2),
-                       OldServiceProtocol(key));
+                       kNoteNamespace, request, tpAmb, key.substr(0, 2), key, OldServiceProtocol(key));
 }
 
 /// Whether the file holds a signed note, which the desk must be able to read.
@@ -445,7 +447,7 @@ void Walkthrough::PlanImports() {
             const std::string oldNote = stored(*oldCancelled);
             if (oldNote.find(R"(<infNFe versao="2.00")") == std::string::npos)
                 throw std::runtime_error("The folder has no note of layout 2.00 to cancel by the older service.");
-            *oldCancellation = OldServiceCancellation(*oldCancelled, oldNote);
+            *oldCancellation = OldServiceCancellation(*oldCancelled, oldNote, world_.FirmIdentity(kNormalEmitter.cnpj));
             platform::WriteFileWhole(folder + "/" + *oldCancelled + "-can.xml", *oldCancellation);
 
             refused->clear();
@@ -666,6 +668,7 @@ void Walkthrough::PlanImports() {
                 throw std::runtime_error("The imported manifest's row is\n" + row + "and was\n" + *rowBefore);
         });
 
+    PlanUnprovenImports();
     PlanLookup();
     PlanSettings();
 }
@@ -1023,6 +1026,273 @@ void Walkthrough::PlanSettings() {
                       fmt::format("UPDATE EMITENTE_NFE SET DANFE_PAGINA = 'Retrato', NUMERO_NFE = NUMERO_NFE - 1 "
                                   "WHERE RAZAO = '{}'",
                                   emitter));
+        });
+}
+
+namespace {
+
+/// The digit that closes a key, from the 43 before it.
+char KeyCheckDigit(const std::string& digits) {
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        sum += (digits[digits.size() - 1 - i] - '0') * static_cast<int>(2 + i % 8);
+    return static_cast<char>('0' + (sum % 11 < 2 ? 0 : 11 - sum % 11));
+}
+
+/// The text between the first `open` and the `close` after it.
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const std::size_t from = text.find(open);
+    if (from == std::string::npos)
+        throw std::runtime_error("No " + open + " in the text");
+    const std::size_t start = from + open.size();
+    return text.substr(start, text.find(close, start) - start);
+}
+
+/// A note of the firm as its own program signs one, made from a stored note under a number that the authority never
+/// authorised, in an nfeProc with a protocol made up for it, whose digest is the note's own. Gives its key and text.
+std::pair<std::string, std::string> NeverAuthorisedNote(const std::string& stored, int number, const Identity& firm) {
+    const std::size_t begin = stored.find("<NFe ");
+    std::string note = stored.substr(begin, stored.find("</NFe>", begin) + std::strlen("</NFe>") - begin);
+    const std::size_t signature = note.find("<Signature");
+    note.erase(signature, note.find("</Signature>", signature) + std::strlen("</Signature>") - signature);
+    const std::string stale = Between(note, "Id=\"NFe", "\"");
+    const std::string code = fmt::format("{:08d}", 71000000 + number);
+    std::string key = stale.substr(0, 25) + fmt::format("{:09d}", number) + stale.substr(34, 1) + code;
+    key += KeyCheckDigit(key);
+    for (const auto& [from, to] :
+         {std::pair{"NFe" + stale, "NFe" + key},
+          std::pair{"<nNF>" + Between(note, "<nNF>", "</nNF>") + "</nNF>", fmt::format("<nNF>{}</nNF>", number)},
+          std::pair{"<cNF>" + Between(note, "<cNF>", "</cNF>") + "</cNF>", "<cNF>" + code + "</cNF>"},
+          std::pair{"<cDV>" + Between(note, "<cDV>", "</cDV>") + "</cDV>", "<cDV>" + key.substr(43) + "</cDV>"}})
+        note = platform::ReplaceAll(note, from, to);
+    const std::string signedNote = SignedBy(firm, note);
+    const std::string version = Between(note, "<infNFe versao=\"", "\"");
+    return {key, fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><nfeProc versao="{0}" xmlns="{1}">{2})"
+                             R"(<protNFe versao="{0}"><infProt><tpAmb>{3}</tpAmb><verAplic>RN_NFE</verAplic>)"
+                             R"(<chNFe>{4}</chNFe><dhRecbto>{5}</dhRecbto><nProt>124{6}</nProt><digVal>{7}</digVal>)"
+                             R"(<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>)"
+                             R"(</nfeProc>)",
+                             version, kNoteNamespace, signedNote, Between(note, "<tpAmb>", "</tpAmb>"), key,
+                             Between(stored, "<dhRecbto>", "</dhRecbto>"), key.substr(2, 2) + key.substr(25, 10),
+                             Between(signedNote, "<DigestValue>", "</DigestValue>"))};
+}
+
+/// The answer that the service before the events gives to a cancellation, made up, without the request that it answers.
+std::string BareCancellationAnswer(const std::string& key) {
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><retCancNFe versao="2.00" xmlns="{0}"><infCanc>)"
+                       R"(<tpAmb>2</tpAmb><verAplic>RN_NFE_2.00</verAplic><cStat>101</cStat>)"
+                       R"(<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>{1}</cUF><chNFe>{2}</chNFe>)"
+                       R"(<dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>{3}</nProt></infCanc></retCancNFe>)",
+                       kNoteNamespace, key.substr(0, 2), key, OldServiceProtocol(key));
+}
+
+/// Notes whether the desk's progress bar of that name has moved since, while it was shown.
+std::shared_ptr<bool> WatchBar(const char* bar) {
+    auto moved = std::make_shared<bool>(false);
+    auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+    if (!progress)
+        throw EMissingWidget(std::string("The desk has no progress bar ") + bar);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(progress, &QProgressBar::valueChanged, [moved, progress, connection](int value) {
+        if (value <= 0 || !progress->isVisible())
+            return;
+        *moved = true;
+        QObject::disconnect(*connection);
+    });
+    return moved;
+}
+
+/// Whether the bar moved, and is hidden again: the work that it showed has ended.
+bool Ended(const std::shared_ptr<bool>& moved, const char* bar) {
+    const auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+    return *moved && progress && !progress->isVisible();
+}
+
+/// An authorised note of the firm in homologation, whose file the save folder keeps.
+std::string AuthorisedNoteOfTheFirm(const World& world, const std::string& documents) {
+    for (const std::string& key :
+         Column(world, fmt::format("SELECT CHAVE FROM NFE WHERE EMITENTE = '{}' AND STATUS = 'AUTORIZADA' ORDER BY "
+                                   "NUMERO",
+                                   kNormalEmitter.legalName))) {
+        const std::string file = documents + "/" + key + "-nfe.xml";
+        if (!platform::FileExists(file))
+            continue;
+        const std::string note = platform::ReadFile(file);
+        if (Between(note, "<ide>", "</ide>").find("<tpAmb>2</tpAmb>") != std::string::npos)
+            return key;
+    }
+    throw std::runtime_error("The firm has no authorised note of homologation.");
+}
+
+/// Each row whole, column by column, one line a row.
+std::vector<std::string> EveryRow(const World& world, const std::string& sql) {
+    const auto rows = SelectFrom(world.DatabaseLocation(), sql);
+    std::vector<std::string> lines;
+    for (const auto row : rows) {
+        std::string& line = lines.emplace_back();
+        for (int field = 0; field < static_cast<int>(rows.Fields().size()); ++field)
+            line += (field == 0 ? "" : "; ") + rows.Fields()[field].name + "=" + row.AsString(field);
+    }
+    return lines;
+}
+
+/// Each file under the folder that names the key, but the query's own request and answer.
+std::vector<std::string> StoredFor(const std::string& documents, const std::string& key) {
+    std::vector<std::string> stored;
+    for (const auto& [file, bytes] : ContentsUnder(documents))
+        if (const std::string name = fs::path(file).filename().string();
+            name.find(key) != std::string::npos && name != key + "-ped-sit.xml" && name != key + "-sit.xml")
+            stored.push_back(file);
+    return stored;
+}
+
+} // namespace
+
+void Walkthrough::PlanUnprovenImports() {
+    const std::string documents = world_.Path("documents");
+    const std::string allRows = "SELECT * FROM NFE ORDER BY CHAVE, NUMERO";
+    auto key = std::make_shared<std::string>();
+    auto file = std::make_shared<std::string>();
+    auto rowsBefore = std::make_shared<std::string>();
+    auto filesBefore = std::make_shared<FileContents>();
+    auto moved = std::make_shared<std::shared_ptr<bool>>();
+
+    // The firm signed it, and it says that the authority authorised it: only the authority can say so.
+    const std::string chosen = world_.Path("drive_c/Nunca autorizada");
+    Add(
+        "import a note that the firm signed and the authority never authorised, with a protocol made up for it",
+        [] { return !User::OpenBox(); },
+        [this, documents, allRows, chosen, key, file, rowsBefore, filesBefore] {
+            const auto [made, text] = NeverAuthorisedNote(
+                platform::ReadFile(documents + "/" + AuthorisedNoteOfTheFirm(world_, documents) + "-nfe.xml"), 9950,
+                world_.FirmIdentity(kNormalEmitter.cnpj));
+            *key = made;
+            fs::remove_all(chosen);
+            platform::CreateFolders(chosen);
+            *file = chosen + "/" + made + "-nfe.xml";
+            platform::WriteFileWhole(*file, text);
+            VerifyNote(world_, *file);
+            *rowsBefore = WholeRow(world_, allRows);
+            *filesBefore = ContentsUnder(documents);
+            TurnToAllIssuedNotes();
+            User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
+            PickEntry("BtArquivosXML", "Arquivo XML");
+        });
+    PlanChoice("the note that the authority never authorised", "OpenDialog1", "Arquivo XML nunca autorizada",
+               [file] { return *file; });
+    Add(
+        "have the authority confirm it", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
+        [] { User::PressBox(*User::OpenBox(), "Sim"); }, true);
+    Add(
+        "read that the authority does not know it, with the file's name",
+        [] { return User::OpenBox() && !FileDialog("OpenDialog1"); },
+        [this, key, file] {
+            QMessageBox& box = *User::OpenBox();
+            const std::string told = box.text().toStdString();
+            if (!told.starts_with("Erro:") || told.find("217") == std::string::npos ||
+                told.find(*key) == std::string::npos || !told.ends_with("\r" + *file))
+                throw std::runtime_error("The desk says \"" + told + "\", and not the authority's 217 for " + *file);
+            user_.Photograph(box, "Nunca autorizada");
+            User::PressBox(box, "OK");
+        },
+        true);
+    Add(
+        "see the note neither recorded nor stored, and every row as it was", [] { return !User::OpenBox(); },
+        [this, documents, allRows, key, rowsBefore, filesBefore] {
+            if (One(world_, "SELECT COUNT(*) FROM NFE WHERE CHAVE = '" + *key + "'") != "0")
+                throw std::runtime_error("The note " + *key + " that the authority does not know was recorded.");
+            if (WholeRow(world_, allRows) != *rowsBefore)
+                throw std::runtime_error("The note that the authority does not know changed the rows of NFE.");
+            Require(StoredFor(documents, *key), "The note that the authority does not know was stored:");
+            Require(ChangedFiles(*filesBefore, ContentsUnder(documents)), "The refused note changed stored files:");
+        });
+
+    // An answer alone proves nothing that the firm asked for; the clerk who needs the note cancelled asks the
+    // authority.
+    const std::string beside = world_.Path("drive_c/Resposta sem pedido");
+    Add(
+        "import a folder with a real note of the firm and a bare answer of its cancellation, made up",
+        [] { return !User::OpenBox(); },
+        [this, documents, beside, key, file, rowsBefore, filesBefore, moved] {
+            *key = AuthorisedNoteOfTheFirm(world_, documents);
+            fs::remove_all(beside);
+            platform::CreateFolders(beside);
+            platform::WriteFileWhole(beside + "/" + *key + "-nfe.xml",
+                                     platform::ReadFile(documents + "/" + *key + "-nfe.xml"));
+            *file = beside + "/" + *key + "-can.xml";
+            platform::WriteFileWhole(*file, BareCancellationAnswer(*key));
+            *rowsBefore = WholeRow(world_, "SELECT * FROM NFE WHERE CHAVE = '" + *key + "'");
+            *filesBefore = ContentsUnder(documents);
+            *moved = WatchBar("P2");
+            PickEntry("BtArquivosXML", "Pasta");
+        });
+    PlanChoice("the folder with the bare answer", "FolderDialog", "Pasta resposta sem pedido",
+               [beside] { return beside; });
+    Add(
+        "read that the answer does not bring the request that the firm signed",
+        [] { return User::OpenBox() && !FileDialog("FolderDialog"); },
+        [this, file] {
+            QMessageBox& box = *User::OpenBox();
+            const std::string told = box.text().toStdString();
+            if (!told.starts_with("Erro:") ||
+                told.find("não traz o pedido assinado pelo emitente") == std::string::npos ||
+                !told.ends_with("\r" + *file))
+                throw std::runtime_error("The desk says \"" + told + "\", and not that " + *file +
+                                         " lacks the firm's request");
+            user_.Photograph(box, "Resposta sem pedido");
+            User::PressBox(box, "OK");
+        },
+        true);
+    Add(
+        "see the note still authorised, and the answer not stored",
+        [moved] {
+            if (QMessageBox* box = User::OpenBox())
+                throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+            return Ended(*moved, "P2");
+        },
+        [this, documents, key, rowsBefore, filesBefore] {
+            const std::string row = WholeRow(world_, "SELECT * FROM NFE WHERE CHAVE = '" + *key + "'");
+            if (row.find("STATUS=AUTORIZADA\n") == std::string::npos || row != *rowsBefore)
+                throw std::runtime_error("The note " + *key + " beside the bare answer is now\n" + row + "and was\n" +
+                                         *rowsBefore);
+            const FileContents after = ContentsUnder(documents);
+            Require(ChangedFiles(*filesBefore, after), "The folder with the bare answer changed stored files:");
+            for (const auto& [stored, bytes] : after)
+                if (!filesBefore->contains(stored))
+                    throw std::runtime_error("The folder with the bare answer left " + stored + " in the save folder.");
+        });
+}
+
+void Walkthrough::PlanDayEndRebuild() {
+    const std::string allRows = "SELECT * FROM NFE ORDER BY CHAVE, NUMERO";
+    auto rowsBefore = std::make_shared<std::vector<std::string>>();
+    auto moved = std::make_shared<std::shared_ptr<bool>>();
+    Add(
+        "judge every stored cancellation: a request that its note's emitter signed, under the sandbox's root",
+        [] { return !User::OpenBox(); },
+        [this] { Require(JudgeStoredCancellations(world_), "Not every stored cancellation holds:"); });
+    Add(
+        "rebuild the firm's rows from the stored files at the end of the day", [] { return !User::OpenBox(); },
+        [this, allRows, rowsBefore, moved] {
+            *rowsBefore = EveryRow(world_, allRows);
+            TurnToAllIssuedNotes();
+            User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
+            *moved = WatchBar("P1");
+            PickEntry("BtArquivosXML", "Todos");
+        });
+    Add(
+        "rebuild them from the files alone", [] { return BoxSays("Deseja consultar diretamente na Receita?"); },
+        [] { User::PressBox(*User::OpenBox(), "Não"); }, true);
+    Add(
+        "see every row of NFE as it was",
+        [moved] {
+            if (QMessageBox* box = User::OpenBox())
+                throw std::runtime_error("the desk says \"" + box->text().toStdString() + "\"");
+            return Ended(*moved, "P1");
+        },
+        [this, allRows, rowsBefore] {
+            Require(Differences(*rowsBefore, EveryRow(world_, allRows)),
+                    "\"Todos\" at the end of the day changed rows of NFE:");
         });
 }
 

@@ -7,7 +7,7 @@
 namespace emissor::desk {
 
 void RecordMDFeRow(const TQorIBDatabase& database, const mdfe::TMDFe& manifest, const std::string& reason,
-                   bool deleteFirst) {
+                   const std::string& protocol, bool deleteFirst) {
     const auto& drivers = manifest.rodo.veicTracao.condutor;
     const mdfe::TcondutorCollectionItem firstDriver =
         drivers.empty() ? mdfe::TcondutorCollectionItem{} : drivers.front();
@@ -30,7 +30,7 @@ void RecordMDFeRow(const TQorIBDatabase& database, const mdfe::TMDFe& manifest, 
                                     {"CPF_CNPJ_EMITENTE", manifest.emit.CNPJ},
                                     {"EMITENTE", manifest.emit.xNome},
                                     {"STATUS", ManifestStatusOfReason(reason)},
-                                    {"PROTOCOLO", manifest.procMDFe.nProt},
+                                    {"PROTOCOLO", protocol},
                                 }));
     TQorIBDatabase second(database.Settings());
     ExecuteTogether(second, statements);

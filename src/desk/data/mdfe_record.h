@@ -6,9 +6,10 @@
 
 namespace emissor::desk {
 
-/// Writes the manifest's row, with the status that the authority's reason gives, on a short-lived second connection.
-/// With `deleteFirst` the row of the same key is replaced: the delete and the insert commit together.
+/// Writes the manifest's row, with the status that the authority's reason gives and that protocol number, on a
+/// short-lived second connection. With `deleteFirst` the row of the same key is replaced: the delete and the insert
+/// commit together.
 void RecordMDFeRow(const TQorIBDatabase& database, const mdfe::TMDFe& manifest, const std::string& reason,
-                   bool deleteFirst);
+                   const std::string& protocol, bool deleteFirst);
 
 } // namespace emissor::desk

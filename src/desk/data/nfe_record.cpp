@@ -49,6 +49,8 @@ struct ProtocolColumns {
 };
 
 ProtocolColumns ProtocolColumnsOf(const core::TNFe& nfe, const NFeRecordOptions& options) {
+    if (const auto& answer = options.answered)
+        return {answer->reason, answer->protocol, answer->moment, answer->status};
     if (const auto& cancelled = options.cancellation)
         return {cancelled->reason, cancelled->protocol, cancelled->registered, "CANCELADA"};
     const auto& protocol = nfe.procNFe;

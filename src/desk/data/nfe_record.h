@@ -19,6 +19,14 @@ struct RegisteredCancellation {
     core::TDateTime registered;
 };
 
+/// The note's state as the authority answered when it was asked: what the row's protocol columns then hold.
+struct AuthorityAnswer {
+    std::string reason;
+    std::string protocol;
+    core::TDateTime moment;
+    std::string status;
+};
+
 struct NFeRecordOptions {
     std::string legalName;
     /// Follows the authority's reason in MENSAGEM, and tells where the row came from.
@@ -29,6 +37,8 @@ struct NFeRecordOptions {
     std::function<void(int done, int total)> progress;
     /// When the note was cancelled: its row is then what recording the cancellation leaves, whatever its file says.
     std::optional<RegisteredCancellation> cancellation;
+    /// When the authority was asked: the row's reason, protocol, its moment and status are its answer's alone.
+    std::optional<AuthorityAnswer> answered;
 };
 
 /// Writes the row on a short-lived second connection; the delete and the insert commit together. A caller that wants

@@ -32,7 +32,7 @@ void ImportMDFeFromXml(const MDFeDesk& desk, const std::string& file) {
             throw mdfe::EMDFeException(fmt::format("O MDF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
                                                    manifest.Key(), manifest.MDFe.emit.CNPJ));
         manifest.CheckAuthenticity();
-        RecordIssuedMDFe(desk.database, desk.component, true, true);
+        RecordConfirmedMDFe(desk.database, desk.component);
     } catch (const std::exception& error) {
         ui::ShowError(desk.parent, std::string("Erro:") + error.what() + "\r" + file);
     }

@@ -13,4 +13,10 @@ namespace emissor::desk {
 void RecordIssuedMDFe(const TQorIBDatabase& database, mdfe::TMDFeComponent& component, bool queryFirst,
                       bool deleteFirst);
 
+/// The row of a manifest from a file, in place of the row of its key, once the authority confirmed it: its reason
+/// gives the status and its protocol the number, never the file's. Raises, naming the manifest and the authority's code
+/// and reason, and changes nothing, unless the answer carries the protocol of that manifest's signing and tells it
+/// authorised, cancelled or closed.
+void RecordConfirmedMDFe(const TQorIBDatabase& database, mdfe::TMDFeComponent& component);
+
 } // namespace emissor::desk

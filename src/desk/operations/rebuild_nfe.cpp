@@ -4,6 +4,7 @@
 #include "core/xml/xml_group.h"
 #include "desk/data/emitters.h"
 #include "desk/data/nfe_record.h"
+#include "desk/operations/authority_answer.h"
 #include "desk/operations/nfe_desk.h"
 #include "desk/operations/nfe_reports.h"
 #include "desk/operations/note_cancellations.h"
@@ -97,34 +98,66 @@ private:
     std::set<std::string> names_;
 };
 
-/// Records the component's first note in place of the row of the same key. A note whose cancellation is registered
-/// stays cancelled, whatever its own file or the authority's word on it says: the one that came beside it, which is
-/// then stored beside it in the save folder too, or else the one stored there already.
-void Record(const NFeRebuild& rebuild, bool confirm, ui::ProgressScope& items, const SavedNames& saved,
-            const CancellationFile* besideIt = nullptr) {
-    if (confirm)
-        rebuild.component.QuerySituation();
+/// The cancellations beside the imported notes, read once for a whole folder.
+using BesideNotes = std::map<std::string, std::vector<CancellationFile>>;
+
+/// Of the cancellations beside the note, those of its environment and signed by its emitter are stored beside it in
+/// the save folder; a file that cannot count, or that the folder's own cancellation of the note stands against, is
+/// named. Gives the one that was stored.
+std::optional<CancellationFile> StoreBesideIt(const NFeRebuild& rebuild, const core::TNFe& nfe,
+                                              const std::vector<CancellationFile>& besideIt) {
+    std::optional<CancellationFile> stored;
+    for (const CancellationFile& cancellation : besideIt) {
+        // A cancellation in the other environment is another registration than the note's.
+        if (cancellation.environment != nfe.Ide.tpAmb)
+            continue;
+        try {
+            CheckCancellationSigner(cancellation, DigitsOnly(nfe.Emit.CNPJCPF),
+                                    rebuild.component.Configuracoes.Certificados.TrustedRoots);
+            StoreCancellation(rebuild.component, nfe, cancellation);
+            stored = cancellation;
+        } catch (const sefaz::ENFeException& error) {
+            TellFailure(rebuild, error, cancellation.path);
+        }
+    }
+    return stored;
+}
+
+/// Records the component's first note in place of the row of the same key. When the authority was asked, its answer
+/// alone gives the row's state. Otherwise a note whose cancellation is registered, by a request that its emitter
+/// signed, stays cancelled whatever its own file says: the one that came beside it, which is then stored beside it in
+/// the save folder too, or else the one stored there already.
+void Record(const NFeRebuild& rebuild, const std::optional<AuthorityAnswer>& answered, ui::ProgressScope& items,
+            const SavedNames& saved, const std::vector<CancellationFile>& besideIt = {}) {
     const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
-    const std::string key = DigitsOnly(nfe.infNFe.ID);
-    // A cancellation in the other environment is another registration than the note's.
     std::optional<CancellationFile> cancellation;
-    if (besideIt && besideIt->key == key && besideIt->environment == nfe.Ide.tpAmb) {
-        StoreCancellation(rebuild.component, *besideIt);
-        cancellation = *besideIt;
-    } else {
-        cancellation = StoredCancellation(rebuild.component, key, nfe.Ide.tpAmb,
-                                          [&saved](const std::string& path) { return saved.Holds(path); });
+    if (!answered) {
+        cancellation = StoreBesideIt(rebuild, nfe, besideIt);
+        if (!cancellation)
+            cancellation = StoredCancellation(
+                rebuild.component, nfe, [&saved](const std::string& path) { return saved.Holds(path); },
+                [&rebuild](const std::string& file, const std::string& reason) {
+                    TellFailure(rebuild, std::runtime_error(reason), file);
+                });
     }
     RecordIssuedNFe(rebuild.database, nfe,
                     {.legalName = rebuild.legalName,
-                     .messageSuffix = confirm ? kFromAuthority : kFromFile,
+                     .messageSuffix = answered ? kFromAuthority : kFromFile,
                      .deleteFirst = true,
                      .progress =
                          [&items](int done, int total) {
                              items.SetMaximum(total);
                              items.SetValue(done);
                          },
-                     .cancellation = cancellation ? std::optional(cancellation->registration) : std::nullopt});
+                     .cancellation = cancellation ? std::optional(cancellation->registration) : std::nullopt,
+                     .answered = answered});
+}
+
+/// With the clerk's "Sim", the authority's word, asked before anything of the note is stored or recorded.
+std::optional<AuthorityAnswer> AskedIfWanted(const NFeRebuild& rebuild, bool confirm) {
+    if (!confirm)
+        return std::nullopt;
+    return ConfirmAtTheAuthority(rebuild.component);
 }
 
 /// Where the desk looks for the note from now on, with the signed text as it came; a proof that is stored there is
@@ -174,7 +207,7 @@ void RemoveRowsWithoutFile(const NFeRebuild& rebuild) {
 /// One file in place of the row of its key, once it proved to be the firm's note as the authority knows it; a failure
 /// is named and leaves the row as it was.
 void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool confirm, const std::string& firm,
-                   const SavedNames& saved, const std::map<std::string, CancellationFile>& cancellations = {}) {
+                   const SavedNames& saved, const BesideNotes& cancellations = {}) {
     ui::ProgressScope itemsDone(rebuild.itemsDone);
     try {
         LoadImportedNote(rebuild, file);
@@ -183,9 +216,12 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
             throw sefaz::ENFeException(fmt::format("A NF-e {} é do emitente de CNPJ {}, não da empresa selecionada.",
                                                    note.Key(), note.NFe.Emit.CNPJCPF));
         CheckRecordable(note);
-        StoreInSaveFolder(rebuild, note, file);
-        const auto besideIt = cancellations.find(note.Key());
-        Record(rebuild, confirm, itemsDone, saved, besideIt == cancellations.end() ? nullptr : &besideIt->second);
+        // The authority is asked first: what it does not confirm is neither stored nor recorded.
+        const std::optional<AuthorityAnswer> answered = AskedIfWanted(rebuild, confirm);
+        StoreInSaveFolder(rebuild, rebuild.component.NotasFiscais.ItemAt(0), file);
+        const auto besideIt = cancellations.find(rebuild.component.NotasFiscais.ItemAt(0).Key());
+        Record(rebuild, answered, itemsDone, saved,
+               besideIt == cancellations.end() ? std::vector<CancellationFile>() : besideIt->second);
     } catch (const std::exception& error) {
         TellFailure(rebuild, error, file);
     }
@@ -208,7 +244,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
             if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
                 CheckRecordable(rebuild.component.NotasFiscais.ItemAt(0));
-                Record(rebuild, confirm, itemsDone, saved);
+                Record(rebuild, AskedIfWanted(rebuild, confirm), itemsDone, saved);
             }
         } catch (const std::exception& error) {
             TellFailure(rebuild, error, file);
@@ -242,9 +278,12 @@ void ImportNFeFolder(const NFeRebuild& rebuild, const std::string& folder) {
     const std::string firm = FirmCNPJ(rebuild);
     const SavedNames saved(rebuild.component);
     // The notes' registered cancellations may lie beside them, as another program kept them.
-    const auto cancellations = CancellationsIn(folder, [](const std::string& name) { return !IsNoteFile(name); });
+    const FolderCancellations cancellations =
+        CancellationsIn(folder, [](const std::string& name) { return !IsNoteFile(name); });
+    for (const auto& [file, reason] : cancellations.refused)
+        TellFailure(rebuild, std::runtime_error(reason), file);
     for (const std::string& file : files)
-        ImportOneFile(rebuild, file, false, firm, saved, cancellations);
+        ImportOneFile(rebuild, file, false, firm, saved, cancellations.byKey);
     // Once at the end: run after each file, the list would cost more with every note already recorded.
     rebuild.requery();
 }

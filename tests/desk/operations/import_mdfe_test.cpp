@@ -7,6 +7,8 @@
 #include "sandbox/authority/signatures.h"
 #include "sefaz/xml_cut.h"
 
+#include <optional>
+
 namespace emissor::desk {
 namespace {
 
@@ -103,6 +105,85 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
         EXPECT_THAT(script.told[0], testing::EndsWith("\r" + files[i].first));
         EXPECT_EQ(authority.Requests().size(), requests);
         EXPECT_EQ(Committed("select count(*) from mdfe"), rows);
+    }
+}
+
+TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) {
+    now = core::TDateTime::Now();
+    // The firm's program, which has the authority authorise its manifests.
+    mdfe::TMDFeComponent issuing{World()};
+    Configure(issuing);
+    issuing.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
+    mdfe::TMDFeComponent component{World()};
+    printing::TDAMDFEReportPrinter damdfe;
+    const DataSet manifests;
+    const struct {
+        const char* name;
+        std::optional<sandbox::Fault> fault;
+        bool cancelledSince = false;
+        std::string told; ///< empty: recorded
+        const char* status = "";
+    } cases[] = {
+        {.name = "autorizado", .status = "AUTORIZADO"},
+        {.name = "cancelado", .cancelledSince = true, .status = "CANCELADO"},
+        {.name = "desconhecido",
+         .fault = sandbox::Fault{sandbox::Fault::Reject, 217, "Rejeição: MDF-e não consta na base de dados da SEFAZ"},
+         .told = "217 \"Rejeição: MDF-e não consta na base de dados da SEFAZ\""},
+        {.name = "de-outra-chave", .fault = sandbox::Fault{sandbox::Fault::Foreign}, .told = "a resposta é da chave"},
+        {.name = "sem-resposta", .fault = sandbox::Fault{sandbox::Fault::Drop}, .told = "A Receita não respondeu"},
+    };
+    int number = 60;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        issuing.Manifestos.clear();
+        mdfe::Manifesto& sent = issuing.Manifestos.NewItem();
+        sent.MDFe = test::SampleManifest({.number = ++number});
+        sent.MDFe.emit.CNPJ = sandbox::kNormalEmitter.cnpj;
+        ASSERT_TRUE(issuing.SendBatchNumber(number, false));
+        const std::string key = sent.Key();
+        std::string protocol = sent.MDFe.procMDFe.nProt;
+        const std::string file = host.folder.Path(std::string(test.name) + "-mdfe.xml");
+        // A protocol number of its own in the file, where the signed manifest and the digest are the authorised ones.
+        platform::WriteFileWhole(file, platform::ReplaceAll(sent.GetXmlText(), "<nProt>" + protocol + "</nProt>",
+                                                            "<nProt>999999999999999</nProt>"));
+        if (test.cancelledSince) {
+            issuing.EventoMDFe.Evento.clear();
+            mdfe::TInfEvento& event = issuing.EventoMDFe.Evento.NewItem().InfEvento;
+            event.tpEvento = core::teCancelamento;
+            event.dhEvento = now;
+            event.detEvento.xJust = "Carga devolvida ao remetente antes da partida";
+            ASSERT_TRUE(issuing.SendEvents(number));
+            // The row of a cancelled manifest holds its latest protocol, as the situation gives it.
+            protocol = authority.Document(key)->events.back().protocolNumber;
+        }
+
+        if (test.fault)
+            authority.Inject(sandbox::Service::MdfeSituation, *test.fault);
+        script.told.clear();
+        if (!test.told.empty())
+            script.Press("OK");
+        ImportMDFeFromXml({.database = host.database,
+                           .component = component,
+                           .printer = damdfe,
+                           .legalName = sandbox::kNormalEmitter.legalName,
+                           .manifests = manifests,
+                           .requery = [] {},
+                           .parent = window.get()},
+                          file);
+        authority.ClearFaults();
+        EXPECT_THAT(script.unexpected, testing::IsEmpty());
+        const std::string row = Committed("select status || ':' || protocolo from mdfe where chave = '" + key + "'");
+        if (test.told.empty()) {
+            EXPECT_THAT(script.told, testing::IsEmpty());
+            EXPECT_EQ(row, std::string(test.status) + ":" + protocol);
+            continue;
+        }
+        ASSERT_EQ(script.told.size(), 1u);
+        EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
+        EXPECT_THAT(script.told[0], testing::HasSubstr(key));
+        EXPECT_THAT(script.told[0], testing::HasSubstr(test.told));
+        EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
+        EXPECT_EQ(row, "");
     }
 }
 

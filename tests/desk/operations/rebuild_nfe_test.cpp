@@ -3,6 +3,7 @@
 #include "desk/data/issued_documents.h"
 #include "desk/data/nfe_record.h"
 #include "desk/data/query.h"
+#include "desk/operations/component_setup.h"
 #include "desk/operations/desk_test.h"
 #include "desk/operations/rebuild_nfe.h"
 #include "fixtures/sample_note.h"
@@ -374,6 +375,76 @@ TEST_F(RebuildNFe, AFolderNamesEachNoteThatItsEmitterDidNotSignUnderTheTrustedRo
     EXPECT_EQ(Rows(), "");
 }
 
+/// The authority's answer to a note's cancellation event, which registers it or refuses it.
+std::string EventAnswer(const std::string& key, int status, int environment, const std::string& protocol,
+                        std::string_view id = {}) {
+    return fmt::format(R"(<retEvento versao="1.00" xmlns="{0}"><infEvento{5}><tpAmb>{3}</tpAmb>)"
+                       R"(<verAplic>RN_EVE_1.00</verAplic><cOrgao>24</cOrgao><cStat>{2}</cStat><xMotivo>{4}</xMotivo>)"
+                       R"(<chNFe>{1}</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento>)"
+                       R"(<nSeqEvento>1</nSeqEvento><dhRegEvento>2015-06-09T16:05:07-03:00</dhRegEvento>{6})"
+                       R"(</infEvento></retEvento>)",
+                       core::kNFeNamespace, key, status, environment,
+                       status == 135 || status == 155 ? "Evento registrado e vinculado a NF-e"
+                                                      : "Rejeicao: Duplicidade de evento",
+                       id.empty() ? std::string() : fmt::format(R"( Id="{}")", id),
+                       protocol.empty() ? std::string() : "<nProt>" + protocol + "</nProt>");
+}
+
+/// The request of a note's cancellation event as the firm's program sends it: signed by that certificate, or unsigned
+/// without one.
+std::string CancellationRequest(const std::string& key, int environment, const sandbox::Identity* signer,
+                                std::string_view requested = "2015-06-09T16:00:00-03:00") {
+    const std::string request = fmt::format(
+        R"(<evento versao="1.00" xmlns="{0}"><infEvento Id="ID110111{1}01"><cOrgao>24</cOrgao><tpAmb>{2}</tpAmb>)"
+        R"(<CNPJ>{3}</CNPJ><chNFe>{1}</chNFe><dhEvento>{4}</dhEvento><tpEvento>110111</tpEvento>)"
+        R"(<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao="1.00">)"
+        R"(<descEvento>Cancelamento</descEvento><nProt>1351{5}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
+        R"(</detEvento></infEvento></evento>)",
+        core::kNFeNamespace, key, environment, sandbox::kNormalEmitter.cnpj, requested, key.substr(30, 11));
+    return signer ? sandbox::SignedBy(*signer, request) : request;
+}
+
+struct EventFile {
+    int status = 135;
+    int environment = 2;
+    /// The answer's protocol: "1351" and the key's digits when not given, none when empty.
+    std::optional<std::string> protocol;
+    /// Whose certificate signs the request; unsigned without one.
+    const sandbox::Identity* signer = nullptr;
+    std::string requested = "2015-06-09T16:00:00-03:00";
+};
+
+/// The event service's file of a note's cancellation: the request with the authority's answer.
+std::string CancellationEvent(const std::string& key, const EventFile& file) {
+    return fmt::format(
+        R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{}">{}{})"
+        R"(</procEventoNFe>)",
+        core::kNFeNamespace, CancellationRequest(key, file.environment, file.signer, file.requested),
+        EventAnswer(key, file.status, file.environment, file.protocol.value_or("1351" + key.substr(30, 11))));
+}
+
+/// The answer of the cancellation service that came before the events, alone or with its request, which that
+/// certificate signed, or nobody.
+std::string OldServiceCancellation(const std::string& key, int status, bool withRequest,
+                                   const sandbox::Identity* signer = nullptr) {
+    const std::string answer =
+        fmt::format(R"(<retCancNFe versao="2.00" xmlns="{0}"><infCanc><tpAmb>2</tpAmb><verAplic>RN_2.00</verAplic>)"
+                    R"(<cStat>{2}</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>24</cUF>)"
+                    R"(<chNFe>{1}</chNFe><dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>2241{3}</nProt>)"
+                    R"(</infCanc></retCancNFe>)",
+                    core::kNFeNamespace, key, status, key.substr(30, 11));
+    if (!withRequest)
+        return R"(<?xml version="1.0" encoding="UTF-8"?>)" + answer;
+    const std::string request =
+        fmt::format(R"(<cancNFe versao="2.00" xmlns="{0}"><infCanc Id="ID{1}"><tpAmb>2</tpAmb><xServ>CANCELAR</xServ>)"
+                    R"(<chNFe>{1}</chNFe><nProt>1351{2}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
+                    R"(</infCanc></cancNFe>)",
+                    core::kNFeNamespace, key, key.substr(30, 11));
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{}">{}{})"
+                       R"(</procCancNFe>)",
+                       core::kNFeNamespace, signer ? sandbox::SignedBy(*signer, request) : request, answer);
+}
+
 TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
     const std::string folder = host.folder.Path("de-outro-programa/");
     platform::CreateFolders(folder);
@@ -385,18 +456,10 @@ TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
         const std::string& key = keys.emplace_back(nfe.infNFe.ID.substr(3));
         platform::WriteFileWhole(folder + key + "-nfe.xml", Authorised(signedNote, key));
         // The event service's file in the save folder: registered for the first note, a refused repeat for the other.
-        platform::WriteFileWhole(
-            saveFolder + "110111" + key + "01-procEventoNFe.xml",
-            fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{0}">)"
-                        R"(<evento versao="1.00"><infEvento Id="ID110111{1}01"><chNFe>{1}</chNFe>)"
-                        R"(<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>)"
-                        R"(<retEvento versao="1.00"><infEvento><tpAmb>2</tpAmb><cStat>{2}</cStat>)"
-                        R"(<xMotivo>{3}</xMotivo><chNFe>{1}</chNFe><tpEvento>110111</tpEvento>)"
-                        R"(<nSeqEvento>1</nSeqEvento><dhRegEvento>2015-06-09T16:05:07-03:00</dhRegEvento>)"
-                        R"({4}</infEvento></retEvento></procEventoNFe>)",
-                        core::kNFeNamespace, key, number == 81 ? 135 : 573,
-                        number == 81 ? "Evento registrado e vinculado a NF-e" : "Rejeicao: Duplicidade de evento",
-                        number == 81 ? "<nProt>135150000000081</nProt>" : ""));
+        platform::WriteFileWhole(saveFolder + "110111" + key + "01-procEventoNFe.xml",
+                                 CancellationEvent(key, {.status = number == 81 ? 135 : 573,
+                                                         .protocol = number == 81 ? "135150000000081" : "",
+                                                         .signer = &atlantico}));
     }
     const std::string expected = "81:CANCELADA:135150000000081:09/06/2015 16:05:07 82:AUTORIZADA:1351" +
                                  keys[1].substr(30, 11) + ":09/06/2015 14:31:00";
@@ -412,36 +475,6 @@ TEST_F(RebuildNFe, ANoteWhoseCancellationIsRegisteredComesBackCancelled) {
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);
     EXPECT_EQ(Committed(rows), expected);
-}
-
-/// The event service's file of a note's cancellation, answered with that status in that environment.
-std::string CancellationEvent(const std::string& key, int status, int environment = 2) {
-    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{0}">)"
-                       R"(<evento versao="1.00"><infEvento Id="ID110111{1}01"><cOrgao>24</cOrgao><tpAmb>{3}</tpAmb>)"
-                       R"(<chNFe>{1}</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>)"
-                       R"(<retEvento versao="1.00"><infEvento><tpAmb>{3}</tpAmb><cStat>{2}</cStat>)"
-                       R"(<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>{1}</chNFe>)"
-                       R"(<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>)"
-                       R"(<dhRegEvento>2015-06-09T16:05:07-03:00</dhRegEvento><nProt>1351{4}</nProt>)"
-                       R"(</infEvento></retEvento></procEventoNFe>)",
-                       core::kNFeNamespace, key, status, environment, key.substr(30, 11));
-}
-
-/// The answer of the cancellation service that came before the events, alone or with its request.
-std::string OldServiceCancellation(const std::string& key, int status, bool withRequest) {
-    const std::string answer =
-        fmt::format(R"(<retCancNFe versao="2.00" xmlns="{0}"><infCanc><tpAmb>2</tpAmb><verAplic>RN_2.00</verAplic>)"
-                    R"(<cStat>{2}</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>24</cUF>)"
-                    R"(<chNFe>{1}</chNFe><dhRecbto>2012-03-05T10:11:12</dhRecbto><nProt>2241{3}</nProt>)"
-                    R"(</infCanc></retCancNFe>)",
-                    core::kNFeNamespace, key, status, key.substr(30, 11));
-    if (!withRequest)
-        return R"(<?xml version="1.0" encoding="UTF-8"?>)" + answer;
-    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><procCancNFe versao="2.00" xmlns="{0}">)"
-                       R"(<cancNFe versao="2.00"><infCanc Id="ID{1}"><tpAmb>2</tpAmb><xServ>CANCELAR</xServ>)"
-                       R"(<chNFe>{1}</chNFe><nProt>1351{2}</nProt><xJust>PEDIDO CANCELADO PELO CLIENTE</xJust>)"
-                       R"(</infCanc></cancNFe>{3}</procCancNFe>)",
-                       core::kNFeNamespace, key, key.substr(30, 11), answer);
 }
 
 TEST_F(RebuildNFe, AFolderBringsTheCancellationsBesideItsNotesOfTheirEnvironmentIntoTheSaveFolder) {
@@ -461,24 +494,30 @@ TEST_F(RebuildNFe, AFolderBringsTheCancellationsBesideItsNotesOfTheirEnvironment
         std::string bytes;
         std::string stored; ///< where the save folder keeps it, when it is the note's
     } cancellations[] = {
-        {83, "cancelamento-83.xml", CancellationEvent(keys[83], 135), "110111" + keys[83] + "01-procEventoNFe.xml"},
-        {84, keys[84] + "-can.xml", OldServiceCancellation(keys[84], 101, true), keys[84] + "-procCancNFe.xml"},
-        {85, "resposta-85.xml", OldServiceCancellation(keys[85], 101, false), keys[85] + "-retCancNFe.xml"},
+        {83, "cancelamento-83.xml", CancellationEvent(keys[83], {.signer = &atlantico}),
+         "110111" + keys[83] + "01-procEventoNFe.xml"},
+        {84, keys[84] + "-can.xml", OldServiceCancellation(keys[84], 101, true, &atlantico),
+         keys[84] + "-procCancNFe.xml"},
+        // The answer alone: nothing shows that the firm asked for it.
+        {85, "resposta-85.xml", OldServiceCancellation(keys[85], 101, false), ""},
         // Registered in production, for a note of homologation; refused by the authority.
-        {86, "producao-86.xml", CancellationEvent(keys[86], 135, 1), ""},
-        {87, "recusado-87.xml", OldServiceCancellation(keys[87], 220, true), ""},
+        {86, "producao-86.xml", CancellationEvent(keys[86], {.environment = 1, .signer = &atlantico}), ""},
+        {87, "recusado-87.xml", OldServiceCancellation(keys[87], 220, true, &atlantico), ""},
     };
     for (const auto& cancellation : cancellations)
         platform::WriteFileWhole(folder + cancellation.name, cancellation.bytes);
     const std::string rows = "select list(numero || ':' || status || ':' || protocolo, ' ') from "
                              "(select * from nfe order by numero)";
-    const std::string expected = fmt::format("83:CANCELADA:1351{} 84:CANCELADA:2241{} 85:CANCELADA:2241{} "
+    const std::string expected = fmt::format("83:CANCELADA:1351{} 84:CANCELADA:2241{} 85:AUTORIZADA:1351{} "
                                              "86:AUTORIZADA:1351{} 87:AUTORIZADA:1351{}",
                                              keys[83].substr(30, 11), keys[84].substr(30, 11), keys[85].substr(30, 11),
                                              keys[86].substr(30, 11), keys[87].substr(30, 11));
 
+    script.Press("OK");
     ImportNFeFolder(Rebuild(), folder);
-    EXPECT_THAT(script.told, IsEmpty());
+    ASSERT_EQ(script.told.size(), 1u);
+    EXPECT_THAT(script.told[0], HasSubstr("não traz o pedido assinado pelo emitente"));
+    EXPECT_THAT(script.told[0], testing::EndsWith("\r" + folder + "resposta-85.xml"));
     EXPECT_EQ(Committed(rows), expected);
     EXPECT_EQ(Committed("select recibo from nfe where numero = 84"), "05/03/2012 10:11:12");
     for (const auto& cancellation : cancellations) {
@@ -486,18 +525,228 @@ TEST_F(RebuildNFe, AFolderBringsTheCancellationsBesideItsNotesOfTheirEnvironment
         if (cancellation.stored.empty())
             continue;
         EXPECT_EQ(platform::ReadFile(saveFolder + cancellation.stored), cancellation.bytes);
+        EXPECT_TRUE(
+            test::SignatureVerifies(cancellation.bytes, cancellation.number == 83 ? "infEvento" : "infCanc", rootFile));
     }
-    EXPECT_EQ(platform::ListFiles(saveFolder).size(), 5u + 3u);
+    EXPECT_EQ(platform::ListFiles(saveFolder).size(), 5u + 2u);
 
     // "Todos" and "Arquivo XML" read them back from the save folder.
+    script.told.clear();
     script.Press("Não");
     ImportNFeFromXml(Rebuild(), {}, false);
     EXPECT_EQ(Committed(rows), expected);
     script.Press("Não");
-    ImportNFeFromXml(Rebuild(), saveFolder + keys[85] + "-nfe.xml", false);
+    ImportNFeFromXml(Rebuild(), saveFolder + keys[84] + "-nfe.xml", false);
     EXPECT_THAT(script.told,
                 ElementsAre("Deseja consultar diretamente na Receita?", "Deseja consultar diretamente na Receita?"));
     EXPECT_EQ(Committed(rows), expected);
+}
+
+TEST_F(RebuildNFe, ACancellationCountsOnlyWithTheRequestThatTheNotesEmitterSigned) {
+    const std::string folder = host.folder.Path("cancelamentos/");
+    platform::CreateFolders(folder);
+    const sandbox::CertificateAuthority madeUp;
+    const sandbox::Identity madeUpFirm =
+        madeUp.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj);
+    // The firm's own signature, over the authority's answer in place of the request, set beside the request.
+    const auto signedElsewhere = [this](const std::string& key) {
+        const std::string answer = sandbox::SignedBy(
+            atlantico, EventAnswer(key, 135, 2, "1351" + key.substr(30, 11), "ID1351" + key.substr(30, 11)));
+        const std::string signature(sefaz::ElementText(answer, "Signature"));
+        return fmt::format(
+            R"(<?xml version="1.0" encoding="UTF-8"?><procEventoNFe versao="1.00" xmlns="{}">{}{})"
+            R"(</procEventoNFe>)",
+            core::kNFeNamespace,
+            platform::ReplaceAll(CancellationRequest(key, 2, nullptr), "</evento>", signature + "</evento>"),
+            platform::ReplaceAll(answer, signature, ""));
+    };
+    const struct {
+        std::string name;
+        std::function<std::string(const std::string& key)> file;
+        std::string reason; ///< empty: the note is cancelled by it
+        std::string stored; ///< what follows the key where the save folder keeps it, when it counts
+    } cases[] = {
+        {"resposta-do-servico-antigo", [](const std::string& key) { return OldServiceCancellation(key, 101, false); },
+         "só traz a resposta da Receita"},
+        {"resposta-do-evento",
+         [](const std::string& key) {
+             return R"(<?xml version="1.0" encoding="UTF-8"?>)" + EventAnswer(key, 135, 2, "1351" + key.substr(30, 11));
+         },
+         "só traz a resposta da Receita"},
+        {"evento-sem-assinatura", [](const std::string& key) { return CancellationEvent(key, {}); },
+         "não está assinado como o leiaute pede"},
+        {"evento-da-outra-firma",
+         [this](const std::string& key) { return CancellationEvent(key, {.signer = &serido}); },
+         std::string("é do CNPJ ") + sandbox::kSimplesEmitter.cnpj},
+        {"evento-de-autoridade-inventada",
+         [&](const std::string& key) { return CancellationEvent(key, {.signer = &madeUpFirm}); },
+         "não leva a uma raiz confiável"},
+        {"evento-assinado-em-outro-elemento", signedElsewhere, "a assinatura é do elemento infEvento de Id \"ID1351"},
+        {"pedido-antigo-sem-assinatura", [](const std::string& key) { return OldServiceCancellation(key, 101, true); },
+         "não está assinado como o leiaute pede"},
+        {"pedido-antigo-da-firma",
+         [this](const std::string& key) { return OldServiceCancellation(key, 101, true, &atlantico); }, "",
+         "-procCancNFe.xml"},
+        {"evento-da-firma", [this](const std::string& key) { return CancellationEvent(key, {.signer = &atlantico}); },
+         "", "01-procEventoNFe.xml"},
+    };
+    std::vector<std::string> keys;
+    std::vector<std::string> expected;
+    int number = 300;
+    for (const auto& test : cases) {
+        core::TNFe nfe = test::SampleNote({.layout = 2.00, .number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string& key = keys.emplace_back(nfe.infNFe.ID.substr(3));
+        platform::WriteFileWhole(folder + key + "-nfe.xml", Authorised(signedNote, key));
+        platform::WriteFileWhole(folder + test.name + ".xml", test.file(key));
+        expected.push_back(
+            test.reason.empty()
+                ? fmt::format("{}:CANCELADA:{}", number,
+                              (test.stored.ends_with("procCancNFe.xml") ? "2241" : "1351") + key.substr(30, 11))
+                : fmt::format("{}:AUTORIZADA:1351{}", number, key.substr(30, 11)));
+        if (!test.reason.empty())
+            script.Press("OK");
+    }
+    const std::string rows = "select list(numero || ':' || status || ':' || protocolo, ' ') from "
+                             "(select * from nfe order by numero)";
+    const auto namedFor = [&](const std::string& file) {
+        return std::ranges::find_if(script.told, [&](const std::string& text) { return text.ends_with("\r" + file); });
+    };
+    const auto before = platform::ListFiles(folder);
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_EQ(Committed(rows), platform::Join(expected, " "));
+    std::size_t stored = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto told = namedFor(folder + cases[i].name + ".xml");
+        if (cases[i].reason.empty()) {
+            EXPECT_EQ(told, script.told.end());
+            const std::string file =
+                (cases[i].stored.starts_with("01") ? "110111" + keys[i] : keys[i]) + cases[i].stored;
+            ASSERT_TRUE(platform::FileExists(saveFolder + file));
+            EXPECT_EQ(platform::ReadFile(saveFolder + file), cases[i].file(keys[i]));
+            ++stored;
+            continue;
+        }
+        ASSERT_NE(told, script.told.end());
+        EXPECT_THAT(*told, testing::StartsWith("Erro:"));
+        EXPECT_THAT(*told, HasSubstr("O cancelamento da NF-e " + keys[i] + " não conta"));
+        EXPECT_THAT(*told, HasSubstr("não traz o pedido assinado pelo emitente"));
+        EXPECT_THAT(*told, HasSubstr(cases[i].reason));
+    }
+    // Nothing of the refused files was stored, and the folder is as it was.
+    EXPECT_EQ(platform::ListFiles(saveFolder).size(), std::size(cases) + stored);
+    EXPECT_EQ(platform::ListFiles(folder), before);
+
+    // Such files already in the save folder, as an import before kept them, are read the same way and left there.
+    const std::string bare = saveFolder + keys[0] + "-retCancNFe.xml";
+    const std::string unsignedEvent = saveFolder + "110111" + keys[2] + "01-procEventoNFe.xml";
+    platform::WriteFileWhole(bare, cases[0].file(keys[0]));
+    platform::WriteFileWhole(unsignedEvent, cases[2].file(keys[2]));
+    script.told.clear();
+    script.Press("Não");
+    script.Press("OK");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_EQ(Committed(rows), platform::Join(expected, " "));
+    ASSERT_EQ(script.told.size(), 3u);
+    EXPECT_NE(namedFor(bare), script.told.end());
+    EXPECT_NE(namedFor(unsignedEvent), script.told.end());
+    script.told.clear();
+    script.Press("Não");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), saveFolder + keys[0] + "-nfe.xml", false);
+    ASSERT_EQ(script.told.size(), 2u);
+    EXPECT_THAT(script.told[1], HasSubstr("não traz o pedido assinado pelo emitente"));
+    EXPECT_THAT(script.told[1], testing::EndsWith("\r" + bare));
+    EXPECT_EQ(Committed(rows), platform::Join(expected, " "));
+    EXPECT_EQ(platform::ReadFile(bare), cases[0].file(keys[0]));
+    EXPECT_EQ(platform::ReadFile(unsignedEvent), cases[2].file(keys[2]));
+}
+
+TEST_F(RebuildNFe, TheNotesOwnEnvironmentsCancellationCountsWhateverTheOrderOfTheFiles) {
+    const struct {
+        int number;
+        int first; ///< the environment of the file whose name sorts first
+        int second;
+    } orders[] = {{321, 1, 2}, {322, 2, 1}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.number);
+        const std::string folder = host.folder.Path(fmt::format("ordem-{}/", order.number));
+        platform::CreateFolders(folder);
+        core::TNFe nfe = test::SampleNote({.number = order.number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        platform::WriteFileWhole(folder + key + "-nfe.xml", Authorised(signedNote, key));
+        // The same key registered in each environment, each by its own protocol.
+        const auto event = [&](int environment) {
+            return CancellationEvent(key, {.environment = environment,
+                                           .protocol = fmt::format("{}35150000{}", environment, order.number),
+                                           .signer = &atlantico});
+        };
+        platform::WriteFileWhole(folder + "a-cancelamento.xml", event(order.first));
+        platform::WriteFileWhole(folder + "b-cancelamento.xml", event(order.second));
+
+        ImportNFeFolder(Rebuild(), folder);
+        EXPECT_THAT(script.told, IsEmpty());
+        EXPECT_EQ(Committed(fmt::format("select status || ':' || protocolo from nfe where numero = {}", order.number)),
+                  fmt::format("CANCELADA:235150000{}", order.number));
+        EXPECT_EQ(platform::ReadFile(saveFolder + "110111" + key + "01-procEventoNFe.xml"), event(2));
+    }
+}
+
+TEST_F(RebuildNFe, ASavedCancellationStaysAgainstAnotherProtocolForItsNote) {
+    const std::string folder = host.folder.Path("cancelada/");
+    platform::CreateFolders(folder);
+    core::TNFe nfe = test::SampleNote({.number = 331, .issued = today});
+    nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    const std::string signedNote = Signed(nfe);
+    const std::string key = nfe.infNFe.ID.substr(3);
+    platform::WriteFileWhole(folder + key + "-nfe.xml", Authorised(signedNote, key));
+    const std::string kept = CancellationEvent(key, {.protocol = "135150000000331", .signer = &atlantico});
+    platform::WriteFileWhole(folder + "cancelamento.xml", kept);
+    ImportNFeFolder(Rebuild(), folder);
+    const std::string stored = saveFolder + "110111" + key + "01-procEventoNFe.xml";
+    const std::string row = "select status || ':' || protocolo || ':' || recibo from nfe where numero = 331";
+    ASSERT_EQ(platform::ReadFile(stored), kept);
+    ASSERT_EQ(Committed(row), "CANCELADA:135150000000331:09/06/2015 16:05:07");
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool named;
+    } later[] = {
+        {"o-mesmo", kept, false},
+        // The same signed request with another answer, and another request of the firm with its own.
+        {"mesmo-pedido-outro-protocolo", CancellationEvent(key, {.protocol = "135150000000999", .signer = &atlantico}),
+         true},
+        {"outro-pedido-outro-protocolo",
+         CancellationEvent(
+             key, {.protocol = "135150000000998", .signer = &atlantico, .requested = "2015-06-09T17:00:00-03:00"}),
+         true},
+    };
+    for (const auto& file : later) {
+        SCOPED_TRACE(file.name);
+        platform::WriteFileWhole(folder + "cancelamento.xml", file.bytes);
+        script.told.clear();
+        if (file.named)
+            script.Press("OK");
+        ImportNFeFolder(Rebuild(), folder);
+        if (file.named) {
+            ASSERT_EQ(script.told.size(), 1u);
+            EXPECT_THAT(script.told[0], HasSubstr("já guarda outro cancelamento"));
+            EXPECT_THAT(script.told[0], testing::EndsWith("\r" + folder + "cancelamento.xml"));
+        } else {
+            EXPECT_THAT(script.told, IsEmpty());
+        }
+        EXPECT_EQ(platform::ReadFile(stored), kept);
+        EXPECT_EQ(Committed(row), "CANCELADA:135150000000331:09/06/2015 16:05:07");
+    }
+    EXPECT_EQ(platform::ListFiles(saveFolder).size(), 2u);
 }
 
 TEST_F(RebuildNFe, AFileWhoseReadNoteIsNotTheSignedOneIsRefused) {
@@ -975,6 +1224,191 @@ TEST_F(RebuildNFe, ANoteWhoseSignatureCarriesACertificateOutOfItsPlaceIsNamedAnd
     EXPECT_EQ(Committed("select list(numero || ':' || status || ':' || mensagem, ' ') from nfe"), before);
     for (const std::string& key : keys)
         EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml")) << key;
+}
+
+/// The desk set up for the firm as it opens, and the firm's own program, which has the authority authorise and cancel
+/// its notes.
+class RebuildAtTheAuthority : public RebuildNFe {
+protected:
+    RebuildAtTheAuthority() {
+        now = core::TDateTime::Now();
+        ConfigureNFeComponent(deskComponent, host.database, sandbox::kNormalEmitter.legalName, window.get());
+        Configure(issuing);
+        issuing.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
+    }
+
+    /// The firm's note of that number, issued today and authorised: its nfeProc with the authority's protocol.
+    std::string AuthorisedAtTheAuthority(int number) {
+        issuing.NotasFiscais.clear();
+        sefaz::NotaFiscal& note = issuing.NotasFiscais.NewItem();
+        note.NFe = test::SampleNote({.number = number, .issued = today});
+        note.NFe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        issuing.SendBatchNumber(number, false);
+        return note.GetXmlText();
+    }
+    /// Registers the cancellation of the note last authorised.
+    void CancelAtTheAuthority() {
+        issuing.EventoNFe.Evento.clear();
+        sefaz::TInfEvento& event = issuing.EventoNFe.Evento.NewItem().InfEvento;
+        event.tpEvento = core::teCancelamento;
+        event.chNFe = issuing.NotasFiscais.ItemAt(0).Key();
+        event.CNPJ = sandbox::kNormalEmitter.cnpj;
+        event.dhEvento = now;
+        event.detEvento.xJust = "Pedido cancelado pelo cliente";
+        issuing.SendEvents(1);
+    }
+    /// The firm's note of that number, signed today and never sent, in an nfeProc with a protocol made up for it.
+    std::string NeverAuthorised(int number) {
+        core::TNFe nfe = test::SampleNote({.number = number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        return Authorised(signedNote, nfe.infNFe.ID.substr(3));
+    }
+    static std::string KeyOf(const std::string& file) {
+        return std::string(sefaz::AttributeValue(file, "Id").substr(3));
+    }
+
+    sefaz::TNFeComponent issuing{World()};
+};
+
+/// "dd/mm/yyyy hh:nn:ss" of a time as the layout writes it.
+std::string Recibo(std::string_view written) {
+    return fmt::format("{}/{}/{} {}", written.substr(8, 2), written.substr(5, 2), written.substr(0, 4),
+                       written.substr(11, 8));
+}
+
+TEST_F(RebuildAtTheAuthority, AFileConfirmedAtTheAuthorityIsRecordedByItsAnswerAloneOrNotAtAll) {
+    const std::string folder = host.folder.Path("escolhidos/");
+    platform::CreateFolders(folder);
+    // A cancelled note's files stay as they were: its row still follows the answer.
+    deskComponent.Configuracoes.Geral.AtualizarXMLCancelado = false;
+    const auto withProtocol = [](std::string file, const std::string& number) {
+        const std::string real(sefaz::ElementValue(file, "nProt"));
+        return platform::ReplaceAll(file, "<nProt>" + real + "</nProt>", "<nProt>" + number + "</nProt>");
+    };
+    struct Case {
+        std::string name;
+        std::string file;
+        std::optional<sandbox::Fault> fault;
+        std::string told; ///< empty: recorded as the authority answered
+    };
+    std::vector<Case> cases;
+    cases.push_back({"nunca-autorizada", NeverAuthorised(401), {}, "217"});
+    cases.push_back(
+        {"nunca-autorizada-cancelada",
+         platform::ReplaceAll(NeverAuthorised(402), "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>",
+                              "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"),
+         {},
+         "217"});
+    cases.push_back({"rejeitada", AuthorisedAtTheAuthority(403),
+                     sandbox::Fault{sandbox::Fault::Reject, 656, "Rejeicao: Consumo Indevido"},
+                     "656 \"Rejeicao: Consumo Indevido\""});
+    cases.push_back({"de-outra-chave", AuthorisedAtTheAuthority(404), sandbox::Fault{sandbox::Fault::Foreign},
+                     "a resposta é da chave"});
+    cases.push_back({"sem-resposta", AuthorisedAtTheAuthority(405), sandbox::Fault{sandbox::Fault::Drop},
+                     "A Receita não respondeu"});
+    cases.push_back({"protocolo-inventado", withProtocol(AuthorisedAtTheAuthority(406), "135999999999406"), {}, ""});
+    cases.push_back({"cancelada", AuthorisedAtTheAuthority(407), {}, ""});
+    CancelAtTheAuthority();
+    cases.push_back({"cancelada-de-protocolo-inventado",
+                     withProtocol(AuthorisedAtTheAuthority(408), "135999999999408"),
+                     {},
+                     "o arquivo traz o protocolo 135999999999408"});
+    CancelAtTheAuthority();
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string key = KeyOf(test.file);
+        const std::string file = folder + test.name + "-nfe.xml";
+        platform::WriteFileWhole(file, test.file);
+        if (test.fault)
+            authority.Inject(sandbox::Service::Situation, *test.fault);
+        script.told.clear();
+        script.Press("Sim");
+        if (!test.told.empty())
+            script.Press("OK");
+        ImportNFeFromXml(Rebuild(), file, false);
+        authority.ClearFaults();
+        EXPECT_THAT(script.unexpected, IsEmpty());
+        EXPECT_EQ(platform::ReadFile(file), test.file);
+        const std::string row = Committed(fmt::format(
+            "select status || ':' || protocolo || ':' || recibo || ':' || mensagem from nfe where chave = '{}'", key));
+        if (!test.told.empty()) {
+            ASSERT_EQ(script.told.size(), 2u);
+            EXPECT_THAT(script.told[1], testing::StartsWith("Erro:"));
+            EXPECT_THAT(script.told[1], HasSubstr(key));
+            EXPECT_THAT(script.told[1], HasSubstr(test.told));
+            EXPECT_THAT(script.told[1], testing::EndsWith("\r" + file));
+            EXPECT_EQ(row, "");
+            EXPECT_FALSE(platform::FileExists(saveFolder + key + "-nfe.xml"));
+            continue;
+        }
+        ASSERT_EQ(script.told.size(), 1u) << script.told.back();
+        const sandbox::DocumentRecord record = authority.Document(key).value();
+        const std::string stored = StoredNote(key);
+        EXPECT_THAT(stored, HasSubstr("<nProt>" + record.protocolNumber + "</nProt>"));
+        EXPECT_TRUE(Verifies(stored));
+        if (record.state == sandbox::DocumentRecord::Cancelled) {
+            const std::string& answer = record.events.back().answer;
+            EXPECT_EQ(row, fmt::format("CANCELADA:{}:{}:Cancelamento de NF-e homologado - Receita",
+                                       record.events.back().protocolNumber,
+                                       Recibo(sefaz::ElementValue(answer, "dhRegEvento"))));
+        } else {
+            EXPECT_EQ(row, fmt::format("AUTORIZADA:{}:{}:Autorizado o uso da NF-e - Receita", record.protocolNumber,
+                                       Recibo(sefaz::ElementValue(record.protocol, "dhRecbto"))));
+        }
+    }
+}
+
+TEST_F(RebuildAtTheAuthority, AllConfirmedAtTheAuthorityNamesEachFileThatItDoesNotConfirmAndGoesOn) {
+    const std::string known = AuthorisedAtTheAuthority(411);
+    const std::string unknown = NeverAuthorised(412);
+    for (const std::string& file : {known, unknown}) {
+        platform::WriteFileWhole(saveFolder + KeyOf(file) + "-nfe.xml", file);
+        sefaz::TNFeComponent reader{World()};
+        reader.NotasFiscais.AddFromXmlFile(saveFolder + KeyOf(file) + "-nfe.xml");
+        RecordIssuedNFe(host.database, reader.NotasFiscais.ItemAt(0).NFe,
+                        {.legalName = sandbox::kNormalEmitter.legalName, .messageSuffix = "antes"});
+    }
+    const std::string rowOfUnknown = Committed("select status || ':' || protocolo || ':' || mensagem from nfe where "
+                                               "numero = 412");
+    script.Press("Sim");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    ASSERT_EQ(script.told.size(), 2u);
+    EXPECT_THAT(script.told[1], HasSubstr("217"));
+    EXPECT_THAT(script.told[1], testing::EndsWith("\r" + saveFolder + KeyOf(unknown) + "-nfe.xml"));
+    EXPECT_EQ(Committed("select status || ':' || protocolo || ':' || mensagem from nfe where numero = 412"),
+              rowOfUnknown);
+    EXPECT_EQ(Committed("select status || ':' || protocolo || ':' || mensagem from nfe where numero = 411"),
+              "AUTORIZADA:" + authority.Document(KeyOf(known))->protocolNumber + ":Autorizado o uso da NF-e - Receita");
+    EXPECT_EQ(platform::ReadFile(saveFolder + KeyOf(unknown) + "-nfe.xml"), unknown);
+}
+
+TEST_F(RebuildAtTheAuthority, ANoteSentAgainAfterItsAnswerWasLostComesBackByTheSigningThatTheAuthorityAuthorised) {
+    // The firm's program keeps its notes where the desk looks for them.
+    issuing.Configuracoes.Geral.PathSalvar = saveFolder;
+    issuing.NotasFiscais.clear();
+    sefaz::NotaFiscal& note = issuing.NotasFiscais.NewItem();
+    note.NFe = test::SampleNote({.number = 421, .issued = today});
+    note.NFe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+    authority.Inject(sandbox::Service::Batch, {sandbox::Fault::Drop});
+    EXPECT_ANY_THROW(issuing.SendBatchNumber(1, false));
+    // Signed again with a change, and refused as a duplicate: the authorised signing is kept beside it.
+    note.NFe.InfAdic.infCpl = "Reenviada";
+    EXPECT_ANY_THROW(issuing.SendBatchNumber(2, false));
+    const std::string key = note.Key();
+    const sandbox::DocumentRecord record = authority.Document(key).value();
+    ASSERT_THAT(StoredNote(key), testing::Not(HasSubstr(record.signedText)));
+
+    script.Press("Sim");
+    ImportNFeFromXml(Rebuild(), saveFolder + key + "-nfe.xml", false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed("select status || ':' || protocolo || ':' || mensagem from nfe where chave = '" + key + "'"),
+              "AUTORIZADA:" + record.protocolNumber + ":Autorizado o uso da NF-e - Receita");
+    EXPECT_THAT(StoredNote(key), HasSubstr(record.signedText));
+    EXPECT_TRUE(Verifies(StoredNote(key)));
 }
 
 } // namespace
