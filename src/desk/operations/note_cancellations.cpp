@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/nfe/nfe.h"
 #include "core/nfe/proc_nfe.h"
+#include "core/proc_dfe.h"
 #include "core/xml/xml_group.h"
 #include "desk/operations/print_event.h"
 #include "desk/rules/text.h"
@@ -82,7 +83,7 @@ core::TDateTime MomentOf(const core::XmlGroup& group, std::string_view tag) {
 /// environment.
 std::optional<CancellationFile> Registration(const core::XmlGroup& answer, std::initializer_list<int> registered,
                                              std::string_view moment) {
-    const int status = answer.ReadInteger("cStat");
+    const int status = core::ReadStatus(answer);
     CancellationFile file{.key = answer.ReadText("chNFe"),
                           .registration = {.reason = answer.ReadText("xMotivo"),
                                            .protocol = answer.ReadText("nProt"),

@@ -1,5 +1,7 @@
 #include "sefaz/messages/event_fields.h"
 
+#include "core/proc_dfe.h"
+
 namespace emissor::sefaz {
 
 void SentEventFields::ReadFields(const core::XmlGroup& infEvento, std::string_view keyTag) {
@@ -17,7 +19,7 @@ void EventResultFields::ReadFields(const core::XmlGroup& infEvento) {
     tpAmb = core::CodeToTipoAmbiente(infEvento.ReadText("tpAmb"));
     verAplic = infEvento.ReadText("verAplic");
     cOrgao = infEvento.ReadInteger("cOrgao");
-    cStat = infEvento.ReadInteger("cStat");
+    cStat = core::ReadStatus(infEvento);
     xMotivo = infEvento.ReadText("xMotivo");
     xEvento = infEvento.ReadText("xEvento");
     nSeqEvento = infEvento.ReadInteger("nSeqEvento");
