@@ -423,6 +423,43 @@ std::optional<Disagreement> Structure(const Agreement::Names& names, const xmlNo
     return std::nullopt;
 }
 
+/// As "nfeProc/q:x/protNFe".
+std::string PathOf(const xmlNode* node) {
+    std::string path;
+    for (; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        const std::string name = node->ns && node->ns->prefix
+                                     ? fmt::format("{}:{}", View(node->ns->prefix), View(node->name))
+                                     : std::string(View(node->name));
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+/// A document, wrapper, signed element, protocol or signature other than those placed: some other reader, which
+/// looks for it by its name in its namespace, would take it for the real one.
+std::optional<Disagreement> Hidden(const Agreement::Names& names, const xmlDoc* file, const xmlNode* document,
+                                   const xmlNode* protocol) {
+    std::set<const xmlNode*> placed = {document, ChildNamed(document, names.xmlns, names.signedElement),
+                                       ChildNamed(document, kSignatureNamespace, "Signature")};
+    if (Is(document->parent, names.xmlns, names.wrapper))
+        placed.insert(document->parent);
+    if (protocol)
+        placed.insert({protocol, ChildNamed(protocol, names.xmlns, "infProt"),
+                       ChildNamed(protocol, kSignatureNamespace, "Signature")});
+    const xmlNode* other = FirstElement(file->children, [&](const xmlNode* node) {
+        const std::string_view name = View(node->name);
+        const bool named = NamespaceOf(node) == names.xmlns
+                               ? name == names.document || name == names.wrapper || name == names.signedElement ||
+                                     name == names.protocol || name == "infProt"
+                               : NamespaceOf(node) == kSignatureNamespace && name == "Signature";
+        return named && !placed.contains(node);
+    });
+    if (!other)
+        return std::nullopt;
+    const std::string path = fmt::format("(hidden) {}", View(other->name));
+    return Disagreement{path, path, "only where the layout places it", "another at " + PathOf(other)};
+}
+
 } // namespace
 
 std::string Disagreement::Describe() const {
@@ -457,6 +494,8 @@ std::optional<Disagreement> Agreement::Compare(std::string_view written, std::st
         return misplaced;
     if (auto structure = Structure(names_, document, fileProtocol))
         return structure;
+    if (auto hidden = Hidden(names_, parsed.get(), document, fileProtocol))
+        return hidden;
     const xmlNode* signature = ChildNamed(document, kSignatureNamespace, "Signature");
     const xmlNode* reference =
         ChildNamed(ChildNamed(signature, kSignatureNamespace, "SignedInfo"), kSignatureNamespace, "Reference");

@@ -360,19 +360,24 @@ private:
     }
 
     /// The judge sees what it is there for: a file that libxml2 refuses, a field that libxml2 reads otherwise, a
-    /// protocol where the layout does not place it.
+    /// document where the layout does not place it, a second protocol that another reader could take.
     void CheckTheJudge() {
         for (const std::string& seed : seeds_) {
             Outcome outcome;
             Recorded(seed, outcome);
-            const Agreement& agreement = AgreementFor(seed);
-            const std::size_t status = seed.find("<cStat>100</cStat>");
-            const std::size_t wrapper = seed.find("<", seed.find("?>"));
-            std::string otherStatus = seed, misplaced = seed;
-            otherStatus.replace(status + 7, 3, "101");
-            misplaced.insert(wrapper, R"(<q:lote xmlns:q="urn:q">)").insert(misplaced.rfind('>') + 1, "</q:lote>");
-            for (const std::string& wrong : {seed.substr(0, seed.size() - 20), otherStatus, misplaced})
-                if (!agreement.Compare(outcome.written, wrong, outcome.uri, outcome.protocol))
+            const fuzz::FamilyNames& names = IsManifest(seed) ? kManifestNames : kNoteNames;
+            const std::size_t wrapper = seed.find('<', seed.find("?>"));
+            const std::size_t wrapperEnd = seed.rfind(fmt::format("</{}>", names.wrapper));
+            const std::size_t protocol = seed.find(fmt::format("<{}", names.protocol));
+            const std::string protocolEnd = fmt::format("</{}>", names.protocol);
+            const std::string copy = seed.substr(protocol, seed.find(protocolEnd) + protocolEnd.size() - protocol);
+            std::string otherStatus = seed, misplaced = seed, hidden = seed;
+            otherStatus.replace(seed.find("<cStat>100</cStat>") + 7, 3, "101");
+            misplaced.insert(wrapperEnd + names.wrapper.size() + 3, "</q:lote>")
+                .insert(wrapper, R"(<q:lote xmlns:q="urn:q">)");
+            hidden.insert(wrapperEnd, fmt::format(R"(<q:x xmlns:q="urn:q">{}</q:x>)", copy));
+            for (const std::string& wrong : {seed.substr(0, seed.size() - 20), otherStatus, misplaced, hidden})
+                if (!AgreementFor(seed).Compare(outcome.written, wrong, outcome.uri, outcome.protocol))
                     Stop("The judge takes a file that it must not: " + wrong);
         }
     }
