@@ -255,9 +255,9 @@ fuzz::Disagreement Of(std::string_view what, fuzz::Disagreement found) {
 }
 
 /// A folder in memory, where that costs little, emptied after every run and removed at the end.
-std::string ScratchFolder(std::string_view purpose) {
-    const std::string folder = fmt::format("{}/emissor-agreement-{}-{}",
-                                           platform::FolderExists("/dev/shm") ? "/dev/shm" : "/tmp", getpid(), purpose);
+std::string ScratchFolder() {
+    const std::string folder =
+        fmt::format("{}/emissor-agreement-{}", platform::FolderExists("/dev/shm") ? "/dev/shm" : "/tmp", getpid());
     platform::CreateFolders(folder);
     return folder;
 }
@@ -354,8 +354,11 @@ private:
 
     Agreement& AgreementFor(std::string_view file) { return IsManifest(file) ? manifestAgreement_ : noteAgreement_; }
 
-    [[noreturn]] static void Stop(const std::string& message) {
+    /// The firm stays, for a later run of the input; the scratch folder goes.
+    [[noreturn]] void Stop(const std::string& message) const {
         std::fprintf(stderr, "%s\n", message.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(storeFolder_, ignored);
         std::abort();
     }
 
@@ -423,9 +426,11 @@ private:
     /// Raises the desk's refusal; false for a file that the import would not take as the firm's one document.
     bool Read(const std::string& file, bool manifest, Outcome& outcome, bool store) {
         platform::WriteFileWhole(documentFile_, file);
-        const bool read = manifest ? ReadManifest(outcome, store) : ReadNote(outcome, store);
-        std::remove(documentFile_.c_str());
-        return read;
+        const struct Removal {
+            const std::string& path;
+            ~Removal() { std::remove(path.c_str()); }
+        } removal{documentFile_};
+        return manifest ? ReadManifest(outcome, store) : ReadNote(outcome, store);
     }
 
     bool ReadNote(Outcome& outcome, bool store) {
@@ -508,8 +513,8 @@ private:
     Agreement manifestAgreement_{ManifestNames()};
     std::vector<std::string> seeds_;
     /// The desk imports from a file, and stores what it records in its save folder.
-    std::string storeFolder_ = ScratchFolder("store");
-    std::string documentFile_ = storeFolder_ + "-import.xml";
+    std::string storeFolder_ = ScratchFolder();
+    std::string documentFile_ = storeFolder_ + "/importado.xml";
     std::string findings_;
     std::uint64_t runs_ = 0;
     std::uint64_t recorded_ = 0;
