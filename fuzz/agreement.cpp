@@ -43,6 +43,22 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
+/// The bytes as their declaration, or their byte order mark, says; nothing, and libxml2's reason, when they are not one
+/// well-formed document with well-formed namespaces.
+Document ParseAsDeclared(std::string_view bytes, std::string& reason) {
+    const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!context)
+        return {nullptr, xmlFreeDoc};
+    Document document(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                      xmlFreeDoc);
+    if (document && context->wellFormed && context->nsWellFormed)
+        return document;
+    const xmlError* error = xmlCtxtGetLastError(context.get());
+    reason = error && error->message ? std::string(Trimmed(error->message)) : "not well formed";
+    return {nullptr, xmlFreeDoc};
+}
+
 /// The text content as libxml2 gives it: the character data and CDATA sections of the element and of all inside it.
 void ContentOf(const xmlNode* node, std::string& content) {
     for (const xmlNode* child = node->children; child; child = child->next) {
@@ -239,11 +255,15 @@ public:
                 continue;
             const std::size_t occurrence = OccurrenceOf(child);
             const std::size_t writtenCount = CountNamed(written, child);
-            // A second field of a name is no place of the model's: the first is the field. A repeated group is.
-            if (occurrence < writtenCount || (writtenCount > 0 && !names_.repeated.contains(View(child->name))))
+            if (occurrence < writtenCount)
                 continue;
             place.Push(View(child->name), occurrence);
-            Unwritten(child, place);
+            // A field that the layout gives once, given again: one reader takes the first, another the last.
+            if (writtenCount > 0 && !names_.repeated.contains(View(child->name)))
+                found = Disagreement{place.Path(), place.Field(), "(given once)",
+                                     fmt::format("given again, as '{}'", Content(child))};
+            else
+                Unwritten(child, place);
             place.Pop();
         }
     }
@@ -302,22 +322,142 @@ void Gather(const xmlNode* node, const std::string& field, std::set<std::string,
             Gather(child, fmt::format("{}/{}", field, View(child->name)), places);
 }
 
-/// The element that the document's first signature refers to, whose parent is the signed document.
-const xmlNode* SignedElement(const xmlDoc* document, std::string& uri) {
-    // The reference of the signature's own SignedInfo, not one of another element that stands in the signature.
-    const xmlNode* signature = FirstNamed(document, kSignatureNamespace, "Signature");
-    const xmlNode* reference =
-        ChildNamed(ChildNamed(signature, kSignatureNamespace, "SignedInfo"), kSignatureNamespace, "Reference");
-    if (!reference)
-        return nullptr;
-    uri = Owned(xmlGetNoNsProp(reference, reinterpret_cast<const xmlChar*>("URI")));
-    if (!uri.starts_with('#'))
-        return nullptr;
-    const std::string id = uri.substr(1);
-    return FirstElement(document->children, [&](const xmlNode* node) {
-        xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>("Id"));
-        return value && Owned(value) == id;
+/// The element children of a node, of every namespace or of the family's and the signature's only.
+std::vector<const xmlNode*> ChildElements(const xmlNode* parent, std::string_view xmlns = {}) {
+    std::vector<const xmlNode*> children;
+    for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE &&
+            (xmlns.empty() || NamespaceOf(child) == xmlns || NamespaceOf(child) == kSignatureNamespace))
+            children.push_back(child);
+    return children;
+}
+
+/// As "NFe, {urn:q}x": the namespace shown only when it is neither the family's nor the signature's.
+std::string Names(const std::vector<const xmlNode*>& nodes, std::string_view xmlns) {
+    std::string names;
+    for (const xmlNode* node : nodes) {
+        if (!names.empty())
+            names += ", ";
+        const std::string_view ns = NamespaceOf(node);
+        names += ns == xmlns || ns == kSignatureNamespace ? std::string(View(node->name))
+                                                          : fmt::format("{{{}}}{}", ns, View(node->name));
+    }
+    return names.empty() ? "(none)" : names;
+}
+
+bool Is(const xmlNode* node, std::string_view ns, std::string_view name) {
+    return node && View(node->name) == name && NamespaceOf(node) == ns;
+}
+
+/// Where the layout places the document and its protocol under the root, as libxml2 reads the file: the document is
+/// the root, or stands in its wrapper, which is the root or directly inside a root of the family's namespace such as a
+/// batch; the protocol stands in the wrapper after the document. Nothing in the family's or the signature's
+/// namespace stands beside them.
+std::optional<Disagreement> Locate(const Agreement::Names& names, const xmlNode* root, const xmlNode*& document,
+                                   const xmlNode*& protocol) {
+    const auto refused = [&](std::string path, std::string model, std::string parser) {
+        return Disagreement{path, path, std::move(model), std::move(parser)};
+    };
+    const std::string layout = fmt::format("{} and perhaps {}", names.document, names.protocol);
+    const auto wrapper = [&](const xmlNode* node) -> std::optional<Disagreement> {
+        const std::vector<const xmlNode*> children = ChildElements(node, names.xmlns);
+        if (children.empty() || children.size() > 2 || !Is(children[0], names.xmlns, names.document) ||
+            (children.size() == 2 && !Is(children[1], names.xmlns, names.protocol)))
+            return refused(names.wrapper, layout, Names(children, names.xmlns));
+        document = children[0];
+        protocol = children.size() == 2 ? children[1] : nullptr;
+        return std::nullopt;
+    };
+    if (NamespaceOf(root) != names.xmlns)
+        return refused("(root)", fmt::format("{} or {} of {}", names.document, names.wrapper, names.xmlns),
+                       fmt::format("{{{}}}{}", NamespaceOf(root), View(root->name)));
+    if (Is(root, names.xmlns, names.document)) {
+        document = root;
+        return std::nullopt;
+    }
+    if (Is(root, names.xmlns, names.wrapper))
+        return wrapper(root);
+    std::vector<const xmlNode*> documents;
+    for (const xmlNode* child : ChildElements(root, names.xmlns))
+        if (Is(child, names.xmlns, names.document) || Is(child, names.xmlns, names.wrapper) ||
+            Is(child, names.xmlns, names.protocol))
+            documents.push_back(child);
+    if (documents.size() != 1 || Is(documents[0], names.xmlns, names.protocol))
+        return refused(fmt::format("({})", View(root->name)),
+                       fmt::format("one {} or {}", names.document, names.wrapper), Names(documents, names.xmlns));
+    if (Is(documents[0], names.xmlns, names.wrapper))
+        return wrapper(documents[0]);
+    document = documents[0];
+    return std::nullopt;
+}
+
+/// The document holds its signed element and then its signature, and the signature holds SignedInfo, SignatureValue
+/// and KeyInfo with one X509Data of one X509Certificate, and nothing else: the layout's signature. The protocol holds
+/// its fields and perhaps the authority's signature.
+std::optional<Disagreement> Structure(const Agreement::Names& names, const xmlNode* document, const xmlNode* protocol) {
+    const auto refused = [&](std::string path, std::string_view model, const std::vector<const xmlNode*>& children) {
+        return Disagreement{path, path, std::string(model), Names(children, names.xmlns)};
+    };
+    const std::vector<const xmlNode*> parts = ChildElements(document, names.xmlns);
+    if (parts.size() != 2 || !Is(parts[0], names.xmlns, names.signedElement) ||
+        !Is(parts[1], kSignatureNamespace, "Signature"))
+        return refused(names.document, fmt::format("{}, Signature", names.signedElement), parts);
+    const std::string signature = names.document + "/Signature";
+    const std::vector<const xmlNode*> signatureParts = ChildElements(parts[1]);
+    if (signatureParts.size() != 3 || !Is(signatureParts[0], kSignatureNamespace, "SignedInfo") ||
+        !Is(signatureParts[1], kSignatureNamespace, "SignatureValue") ||
+        !Is(signatureParts[2], kSignatureNamespace, "KeyInfo"))
+        return refused(signature, "SignedInfo, SignatureValue, KeyInfo", signatureParts);
+    const std::vector<const xmlNode*> keys = ChildElements(signatureParts[2]);
+    if (keys.size() != 1 || !Is(keys[0], kSignatureNamespace, "X509Data"))
+        return refused(signature + "/KeyInfo", "X509Data", keys);
+    const std::vector<const xmlNode*> certificates = ChildElements(keys[0]);
+    if (certificates.size() != 1 || !Is(certificates[0], kSignatureNamespace, "X509Certificate"))
+        return refused(signature + "/KeyInfo/X509Data", "X509Certificate", certificates);
+    if (!protocol)
+        return std::nullopt;
+    const std::vector<const xmlNode*> answer = ChildElements(protocol, names.xmlns);
+    if (answer.empty() || answer.size() > 2 || !Is(answer[0], names.xmlns, "infProt") ||
+        (answer.size() == 2 && !Is(answer[1], kSignatureNamespace, "Signature")))
+        return refused(names.protocol, "infProt and perhaps Signature", answer);
+    return std::nullopt;
+}
+
+/// As "nfeProc/q:x/protNFe".
+std::string PathOf(const xmlNode* node) {
+    std::string path;
+    for (; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        const std::string name = node->ns && node->ns->prefix
+                                     ? fmt::format("{}:{}", View(node->ns->prefix), View(node->name))
+                                     : std::string(View(node->name));
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+/// A document, wrapper, signed element, protocol or signature other than those placed: some other reader, which
+/// looks for it by its name in its namespace, would take it for the real one.
+std::optional<Disagreement> Hidden(const Agreement::Names& names, const xmlDoc* file, const xmlNode* document,
+                                   const xmlNode* protocol) {
+    std::set<const xmlNode*> placed = {document, ChildNamed(document, names.xmlns, names.signedElement),
+                                       ChildNamed(document, kSignatureNamespace, "Signature")};
+    if (Is(document->parent, names.xmlns, names.wrapper))
+        placed.insert(document->parent);
+    if (protocol)
+        placed.insert({protocol, ChildNamed(protocol, names.xmlns, "infProt"),
+                       ChildNamed(protocol, kSignatureNamespace, "Signature")});
+    const xmlNode* other = FirstElement(file->children, [&](const xmlNode* node) {
+        const std::string_view name = View(node->name);
+        const bool named = NamespaceOf(node) == names.xmlns
+                               ? name == names.document || name == names.wrapper || name == names.signedElement ||
+                                     name == names.protocol || name == "infProt"
+                               : NamespaceOf(node) == kSignatureNamespace && name == "Signature";
+        return named && !placed.contains(node);
     });
+    if (!other)
+        return std::nullopt;
+    const std::string path = fmt::format("(hidden) {}", View(other->name));
+    return Disagreement{path, path, "only where the layout places it", "another at " + PathOf(other)};
 }
 
 } // namespace
@@ -337,25 +477,34 @@ void Agreement::Learn(std::string_view written) {
 std::optional<Disagreement> Agreement::Compare(std::string_view written, std::string_view file,
                                                std::string_view modelUri, std::string_view writtenProtocol) const {
     const Document model = Parse(written);
-    const Document parsed = Parse(file);
+    std::string reason;
+    const Document parsed = ParseAsDeclared(file, reason);
     // Written alone, the protocol element stands in the namespace of the wrapper that it would go into.
     const Document protocol = writtenProtocol.empty()
                                   ? Document(nullptr, xmlFreeDoc)
                                   : Parse(fmt::format(R"(<proc xmlns="{}">{}</proc>)", names_.xmlns, writtenProtocol));
-    if (!model || !parsed)
-        return Disagreement{"(document)", "(document)", model ? "a document" : "no document",
-                            parsed ? "a document" : "no document"};
+    if (!model)
+        return Disagreement{"(model)", "(model)", "no document", "a document"};
+    if (!parsed)
+        return Disagreement{"(document)", "(document)", "a recorded document", "refused as a whole: " + reason};
 
-    std::string uri;
-    const xmlNode* signedElement = SignedElement(parsed.get(), uri);
-    const xmlNode* document = signedElement ? signedElement->parent : nullptr;
-    if (uri != modelUri)
+    const xmlNode* document = nullptr;
+    const xmlNode* fileProtocol = nullptr;
+    if (auto misplaced = Locate(names_, xmlDocGetRootElement(parsed.get()), document, fileProtocol))
+        return misplaced;
+    if (auto structure = Structure(names_, document, fileProtocol))
+        return structure;
+    if (auto hidden = Hidden(names_, parsed.get(), document, fileProtocol))
+        return hidden;
+    const xmlNode* signature = ChildNamed(document, kSignatureNamespace, "Signature");
+    const xmlNode* reference =
+        ChildNamed(ChildNamed(signature, kSignatureNamespace, "SignedInfo"), kSignatureNamespace, "Reference");
+    const std::string uri = reference ? Owned(xmlGetNoNsProp(reference, reinterpret_cast<const xmlChar*>("URI"))) : "";
+    const xmlNode* signedElement = ChildNamed(document, names_.xmlns, names_.signedElement);
+    const std::string id = Owned(xmlGetNoNsProp(signedElement, reinterpret_cast<const xmlChar*>("Id")));
+    if (uri != modelUri || uri != "#" + id)
         return Disagreement{"Signature/SignedInfo/Reference@URI", "Signature/SignedInfo/Reference@URI",
-                            std::string(modelUri), uri};
-    if (!document || View(document->name) != names_.document || NamespaceOf(document) != names_.xmlns)
-        return Disagreement{names_.document, names_.document, fmt::format("{{{}}}{}", names_.xmlns, names_.document),
-                            document ? fmt::format("{{{}}}{}", NamespaceOf(document), View(document->name))
-                                     : "(absent)"};
+                            std::string(modelUri), fmt::format("{} for the Id {}", uri, id)};
 
     Comparison comparison(names_, places_);
     Place documentPlace(names_.document);
@@ -364,7 +513,6 @@ std::optional<Disagreement> Agreement::Compare(std::string_view written, std::st
         return comparison.found;
 
     const xmlNode* modelProtocol = FirstNamed(protocol ? protocol.get() : model.get(), names_.xmlns, names_.protocol);
-    const xmlNode* fileProtocol = FirstNamed(parsed.get(), names_.xmlns, names_.protocol);
     if (!modelProtocol && fileProtocol) {
         // The model holds no protocol at all: named as such, not by the first of the fields it lacks.
         const xmlNode* fields = ChildNamed(fileProtocol, names_.xmlns, "infProt");
