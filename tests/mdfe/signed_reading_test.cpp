@@ -188,7 +188,11 @@ TEST_F(SignedManifestReading, AManifestSignedUnderAnotherKeyIsRefusedNamingTheFi
                                         fmt::format("<cDV>{}</cDV>", key.back() == '9' ? 0 : key.back() - '0' + 1));
         const std::string file = Authorised(mdfe::MDFeUtil::SignXml(text, *certificate), other);
         ASSERT_TRUE(Verifies(file, "infMDFe"));
-        EXPECT_THAT(Load(file), HasSubstr(fmt::format("não é a dos campos do documento: o campo {} dá", place.field)));
+        // A number with other signs is no number to any parser, before it is another key's.
+        const bool digits = std::ranges::all_of(place.number, [](char c) { return c >= '0' && c <= '9'; });
+        EXPECT_THAT(Load(file),
+                    HasSubstr(digits ? fmt::format("não é a dos campos do documento: o campo {} dá", place.field)
+                                     : fmt::format("Tag <NMDF> com conteúdo inválido. {}", place.number)));
     }
 }
 

@@ -1,5 +1,6 @@
 // A document's plain text is read as XML reads it: the field at its namespace-aware place, or the text is refused.
 // libxml2 is the judge.
+#include "core/errors.h"
 #include "core/xml/xml_group.h"
 #include "platform/text.h"
 #include "sefaz/documents/plain_reading.h"
@@ -127,6 +128,38 @@ TEST(PlainReading, RefusesOnlyWhatHasNoPlaceInTheNote) {
             }
         }());
     }
+}
+
+/// A typed field of a document read plainly is what every parser of the layout reads there, or the document is
+/// refused: keeping the digits of "2x92", or the date before the text that follows it, would record a value that no
+/// other reader sees.
+TEST(PlainReading, ATypedFieldIsReadAsTheLayoutWritesItOrRefused) {
+    const auto read = [](std::string_view content, auto read) {
+        const std::string plain = PlainDocumentText(Note(fmt::format("<f>{}</f>", content)), kNFeFamily);
+        return read(XmlGroup(plain, XmlGroup::Reading::Plain).Find("infNFe").Find("ide"));
+    };
+    const auto moment = [&](std::string_view content) {
+        return read(content, [](const XmlGroup& ide) { return ide.ReadDateTime("f").Format("yyyy-mm-dd hh:nn:ss"); });
+    };
+    const auto integer = [&](std::string_view content) {
+        return read(content, [](const XmlGroup& ide) { return ide.ReadInteger("f"); });
+    };
+    const auto amount = [&](std::string_view content) {
+        return read(content, [](const XmlGroup& ide) { return ide.ReadCurrency("f").ToText(2); });
+    };
+    for (const char* content :
+         {"2015-06-09T14:30:42", "2015-06-09T14:30:42-03:00", "2015-06-09T14:30:42Z", "2015-06-09T14:30:42.25+01:00"})
+        EXPECT_EQ(moment(content), "2015-06-09 14:30:42") << content;
+    for (const char* content : {"2015-06-09T14:30:42-03:00&lt;cStat&gt;999&lt;/cStat&gt;", "2015-06-09T14:30:42 x",
+                                "2015/06/09T14:30:42", "2015-06-09T14:30:42-03", "2015-06-09T14:30:42."})
+        EXPECT_THROW(moment(content), core::EConvertError) << content;
+    EXPECT_EQ(integer("0292"), 292);
+    EXPECT_EQ(integer("-7"), -7);
+    for (const char* content : {"2x92", "2 92", "7-7-7", "1e3", "99999999999"})
+        EXPECT_THROW(integer(content), core::EConvertError) << content;
+    EXPECT_EQ(amount("10.50"), "10.50");
+    for (const char* content : {"10,50", "10.50x", "1 0.50"})
+        EXPECT_THROW(amount(content), core::EConvertError) << content;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -38,6 +39,49 @@ std::optional<TDateTime> ParseMoment(std::string_view content, std::string_view 
         *part = *number;
     }
     return TDateTime::TryFrom(civil);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// Whether a moment is written as the layout's type writes it, and nothing more: the pattern's digits and separators,
+/// then perhaps the fraction of a second and the zone ("Z", "-03:00"). A parser of the layout reads no other text as
+/// this moment, so a document read plainly takes none other either.
+bool IsLayoutMoment(std::string_view content, std::string_view pattern) {
+    if (content.size() < pattern.size())
+        return false;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char letter = pattern[at];
+        const bool digitPlace =
+            letter == 'y' || letter == 'm' || letter == 'd' || letter == 'h' || letter == 'n' || letter == 's';
+        if (digitPlace ? !IsDigit(content[at]) : content[at] != letter)
+            return false;
+    }
+    std::string_view rest = content.substr(pattern.size());
+    if (pattern.ends_with("ss") && rest.starts_with('.')) {
+        std::size_t digits = 1;
+        while (digits < rest.size() && IsDigit(rest[digits]))
+            ++digits;
+        if (digits == 1)
+            return false;
+        rest.remove_prefix(digits);
+    }
+    if (rest.empty() || rest == "Z")
+        return true;
+    return rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && IsDigit(rest[1]) && IsDigit(rest[2]) &&
+           rest[3] == ':' && IsDigit(rest[4]) && IsDigit(rest[5]);
+}
+
+/// An integer as a parser of the layout reads one: a sign perhaps, then digits only.
+std::optional<std::int64_t> PlainInteger(std::string_view content) {
+    const std::string_view digits = content.starts_with('-') || content.starts_with('+') ? content.substr(1) : content;
+    if (digits.empty() || !std::ranges::all_of(digits, IsDigit))
+        return std::nullopt;
+    const auto number = platform::ParseInteger(digits);
+    if (!number)
+        return std::nullopt;
+    return content.starts_with('-') ? -*number : *number;
 }
 
 /// The quoted value that follows an attribute's name, if an equals sign and quotes do follow it.
@@ -114,22 +158,42 @@ std::string XmlGroup::ReadDigits(std::string_view tag, std::string_view stopTag)
 
 int XmlGroup::ReadInteger(std::string_view tag, std::string_view stopTag) const {
     const std::int64_t number = ReadInt64(tag, stopTag);
-    return number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : 0;
+    const bool fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+    if (!fits && IsPlain()) {
+        std::string decoded;
+        RaiseInvalidContent(tag, ReadValue(tag, stopTag, decoded));
+    }
+    return fits ? static_cast<int>(number) : 0;
 }
 
 std::int64_t XmlGroup::ReadInt64(std::string_view tag, std::string_view stopTag) const {
     std::string decoded;
-    return platform::ParseInteger(KeepDigits(ReadValue(tag, stopTag, decoded))).value_or(0);
+    const std::string_view content = ReadValue(tag, stopTag, decoded);
+    if (!IsPlain() || content.empty())
+        return platform::ParseInteger(KeepDigits(content)).value_or(0);
+    // A document read plainly holds what every parser reads: "2x92" is no 292 there.
+    const auto number = PlainInteger(content);
+    if (!number)
+        RaiseInvalidContent(tag, content);
+    return *number;
 }
 
 Currency XmlGroup::ReadCurrency(std::string_view tag, std::string_view stopTag) const {
     std::string decoded;
-    return Currency::Parse(ReadValue(tag, stopTag, decoded)).value_or(0);
+    const std::string_view content = ReadValue(tag, stopTag, decoded);
+    const auto amount = Currency::Parse(content);
+    if (!amount && IsPlain() && !content.empty())
+        RaiseInvalidContent(tag, content);
+    return amount.value_or(0);
 }
 
 double XmlGroup::ReadFloat(std::string_view tag, std::string_view stopTag) const {
     std::string decoded;
-    return ParseFloat(ReadValue(tag, stopTag, decoded)).value_or(0);
+    const std::string_view content = ReadValue(tag, stopTag, decoded);
+    const auto number = ParseFloat(content);
+    if (!number && IsPlain() && !content.empty())
+        RaiseInvalidContent(tag, content);
+    return number.value_or(0);
 }
 
 TDateTime XmlGroup::ReadDate(std::string_view tag, std::string_view stopTag) const {
@@ -199,7 +263,7 @@ TDateTime XmlGroup::ReadMoment(TXmlFieldKind kind, std::string_view tag, std::st
     if (content.empty())
         return {};
     const auto moment = ParseMoment(content, DateTimePattern(kind));
-    if (!moment)
+    if (!moment || (IsPlain() && !IsLayoutMoment(content, DateTimePattern(kind))))
         RaiseInvalidContent(tag, content);
     return *moment;
 }

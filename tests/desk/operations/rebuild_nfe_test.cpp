@@ -1155,7 +1155,10 @@ TEST_F(RebuildNFe, ANoteThatTheFirmSignedUnderAnotherNotesKeyIsNamedWithTheField
             return text.ends_with("\r" + folder + place.file + "-nfe.xml");
         });
         ASSERT_NE(told, script.told.end());
-        EXPECT_THAT(*told, HasSubstr(fmt::format("não é a dos campos do documento: o campo {} dá", place.field)));
+        // A number with a letter is no number to any parser, before it is another key's.
+        const bool digits = std::ranges::all_of(place.number, [](char c) { return c >= '0' && c <= '9'; });
+        EXPECT_THAT(*told, HasSubstr(digits ? fmt::format("não é a dos campos do documento: o campo {} dá", place.field)
+                                            : fmt::format("Tag <NNF> com conteúdo inválido. {}", place.number)));
     }
     EXPECT_EQ(Rows(), before);
     for (const std::string& other : others)
