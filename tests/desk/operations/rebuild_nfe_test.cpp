@@ -1412,5 +1412,34 @@ TEST_F(RebuildAtTheAuthority, ANoteSentAgainAfterItsAnswerWasLostComesBackByTheS
     EXPECT_TRUE(Verifies(StoredNote(key)));
 }
 
+TEST_F(RebuildAtTheAuthority, ACancellationThatTheAuthorityReportsIsKeptSoThatAllFromTheFilesRebuildsTheSameRow) {
+    const std::string folder = host.folder.Path("escolhidos/");
+    platform::CreateFolders(folder);
+    const std::string file = folder + "cancelada-nfe.xml";
+    platform::WriteFileWhole(file, AuthorisedAtTheAuthority(431));
+    CancelAtTheAuthority();
+    const std::string key = KeyOf(platform::ReadFile(file));
+    const sandbox::DocumentRecord record = authority.Document(key).value();
+    const std::string registered = fmt::format("CANCELADA:{}:{}", record.events.back().protocolNumber,
+                                               Recibo(sefaz::ElementValue(record.events.back().answer, "dhRegEvento")));
+    const std::string row = "select status || ':' || protocolo || ':' || recibo from nfe where chave = '" + key + "'";
+
+    script.Press("Sim");
+    ImportNFeFromXml(Rebuild(), file, false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed(row), registered);
+    // The firm's signed request with the authority's registration, as the event service keeps it.
+    const std::string event = saveFolder + "110111" + key + "01-procEventoNFe.xml";
+    ASSERT_TRUE(platform::FileExists(event));
+    EXPECT_TRUE(test::SignatureVerifies(platform::ReadFile(event), "infEvento", rootFile));
+
+    // Without asking, the save folder's files say the same.
+    script.told.clear();
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed(row), registered);
+}
+
 } // namespace
 } // namespace emissor::desk
