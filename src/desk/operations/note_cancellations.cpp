@@ -91,8 +91,10 @@ std::optional<CancellationFile> Registration(const core::XmlGroup& answer, std::
                                            .protocol = answer.ReadText("nProt"),
                                            .registered = MomentOf(answer, moment)}};
     const auto environment = Environment(answer);
-    if (std::ranges::find(registered, status) == registered.end() || file.registration.protocol.empty() ||
-        !IsAccessKey(file.key) || !environment)
+    // A registration's number is fifteen digits, as the layout gives it; anything else registers nothing.
+    const std::string& number = file.registration.protocol;
+    if (std::ranges::find(registered, status) == registered.end() || number.size() != 15 ||
+        DigitsOnly(number) != number || !IsAccessKey(file.key) || !environment)
         return std::nullopt;
     file.environment = *environment;
     return file;

@@ -686,7 +686,7 @@ TEST_F(RebuildNFe, TheNotesOwnEnvironmentsCancellationCountsWhateverTheOrderOfTh
         // The same key registered in each environment, each by its own protocol.
         const auto event = [&](int environment) {
             return CancellationEvent(key, {.environment = environment,
-                                           .protocol = fmt::format("{}35150000{}", environment, order.number),
+                                           .protocol = fmt::format("{}35150000000{}", environment, order.number),
                                            .signer = &atlantico});
         };
         platform::WriteFileWhole(folder + "a-cancelamento.xml", event(order.first));
@@ -695,7 +695,7 @@ TEST_F(RebuildNFe, TheNotesOwnEnvironmentsCancellationCountsWhateverTheOrderOfTh
         ImportNFeFolder(Rebuild(), folder);
         EXPECT_THAT(script.told, IsEmpty());
         EXPECT_EQ(Committed(fmt::format("select status || ':' || protocolo from nfe where numero = {}", order.number)),
-                  fmt::format("CANCELADA:235150000{}", order.number));
+                  fmt::format("CANCELADA:235150000000{}", order.number));
         EXPECT_EQ(platform::ReadFile(saveFolder + "110111" + key + "01-procEventoNFe.xml"), event(2));
     }
 }
@@ -1229,6 +1229,52 @@ TEST_F(RebuildNFe, ANoteWhoseSignatureCarriesACertificateOutOfItsPlaceIsNamedAnd
 
 /// The desk set up for the firm as it opens, and the firm's own program, which has the authority authorise and cancel
 /// its notes.
+TEST_F(RebuildNFe, AProtocolWhoseNumberIsNotOfFifteenDigitsCountsForNothing) {
+    const std::string folder = host.folder.Path("protocolos/");
+    platform::CreateFolders(folder);
+    const struct {
+        std::string number;
+        bool counts;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"abc", false},
+        {"1", false},
+        {"1351500000000011234", false},
+        {"13515000000000A", false},
+        {"135150000000001", true},
+    };
+    int number = 600;
+    std::vector<std::string> expected;
+    for (const auto& test : cases) {
+        core::TNFe nfe = test::SampleNote({.number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        const std::string made = "1351" + key.substr(30, 11);
+        platform::WriteFileWhole(folder + key + "-nfe.xml",
+                                 platform::ReplaceAll(Authorised(signedNote, key), "<nProt>" + made + "</nProt>",
+                                                      "<nProt>" + test.number + "</nProt>"));
+        // Beside a note of a good protocol, its cancellation's registration under the same number.
+        platform::WriteFileWhole(folder + key + "-cancelamento.xml",
+                                 CancellationEvent(key, {.protocol = test.number, .signer = &atlantico}));
+        platform::WriteFileWhole(folder + key + "-autorizada-nfe.xml", Authorised(signedNote, key));
+        if (!test.counts)
+            script.Press("OK");
+        expected.push_back(
+            fmt::format("{}:{}", number, test.counts ? "CANCELADA:" + test.number : "AUTORIZADA:" + made));
+    }
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    ASSERT_EQ(script.told.size(), std::size(cases) - 1);
+    for (const std::string& told : script.told)
+        EXPECT_THAT(told, HasSubstr("que não é um número de protocolo"));
+    EXPECT_EQ(Committed("select list(numero || ':' || status || ':' || protocolo, ' ') from "
+                        "(select * from nfe order by numero)"),
+              platform::Join(expected, " "));
+}
+
 class RebuildAtTheAuthority : public RebuildNFe {
 protected:
     RebuildAtTheAuthority() {
