@@ -158,6 +158,12 @@ std::optional<CancellationFile> ReadEvent(const core::XmlGroup& root, const plat
     const std::string sequence = asked.ReadText("nSeqEvento");
     if (sequence.empty() || sequence.size() > 2 || DigitsOnly(sequence) != sequence)
         Refuse(file->key, fmt::format("o número de sequência \"{}\" do pedido não é válido", sequence));
+    // The authority answers a request by its key, type and sequence; an answer of another sequence is not this one's.
+    if (const std::string answered = answer.ReadText("nSeqEvento");
+        !answered.empty() &&
+        (answered.size() > 2 || DigitsOnly(answered) != answered || std::stoi(answered) != std::stoi(sequence)))
+        Refuse(file->key,
+               fmt::format("a resposta é do número de sequência \"{}\", e o pedido, do {}", answered, sequence));
     const std::string id =
         fmt::format("ID{}{}{}", kCancellationEvent, file->key, sequence.size() == 1 ? "0" + sequence : sequence);
     TakeSignedRequest(*file, document, request, asked, id);

@@ -588,6 +588,13 @@ TEST_F(RebuildNFe, ACancellationCountsOnlyWithTheRequestThatTheNotesEmitterSigne
         {"pedido-antigo-da-firma",
          [this](const std::string& key) { return OldServiceCancellation(key, 101, true, &atlantico); }, "",
          "-procCancNFe.xml"},
+        {"resposta-de-outra-sequencia",
+         [this](const std::string& key) {
+             return platform::ReplaceAll(CancellationEvent(key, {.signer = &atlantico}),
+                                         "<nSeqEvento>1</nSeqEvento><dhRegEvento>",
+                                         "<nSeqEvento>2</nSeqEvento><dhRegEvento>");
+         },
+         "a resposta é do número de sequência \"2\""},
         {"evento-da-firma", [this](const std::string& key) { return CancellationEvent(key, {.signer = &atlantico}); },
          "", "01-procEventoNFe.xml"},
     };
