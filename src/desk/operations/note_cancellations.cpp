@@ -16,7 +16,9 @@
 #include "sefaz/documents/signer_check.h"
 #include "sefaz/exceptions.h"
 #include "sefaz/nfe/component.h"
+#include "sefaz/nfe/services/situation.h"
 #include "sefaz/storage/document_store.h"
+#include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
 
@@ -89,8 +91,10 @@ std::optional<CancellationFile> Registration(const core::XmlGroup& answer, std::
                                            .protocol = answer.ReadText("nProt"),
                                            .registered = MomentOf(answer, moment)}};
     const auto environment = Environment(answer);
-    if (std::ranges::find(registered, status) == registered.end() || file.registration.protocol.empty() ||
-        !IsAccessKey(file.key) || !environment)
+    // A registration's number is fifteen digits, as the layout gives it; anything else registers nothing.
+    const std::string& number = file.registration.protocol;
+    if (std::ranges::find(registered, status) == registered.end() || number.size() != 15 ||
+        DigitsOnly(number) != number || !IsAccessKey(file.key) || !environment)
         return std::nullopt;
     file.environment = *environment;
     return file;
@@ -154,6 +158,12 @@ std::optional<CancellationFile> ReadEvent(const core::XmlGroup& root, const plat
     const std::string sequence = asked.ReadText("nSeqEvento");
     if (sequence.empty() || sequence.size() > 2 || DigitsOnly(sequence) != sequence)
         Refuse(file->key, fmt::format("o número de sequência \"{}\" do pedido não é válido", sequence));
+    // The authority answers a request by its key, type and sequence; an answer of another sequence is not this one's.
+    if (const std::string answered = answer.ReadText("nSeqEvento");
+        !answered.empty() &&
+        (answered.size() > 2 || DigitsOnly(answered) != answered || std::stoi(answered) != std::stoi(sequence)))
+        Refuse(file->key,
+               fmt::format("a resposta é do número de sequência \"{}\", e o pedido, do {}", answered, sequence));
     const std::string id =
         fmt::format("ID{}{}{}", kCancellationEvent, file->key, sequence.size() == 1 ? "0" + sequence : sequence);
     TakeSignedRequest(*file, document, request, asked, id);
@@ -311,6 +321,40 @@ void StoreCancellation(const sefaz::TNFeComponent& component, const core::TNFe& 
     if (!store.Save(StoredCancellationFile(component, cancellation), cancellation.text))
         throw sefaz::ENFeException(fmt::format(
             "A pasta de documentos já guarda outro cancelamento da NF-e {}, que fica como está.", cancellation.key));
+}
+
+CancellationFile AnsweredCancellation(const sefaz::TNFeConsulta& query, const core::TNFe& nfe,
+                                      const std::string& protocol, const std::string& trustedRoots) {
+    const std::string key = DigitsOnly(nfe.infNFe.ID);
+    std::optional<sefaz::ENFeException> refused;
+    for (const auto& item : query.procEventoNFe) {
+        // The answer's events take their namespace from the answer's root; stored alone, each is written as the event
+        // service writes its own: the signed request as it came, then the registration.
+        const std::string_view event = item.RetEventoNFe.XML;
+        const auto request = sefaz::FindElement(event, "evento");
+        const auto registration = sefaz::FindElement(event, "retEvento");
+        if (!request || !registration)
+            continue;
+        const std::string text =
+            fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<procEventoNFe versao=\"{}\" xmlns=\"{}\">\r\n"
+                        "{}\r\n{}\r\n</procEventoNFe>\r\n",
+                        sefaz::AttributeText(event, "versao"), core::kNFeNamespace, request->text, registration->text);
+        try {
+            auto cancellation = ReadCancellation(text);
+            if (!cancellation || cancellation->key != key || cancellation->environment != nfe.Ide.tpAmb ||
+                cancellation->registration.protocol != protocol)
+                continue;
+            CheckCancellationSigner(*cancellation, DigitsOnly(nfe.Emit.CNPJCPF), trustedRoots);
+            return std::move(*cancellation);
+        } catch (const sefaz::ENFeException& refusal) {
+            refused = refusal;
+        }
+    }
+    if (refused)
+        throw *refused;
+    throw sefaz::ENFeException(fmt::format("O cancelamento da NF-e {} que a Receita registrou não fica guardado: a "
+                                           "resposta não traz o pedido assinado pelo emitente.",
+                                           key));
 }
 
 } // namespace emissor::desk

@@ -19,7 +19,8 @@ struct TNFe;
 
 namespace emissor::sefaz {
 class TNFeComponent;
-}
+class TNFeConsulta;
+} // namespace emissor::sefaz
 
 namespace emissor::desk {
 
@@ -86,5 +87,12 @@ std::optional<CancellationFile> StoredCancellation(const sefaz::TNFeComponent& c
 /// as it is, as does the stored file.
 void StoreCancellation(const sefaz::TNFeComponent& component, const core::TNFe& nfe,
                        const CancellationFile& cancellation);
+
+/// The note's cancellation that the situation query's answer registers under that protocol, as the event service
+/// keeps it: the request that the note's emitter signed, with the authority's registration. It is judged as a file
+/// beside the note would be. Raises ENFeException, naming the key and "não traz o pedido assinado pelo emitente", when
+/// the answer carries no such request of the note's emitter, as the older service's answer never does.
+CancellationFile AnsweredCancellation(const sefaz::TNFeConsulta& query, const core::TNFe& nfe,
+                                      const std::string& protocol, const std::string& trustedRoots);
 
 } // namespace emissor::desk

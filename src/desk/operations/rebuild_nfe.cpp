@@ -123,14 +123,30 @@ std::optional<CancellationFile> StoreBesideIt(const NFeRebuild& rebuild, const c
     return stored;
 }
 
+/// The cancellation that the authority reported, stored in the save folder as one that came beside the note would be,
+/// so that a later rebuild from the files finds the note cancelled as the authority said. What the answer does not
+/// prove is named to the clerk; the row still follows the answer.
+void KeepAnsweredCancellation(const NFeRebuild& rebuild, const core::TNFe& nfe, const std::string& protocol,
+                              const std::string& file) {
+    const std::string& roots = rebuild.component.Configuracoes.Certificados.TrustedRoots;
+    try {
+        StoreCancellation(rebuild.component, nfe,
+                          AnsweredCancellation(rebuild.component.WebServices.Consulta, nfe, protocol, roots));
+    } catch (const sefaz::ENFeException& error) {
+        TellFailure(rebuild, error, file);
+    }
+}
+
 /// Records the component's first note in place of the row of the same key. When the authority was asked, its answer
 /// alone gives the row's state. Otherwise a note whose cancellation is registered, by a request that its emitter
 /// signed, stays cancelled whatever its own file says: the one that came beside it, which is then stored beside it in
 /// the save folder too, or else the one stored there already.
-void Record(const NFeRebuild& rebuild, const std::optional<AuthorityAnswer>& answered, ui::ProgressScope& items,
-            const SavedNames& saved, const std::vector<CancellationFile>& besideIt = {}) {
+void Record(const NFeRebuild& rebuild, const std::string& file, const std::optional<AuthorityAnswer>& answered,
+            ui::ProgressScope& items, const SavedNames& saved, const std::vector<CancellationFile>& besideIt = {}) {
     const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
     std::optional<CancellationFile> cancellation;
+    if (answered && answered->status == "CANCELADA")
+        KeepAnsweredCancellation(rebuild, nfe, answered->protocol, file);
     if (!answered) {
         cancellation = StoreBesideIt(rebuild, nfe, besideIt);
         if (!cancellation)
@@ -220,7 +236,7 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
         const std::optional<AuthorityAnswer> answered = AskedIfWanted(rebuild, confirm);
         StoreInSaveFolder(rebuild, rebuild.component.NotasFiscais.ItemAt(0), file);
         const auto besideIt = cancellations.find(rebuild.component.NotasFiscais.ItemAt(0).Key());
-        Record(rebuild, answered, itemsDone, saved,
+        Record(rebuild, file, answered, itemsDone, saved,
                besideIt == cancellations.end() ? std::vector<CancellationFile>() : besideIt->second);
     } catch (const std::exception& error) {
         TellFailure(rebuild, error, file);
@@ -244,7 +260,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
             if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
                 CheckRecordable(rebuild.component.NotasFiscais.ItemAt(0));
-                Record(rebuild, AskedIfWanted(rebuild, confirm), itemsDone, saved);
+                Record(rebuild, file, AskedIfWanted(rebuild, confirm), itemsDone, saved);
             }
         } catch (const std::exception& error) {
             TellFailure(rebuild, error, file);

@@ -222,6 +222,12 @@ void FiscalDocument::CheckAuthenticity() const {
         family.raise(fmt::format("O protocolo {} do documento {} não é de autorização, denegação ou cancelamento "
                                  "(cStat {}).",
                                  number, key, statusText));
+    // The number that the row and the print keep as the authority's: fifteen digits, as the layout gives it, and
+    // never empty, which would record an authorisation of no protocol.
+    if (number.size() != 15 || core::DFeUtil::DigitsOnly(number) != number)
+        family.raise(fmt::format("O protocolo do documento {} traz o número \"{}\", que não é um número de protocolo "
+                                 "(15 algarismos).",
+                                 key, number));
     if (const std::string reason = fields.ReadText("xMotivo"); !core::ReasonAgreesWithStatus(status, reason))
         family.raise(fmt::format("O protocolo {} do documento {} traz o código {} com o motivo \"{}\", que não dizem "
                                  "o mesmo.",

@@ -588,6 +588,13 @@ TEST_F(RebuildNFe, ACancellationCountsOnlyWithTheRequestThatTheNotesEmitterSigne
         {"pedido-antigo-da-firma",
          [this](const std::string& key) { return OldServiceCancellation(key, 101, true, &atlantico); }, "",
          "-procCancNFe.xml"},
+        {"resposta-de-outra-sequencia",
+         [this](const std::string& key) {
+             return platform::ReplaceAll(CancellationEvent(key, {.signer = &atlantico}),
+                                         "<nSeqEvento>1</nSeqEvento><dhRegEvento>",
+                                         "<nSeqEvento>2</nSeqEvento><dhRegEvento>");
+         },
+         "a resposta é do número de sequência \"2\""},
         {"evento-da-firma", [this](const std::string& key) { return CancellationEvent(key, {.signer = &atlantico}); },
          "", "01-procEventoNFe.xml"},
     };
@@ -686,7 +693,7 @@ TEST_F(RebuildNFe, TheNotesOwnEnvironmentsCancellationCountsWhateverTheOrderOfTh
         // The same key registered in each environment, each by its own protocol.
         const auto event = [&](int environment) {
             return CancellationEvent(key, {.environment = environment,
-                                           .protocol = fmt::format("{}35150000{}", environment, order.number),
+                                           .protocol = fmt::format("{}35150000000{}", environment, order.number),
                                            .signer = &atlantico});
         };
         platform::WriteFileWhole(folder + "a-cancelamento.xml", event(order.first));
@@ -695,7 +702,7 @@ TEST_F(RebuildNFe, TheNotesOwnEnvironmentsCancellationCountsWhateverTheOrderOfTh
         ImportNFeFolder(Rebuild(), folder);
         EXPECT_THAT(script.told, IsEmpty());
         EXPECT_EQ(Committed(fmt::format("select status || ':' || protocolo from nfe where numero = {}", order.number)),
-                  fmt::format("CANCELADA:235150000{}", order.number));
+                  fmt::format("CANCELADA:235150000000{}", order.number));
         EXPECT_EQ(platform::ReadFile(saveFolder + "110111" + key + "01-procEventoNFe.xml"), event(2));
     }
 }
@@ -1232,6 +1239,52 @@ TEST_F(RebuildNFe, ANoteWhoseSignatureCarriesACertificateOutOfItsPlaceIsNamedAnd
 
 /// The desk set up for the firm as it opens, and the firm's own program, which has the authority authorise and cancel
 /// its notes.
+TEST_F(RebuildNFe, AProtocolWhoseNumberIsNotOfFifteenDigitsCountsForNothing) {
+    const std::string folder = host.folder.Path("protocolos/");
+    platform::CreateFolders(folder);
+    const struct {
+        std::string number;
+        bool counts;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"abc", false},
+        {"1", false},
+        {"1351500000000011234", false},
+        {"13515000000000A", false},
+        {"135150000000001", true},
+    };
+    int number = 600;
+    std::vector<std::string> expected;
+    for (const auto& test : cases) {
+        core::TNFe nfe = test::SampleNote({.number = ++number, .issued = today});
+        nfe.Emit.CNPJCPF = sandbox::kNormalEmitter.cnpj;
+        const std::string signedNote = Signed(nfe);
+        const std::string key = nfe.infNFe.ID.substr(3);
+        const std::string made = "1351" + key.substr(30, 11);
+        platform::WriteFileWhole(folder + key + "-nfe.xml",
+                                 platform::ReplaceAll(Authorised(signedNote, key), "<nProt>" + made + "</nProt>",
+                                                      "<nProt>" + test.number + "</nProt>"));
+        // Beside a note of a good protocol, its cancellation's registration under the same number.
+        platform::WriteFileWhole(folder + key + "-cancelamento.xml",
+                                 CancellationEvent(key, {.protocol = test.number, .signer = &atlantico}));
+        platform::WriteFileWhole(folder + key + "-autorizada-nfe.xml", Authorised(signedNote, key));
+        if (!test.counts)
+            script.Press("OK");
+        expected.push_back(
+            fmt::format("{}:{}", number, test.counts ? "CANCELADA:" + test.number : "AUTORIZADA:" + made));
+    }
+
+    ImportNFeFolder(Rebuild(), folder);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    ASSERT_EQ(script.told.size(), std::size(cases) - 1);
+    for (const std::string& told : script.told)
+        EXPECT_THAT(told, HasSubstr("que não é um número de protocolo"));
+    EXPECT_EQ(Committed("select list(numero || ':' || status || ':' || protocolo, ' ') from "
+                        "(select * from nfe order by numero)"),
+              platform::Join(expected, " "));
+}
+
 class RebuildAtTheAuthority : public RebuildNFe {
 protected:
     RebuildAtTheAuthority() {
@@ -1413,6 +1466,35 @@ TEST_F(RebuildAtTheAuthority, ANoteSentAgainAfterItsAnswerWasLostComesBackByTheS
               "AUTORIZADA:" + record.protocolNumber + ":Autorizado o uso da NF-e - Receita");
     EXPECT_THAT(StoredNote(key), HasSubstr(record.signedText));
     EXPECT_TRUE(Verifies(StoredNote(key)));
+}
+
+TEST_F(RebuildAtTheAuthority, ACancellationThatTheAuthorityReportsIsKeptSoThatAllFromTheFilesRebuildsTheSameRow) {
+    const std::string folder = host.folder.Path("escolhidos/");
+    platform::CreateFolders(folder);
+    const std::string file = folder + "cancelada-nfe.xml";
+    platform::WriteFileWhole(file, AuthorisedAtTheAuthority(431));
+    CancelAtTheAuthority();
+    const std::string key = KeyOf(platform::ReadFile(file));
+    const sandbox::DocumentRecord record = authority.Document(key).value();
+    const std::string registered = fmt::format("CANCELADA:{}:{}", record.events.back().protocolNumber,
+                                               Recibo(sefaz::ElementValue(record.events.back().answer, "dhRegEvento")));
+    const std::string row = "select status || ':' || protocolo || ':' || recibo from nfe where chave = '" + key + "'";
+
+    script.Press("Sim");
+    ImportNFeFromXml(Rebuild(), file, false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed(row), registered);
+    // The firm's signed request with the authority's registration, as the event service keeps it.
+    const std::string event = saveFolder + "110111" + key + "01-procEventoNFe.xml";
+    ASSERT_TRUE(platform::FileExists(event));
+    EXPECT_TRUE(test::SignatureVerifies(platform::ReadFile(event), "infEvento", rootFile));
+
+    // Without asking, the save folder's files say the same.
+    script.told.clear();
+    script.Press("Não");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_THAT(script.told, ElementsAre("Deseja consultar diretamente na Receita?"));
+    EXPECT_EQ(Committed(row), registered);
 }
 
 } // namespace
