@@ -236,6 +236,11 @@ TEST_F(Notes, AFileIsReadWholeAsItsDeclarationSaysAndItsStoredCopyReadsBackTheSa
         {"latin-1 declarado utf-8", AsLatin1(stored), "", "o que não é caractere de UTF-8"},
         {"latin-1 sem declaracao", AsLatin1(body), "", "sem codificação declarada"},
         {"codificacao desconhecida", labelled("x-desconhecida") + body, "", "x-desconhecida, que não é conhecida"},
+        // The parser takes a name of letters, digits and ".-_" only, whatever name its letters would make.
+        {"nome com espaco antes", labelled(" UTF-8") + body, "", "que não é nome de codificação"},
+        {"nome com espaco dentro", labelled("UTF 8") + body, "", "que não é nome de codificação"},
+        {"nome vazio", labelled("") + body, "", "que não é nome de codificação"},
+        {"nome em minusculas", labelled("utf-8") + body, "Confecções Sul", ""},
         {"marca contra a declaracao", "\xEF\xBB\xBF" + labelled("ISO-8859-1") + body, "", "marca de ordem de bytes"},
         {"utf-16 declarado utf-8", AsUtf16(stored), "", "UTF-16 e se declara em UTF-8"},
         {"segunda declaracao", declared + declared + body, "", "XML declaration allowed only at the start"},

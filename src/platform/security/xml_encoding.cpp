@@ -82,8 +82,17 @@ std::optional<std::pair<std::size_t, std::size_t>> LabelIn(std::string_view text
         const std::size_t end = text.find(text[at], value);
         if (end == std::string_view::npos)
             return std::nullopt;
-        if (attribute == "encoding")
+        if (attribute == "encoding") {
+            // The parser takes no other name: " UTF-8" or "UTF 8" would be read under the name made of its letters.
+            const std::string_view label = text.substr(value, end - value);
+            const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+            const bool named = !label.empty() && isLetter(label.front()) && std::ranges::all_of(label, [&](char c) {
+                return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+            });
+            if (!named)
+                throw EXmlError(fmt::format("A declaração do XML traz \"{}\", que não é nome de codificação.", label));
             return std::pair{value, end - value};
+        }
         at = end + 1;
     }
 }
