@@ -8,6 +8,7 @@
 #include "fixtures/sample_note.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "sandbox/certificates.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/project_files.h"
@@ -227,14 +228,29 @@ struct Disturbance {
 class DeskBlocks : public DeskClose {
 protected:
     DeskBlocks() {
-        // Six notes of the first firm, as many files as the rebuild lets events through after.
-        for (const int number : {34, 35, 36})
-            Store(number);
         // The other firm keeps its documents in a folder of its own, where none of the first firm's notes lie.
         ExecuteTogether(host.database,
                         {{"UPDATE EMITENTE_NFE SET CAMINHO_RESPOSTA = :xPasta WHERE RAZAO = :xRazao",
                           {{"xPasta", otherFolder}, {"xRazao", std::string(sandbox::kSimplesEmitter.legalName)}}}});
-        platform::CreateFolders(otherFolder);
+        // The host's own menu, from which it opens the plug-in's functions.
+        auto* bar = new QMenuBar(hostWindow.get());
+        hostMenu = bar->addMenu("Contabilidade Digital");
+        QObject::connect(hostMenu->addAction("Emissão NF-e"), &QAction::triggered, [this] { ++hostEntries; });
+    }
+
+    /// Six notes of the first firm, stored and listed, as many files as the rebuild lets events through after; two
+    /// rows of the other firm; and for "Pasta", the first firm's notes in a folder of their own, behind a file that is
+    /// no note. Whatever a case before may have done to them.
+    void Seed() {
+        ExecuteTogether(host.database, {{"DELETE FROM NFE", {}}});
+        for (const std::string& folder : {host.folder.Path(), otherFolder, batchFolder}) {
+            platform::CreateFolders(folder);
+            for (const std::string& name : platform::ListFiles(folder))
+                if (platform::ToLower(name).ends_with("-nfe.xml"))
+                    platform::RemoveFile(platform::JoinPath(folder, name));
+        }
+        for (const int number : {31, 32, 33, 34, 35, 36})
+            Store(number);
         for (const int number : {7, 8})
             ExecuteTogether(host.database, {InsertStatement("NFE", {{"NUMERO", number},
                                                                     {"SERIE", "1"},
@@ -243,16 +259,10 @@ protected:
                                                                     {"CHAVE", std::string(44, '0' + number)},
                                                                     {"STATUS", "AUTORIZADA"},
                                                                     {"E_S", "S"}})});
-        // The first firm's notes, in a folder of their own for "Pasta", behind a file that is no note.
-        platform::CreateFolders(batchFolder);
         platform::WriteFileWhole(batchFolder + "/0-nfe.xml", "<nada/>");
         for (const std::string& name : platform::ListFiles(host.folder.Path()))
             if (name.ends_with("-NFe.xml"))
                 platform::WriteFileWhole(batchFolder + "/" + name, platform::ReadFile(saveFolder + name));
-        // The host's own menu, from which it opens the plug-in's functions.
-        auto* bar = new QMenuBar(hostWindow.get());
-        hostMenu = bar->addMenu("Contabilidade Digital");
-        QObject::connect(hostMenu->addAction("Emissão NF-e"), &QAction::triggered, [this] { ++hostEntries; });
     }
 
     std::vector<std::string> Rows() const {
@@ -343,6 +353,7 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
     };
     for (const auto& each : cases) {
         const std::string name = std::string(each.work) + ", " + each.disturbance.what;
+        Seed();
         if (!form)
             form = new TFormPrincipal(hostWindow.get());
         Open();
