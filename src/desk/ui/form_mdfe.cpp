@@ -2,6 +2,7 @@
 
 #include "desk/rules/text.h"
 #include "desk/ui/bell.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/service_call.h"
@@ -116,15 +117,18 @@ bool TFormMDFe::Busy() const {
 }
 
 void TFormMDFe::reject() {
-    if (!Busy())
-        QDialog::reject();
+    if (Busy())
+        return TellCloseWaits(this);
+    QDialog::reject();
 }
 
 void TFormMDFe::closeEvent(QCloseEvent* event) {
-    if (Busy())
+    // The note or manifest that is being sent would be lost with the dialog.
+    if (Busy()) {
         event->ignore();
-    else
-        QDialog::closeEvent(event);
+        return TellCloseWaits(this);
+    }
+    QDialog::closeEvent(event);
 }
 
 QWidget* TFormMDFe::BuildInitialPage() {

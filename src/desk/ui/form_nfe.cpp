@@ -1,6 +1,7 @@
 #include "desk/ui/form_nfe.h"
 
 #include "core/states.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/service_call.h"
 
@@ -245,15 +246,18 @@ void TFormNFe::LookUpDriver() {
 }
 
 void TFormNFe::reject() {
-    if (!Busy())
-        QDialog::reject();
+    if (Busy())
+        return TellCloseWaits(this);
+    QDialog::reject();
 }
 
 void TFormNFe::closeEvent(QCloseEvent* event) {
-    if (Busy())
+    // The note or manifest that is being sent would be lost with the dialog.
+    if (Busy()) {
         event->ignore();
-    else
-        QDialog::closeEvent(event);
+        return TellCloseWaits(this);
+    }
+    QDialog::closeEvent(event);
 }
 
 bool TFormNFe::eventFilter(QObject* watched, QEvent* event) {

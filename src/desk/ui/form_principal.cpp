@@ -163,6 +163,9 @@ void TFormPrincipal::ConnectHandlers() {
     // As a document window of the host closes from the keyboard.
     auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     closing->setContext(Qt::WidgetWithChildrenShortcut);
+    // While work runs the desk takes no other input, but a close is still answered with why it waits.
+    LetCloseThrough(*BtFecharModulo);
+    LetCloseThrough(*closing);
     connect(closing, &QShortcut::activated, this, [this] { close(); });
     ConnectOfficeHandlers();
     ConnectOperationHandlers();
@@ -233,14 +236,11 @@ void TFormPrincipal::SetUpPrinters() {
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event) {
-    // An answer that the authority is still to give would be lost with the window.
-    if (ServiceCallRunning())
-        return event->ignore();
-    // A rebuild, a report or a dialog that let this close through goes on afterwards with this window and its
-    // components: the window stays until it ends, and the host is not told that it closed.
-    if (DeskWorkRunning()) {
+    // A call whose answer the authority is still to give, a rebuild, a report or a dialog goes on afterwards with this
+    // window and its components: the window stays until it ends, and the host is not told that it closed.
+    if (ServiceCallRunning() || DeskWorkRunning()) {
         event->ignore();
-        return TellCloseWaits();
+        return TellCloseWaits(this);
     }
     Guarded([this] {
         AIBKVT.CloseConnection();
@@ -249,16 +249,6 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
     });
     event->accept();
     deleteLater();
-}
-
-void TFormPrincipal::TellCloseWaits() {
-    // A second press while the clerk reads the first answer needs no second box.
-    static bool telling = false;
-    if (telling)
-        return;
-    telling = true;
-    Guarded([this] { ShowInformation(this, kCloseWaitsForWork); });
-    telling = false;
 }
 
 std::string TFormPrincipal::EmitterName() const {

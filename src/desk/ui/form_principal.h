@@ -4,6 +4,7 @@
 
 #include "desk/data/database.h"
 #include "desk/rules/list_totals.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/open_dialog.h"
 #include "mdfe/component.h"
 #include "printing/damdfe/damdfe_report_printer.h"
@@ -49,8 +50,7 @@ struct CallArguments {
 class TFormPrincipal : public QWidget {
 public:
     /// The answer to a close while work of the desk runs.
-    static constexpr const char* kCloseWaitsForWork =
-        "Há uma operação em andamento. O módulo poderá ser fechado quando ela terminar.";
+    static constexpr const char* kCloseWaitsForWork = ui::kCloseWaitsForWork;
 
     /// A child of the host's window. Every later error of the desk's windows goes to HandleAppException.
     explicit TFormPrincipal(QWidget* hostWindow);
@@ -178,7 +178,6 @@ private:
     void ConnectHandlers();
     void SetUpPrinters();
     /// Why the close control did nothing, while work of the desk runs.
-    void TellCloseWaits();
 
     // Handlers, each a line or two.
     void CRazaoChange();

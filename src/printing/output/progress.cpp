@@ -29,8 +29,9 @@ void Progress::NextPage() {
         window_->show();
     }
     window_->setText(QString("%1 página %2...").arg(activity_).arg(page_));
-    // A click let through here could change the very note that is being printed.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The clerk's input is let through as well: the windows that print drop it while their work runs. Held back here,
+    // it would act once the print is done, on whatever is on the screen by then.
+    QApplication::processEvents();
 }
 
 } // namespace emissor::printing

@@ -3,6 +3,7 @@
 #include "desk/data/orders.h"
 #include "desk/operations/desk_test.h"
 #include "desk/operations/issue_nfe.h"
+#include "desk/ui/desk_work.h"
 #include "desk/ui/form_nfe.h"
 #include "desk/ui/service_call.h"
 
@@ -20,6 +21,7 @@ namespace {
 using sandbox::Fault;
 using sandbox::Service;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -175,8 +177,11 @@ TEST_F(IssueFailures, WhileTheAuthorityIsCalledTheDialogNeitherClosesNorSendsAga
             during = {ui::ServiceCallRunning(), form.isVisible(), form.isEnabled()};
         });
     });
+    // The refused close says why.
+    script.Press("OK");
     Issue();
     EXPECT_THAT(during, ElementsAre(true, true, false));
+    EXPECT_THAT(script.told, Contains(ui::kCloseWaitsForWork));
     EXPECT_EQ(authority.Requests(Service::Batch).size(), 1);
     EXPECT_EQ(NotesRecorded(), "1");
     EXPECT_THAT(script.unexpected, IsEmpty());

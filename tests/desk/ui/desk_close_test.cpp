@@ -8,6 +8,7 @@
 #include "fixtures/sample_note.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "sandbox/certificates.h"
 #include "sandbox/database/databases.h"
 #include "sandbox/project_files.h"
@@ -15,7 +16,10 @@
 #include "sefaz/installation.h"
 #include "sefaz/signing.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -210,6 +214,203 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
         EXPECT_FALSE(window) << work.work;
         form = nullptr;
         EXPECT_THAT(user.Told(), Not(Contains(TFormPrincipal::kCloseWaitsForWork))) << work.work;
+    }
+}
+
+/// What the clerk does with the keyboard and the mouse while the work runs, one step at each of the user's looks.
+struct Disturbance {
+    const char* what;
+    std::vector<std::function<void()>> steps;
+    /// What the disturbance would have the desk tell, had it reached it.
+    std::vector<std::string> wouldTell;
+};
+
+class DeskBlocks : public DeskClose {
+protected:
+    DeskBlocks() {
+        // The other firm keeps its documents in a folder of its own, where none of the first firm's notes lie.
+        ExecuteTogether(host.database,
+                        {{"UPDATE EMITENTE_NFE SET CAMINHO_RESPOSTA = :xPasta WHERE RAZAO = :xRazao",
+                          {{"xPasta", otherFolder}, {"xRazao", std::string(sandbox::kSimplesEmitter.legalName)}}}});
+        // The host's own menu, from which it opens the plug-in's functions.
+        auto* bar = new QMenuBar(hostWindow.get());
+        hostMenu = bar->addMenu("Contabilidade Digital");
+        QObject::connect(hostMenu->addAction("Emissão NF-e"), &QAction::triggered, [this] { ++hostEntries; });
+    }
+
+    /// Six notes of the first firm, stored and listed, as many files as the rebuild lets events through after; two
+    /// rows of the other firm; and for "Pasta", the first firm's notes in a folder of their own, behind a file that is
+    /// no note. Whatever a case before may have done to them.
+    void Seed() {
+        ExecuteTogether(host.database, {{"DELETE FROM NFE", {}}});
+        for (const std::string& folder : {host.folder.Path(), otherFolder, batchFolder}) {
+            platform::CreateFolders(folder);
+            for (const std::string& name : platform::ListFiles(folder))
+                if (platform::ToLower(name).ends_with("-nfe.xml"))
+                    platform::RemoveFile(platform::JoinPath(folder, name));
+        }
+        for (const int number : {31, 32, 33, 34, 35, 36})
+            Store(number);
+        for (const int number : {7, 8})
+            ExecuteTogether(host.database, {InsertStatement("NFE", {{"NUMERO", number},
+                                                                    {"SERIE", "1"},
+                                                                    {"DATA_EMISSAO", core::TDateTime::Now().DatePart()},
+                                                                    {"EMITENTE", sandbox::kSimplesEmitter.legalName},
+                                                                    {"CHAVE", std::string(44, '0' + number)},
+                                                                    {"STATUS", "AUTORIZADA"},
+                                                                    {"E_S", "S"}})});
+        platform::WriteFileWhole(batchFolder + "/0-nfe.xml", "<nada/>");
+        for (const std::string& name : platform::ListFiles(host.folder.Path()))
+            if (name.ends_with("-NFe.xml"))
+                platform::WriteFileWhole(batchFolder + "/" + name, platform::ReadFile(saveFolder + name));
+    }
+
+    std::vector<std::string> Rows() const {
+        return host.Committed("select emitente || ':' || numero || ':' || chave from nfe order by 1");
+    }
+
+    /// Presses a key on a control of the desk, as the clerk does.
+    std::function<void()> Press(const char* control, Qt::Key key) const {
+        return [this, control, key] { QTest::keyClick(&Find(control), key); };
+    }
+
+    /// Clicks the entry of the menu that is open, when there is one.
+    static void ClickEntry(const char* text) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(text))
+                return QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+
+    std::string otherFolder = host.folder.Path("outra");
+    std::string batchFolder = host.folder.Path("lote");
+    QMenu* hostMenu = nullptr;
+    int hostEntries = 0;
+};
+
+TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
+    const auto openMenu = [this] {
+        QMenuBar& bar = *hostWindow->findChild<QMenuBar*>();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(hostMenu->menuAction()).center());
+    };
+    const Disturbance firm{"the other firm in the combo", {Press("CRazao", Qt::Key_Down)}};
+    const Disturbance centre{"the other CD", {Press("CCDs", Qt::Key_Down)}};
+    const Disturbance hostsMenu{"the host's menu", {openMenu, [] { ClickEntry("Emissão NF-e"); }}, {"["}};
+    const Disturbance secondTodos{
+        "a second Todos",
+        {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Importar"); }, [] { ClickEntry("Todos"); }},
+        {"Deseja consultar diretamente na Receita?", "["}};
+    const Disturbance subTotals{
+        "Sub-Totais", {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Sub-Totais"); }}, {"BICICLETAS:", "["}};
+
+    const auto todos = [this] {
+        user.WillAnswer(QMessageBox::No);
+        Trigger("BtArquivosXML", "Todos");
+    };
+    const auto todosUnderWay = [this] { return Running("P1"); };
+    const auto statusShown = [this] {
+        const TFormStatus* status = ProgressWindow(form, false);
+        return status && status->isVisible();
+    };
+    const auto boxSays = [](const char* text) {
+        return [text] {
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->text().startsWith(QString::fromUtf8(text));
+        };
+    };
+    const struct {
+        const char* work;
+        std::function<void()> start;
+        std::function<bool()> underWay;
+        Disturbance disturbance;
+        /// What the work itself tells once.
+        std::vector<std::string> told;
+    } cases[] = {
+        {"Todos", todos, todosUnderWay, firm, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, centre, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, hostsMenu, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, secondTodos, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, subTotals, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos, confirmed at the authority",
+         [this] { Trigger("BtArquivosXML", "Todos"); },
+         statusShown,
+         firm,
+         {"Deseja consultar diretamente na Receita?"}},
+        {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, firm, {"BICICLETAS:"}},
+        {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, hostsMenu, {"BICICLETAS:"}},
+        {"Pasta, while a file that is no note is told",
+         [this] { Trigger("BtArquivosXML", "Pasta"); },
+         boxSays("Erro:"),
+         firm,
+         {"Erro:"}},
+        {"Verificar Arquivos, choosing where to write",
+         [this] { Trigger("BtArquivosXML", "Verificar Arquivos"); },
+         [] { return Showing<QFileDialog>("SaveDialog1"); },
+         firm,
+         {"<SaveDialog1>"}},
+    };
+    for (const auto& each : cases) {
+        const std::string name = std::string(each.work) + ", " + each.disturbance.what;
+        Seed();
+        if (!form)
+            form = new TFormPrincipal(hostWindow.get());
+        Open();
+        form->show();
+        QApplication::setActiveWindow(hostWindow.get());
+        Find<QTabWidget>("PageControl1").setCurrentIndex(1);
+        Click("BtArquivosXML");
+        Grid("Grade2").GoTo(0);
+        Find("Grade2").setFocus();
+        user.Told();
+        const std::vector<std::string> rowsBefore = Rows();
+        ASSERT_EQ(rowsBefore.size(), 8u) << name;
+        const QString firmBefore = Find<QComboBox>("CRazao").currentText();
+        const QString centreBefore = Find<QComboBox>("CCDs").currentText();
+        hostEntries = 0;
+
+        std::size_t step = 0;
+        user.meanwhile = [&] {
+            if (auto* folders = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                folders && folders->objectName() == "FolderDialog") {
+                folders->selectFile(QString::fromStdString(batchFolder));
+                static_cast<QDialog*>(folders)->accept();
+                return true;
+            }
+            if (step == each.disturbance.steps.size() || !each.underWay())
+                return false;
+            each.disturbance.steps[step++]();
+            return true;
+        };
+        each.start();
+        user.meanwhile = {};
+        const std::vector<std::string> saw = user.Told();
+
+        EXPECT_EQ(step, each.disturbance.steps.size()) << name << testing::PrintToString(saw);
+        EXPECT_EQ(Rows(), rowsBefore) << name;
+        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+        EXPECT_EQ(Find<QComboBox>("CCDs").currentText(), centreBefore) << name;
+        EXPECT_EQ(hostEntries, 0) << name;
+        EXPECT_TRUE(platform::ListFiles(otherFolder).empty()) << name;
+        for (const std::string& text : each.told)
+            EXPECT_EQ(std::ranges::count_if(saw, [&](const std::string& line) { return line.starts_with(text); }), 1)
+                << name << ": " << text << testing::PrintToString(saw);
+        for (const std::string& text : each.disturbance.wouldTell) {
+            if (std::ranges::find(each.told, text) == each.told.end()) {
+                EXPECT_THAT(saw, Not(Contains(StartsWith(text)))) << name;
+            }
+        }
+        EXPECT_FALSE(Find("P1").isVisible()) << name;
+        // Nothing of what was dropped acts once the work has ended.
+        QTest::qWait(20);
+        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+        EXPECT_EQ(hostEntries, 0) << name;
+        EXPECT_THAT(user.Told(), Not(Contains(StartsWith("[")))) << name;
+
+        Click("BtFecharModulo");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
     }
 }
 

@@ -438,6 +438,10 @@ TEST_F(DeskTest, TheClerkClosesTheDeskFromItsCornerOrWithCtrlF4ButNotDuringACall
             EXPECT_FALSE(form->close()) << way;
         }
         EXPECT_EQ(told, 0) << way;
+        // Refused with its word, once; the box took the keyboard, and the clerk is back at the desk.
+        EXPECT_THAT(user.Told(), ElementsAre(TFormPrincipal::kCloseWaitsForWork)) << way;
+        QApplication::setActiveWindow(hostWindow.get());
+        Find("EPedido").setFocus();
         closeIt();
         EXPECT_EQ(told, 1) << way;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -463,9 +467,12 @@ TEST_F(DeskTest, TheIssueDialogStaysOpenUnderItsOwnWorkAndClosesOnceItEnds) {
         dialog.close();
         visibleAfter = dialog.isVisible();
     };
+    user.Told();
     dialog.BtPeso->click();
     EXPECT_TRUE(visibleAfter);
     EXPECT_EQ(worked, 1);
+    // Each refused close says why; Esc is a key, which reaches no window while the work runs.
+    EXPECT_EQ(user.Told(), std::vector<std::string>(2, TFormPrincipal::kCloseWaitsForWork));
     dialog.BtFechar->click();
     EXPECT_FALSE(dialog.isVisible());
 }

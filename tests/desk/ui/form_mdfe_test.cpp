@@ -69,9 +69,11 @@ TEST(ManifestDialog, TheNumberAndTheCpfTakeDigitsAndRingForAnyOtherKey) {
 
 TEST(ManifestDialog, StaysOpenUnderItsOwnWorkAndClosesOnceItEnds) {
     OffScreen screen;
+    User user;
     TFormMDFe form(platform::DataSet({{"NOME"}, {"CPF_CNPJ"}}), nullptr);
     form.show();
-    // A close that the work let through, by the dialog's button, by Esc or by the window's own control.
+    // A close that the work let through, by the dialog's button or by the window's own control, is refused with its
+    // word; Esc is a key, which reaches no window while the work runs.
     int sent = 0;
     bool inside = false;
     bool visibleAfter = false;
@@ -94,6 +96,7 @@ TEST(ManifestDialog, StaysOpenUnderItsOwnWorkAndClosesOnceItEnds) {
         EXPECT_TRUE(visibleAfter) << button->objectName().toStdString();
     }
     EXPECT_EQ(sent, 2);
+    EXPECT_EQ(user.Told(), std::vector<std::string>(4, TFormPrincipal::kCloseWaitsForWork));
     EXPECT_TRUE(form.isVisible());
     form.BtFechar->click();
     EXPECT_FALSE(form.isVisible());
