@@ -227,6 +227,7 @@ void Walkthrough::PlanImports() {
     const std::string documents = world_.Path("documents");
     // Shared by the steps of one operation: what was there before it, and whether its progress bar moved.
     auto notesBefore = std::make_shared<std::vector<std::string>>();
+    auto otherFirmsNotes = std::make_shared<std::vector<std::string>>();
     auto filesBefore = std::make_shared<FileContents>();
     auto moved = std::make_shared<bool>(false);
     auto key = std::make_shared<std::string>();
@@ -261,6 +262,23 @@ void Walkthrough::PlanImports() {
             User::Click(User::Need<QAbstractButton>("BtFecharModulo"));
         });
     };
+    // A clerk who picks the other firm while the rows are rebuilt: the keys reach nobody until the rebuild ends, and
+    // then they are gone, so the rebuild finishes for the firm that it began with.
+    const auto chooseOtherFirmOnProgress = [](const char* bar) {
+        auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
+        if (!progress)
+            throw EMissingWidget(std::string("The desk has no progress bar ") + bar);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(progress, &QProgressBar::valueChanged, [progress, connection](int value) {
+            if (value <= 0 || !progress->isVisible())
+                return;
+            QObject::disconnect(*connection);
+            auto* firms = &User::Need<QComboBox>("CRazao");
+            QKeyEvent press(QEvent::KeyPress, firms->currentIndex() + 1 < firms->count() ? Qt::Key_Down : Qt::Key_Up,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(firms, &press);
+        });
+    };
     const auto barHidden = [](const char* bar) {
         const auto* progress = Desk() ? Desk()->findChild<QProgressBar*>(bar) : nullptr;
         return progress && !progress->isVisible();
@@ -274,7 +292,8 @@ void Walkthrough::PlanImports() {
     Add(
         "empty the firm's rows of issued notes from another connection, and rebuild them from the stored files",
         [] { return true; },
-        [this, emitter, documents, notesBefore, filesBefore, watchProgress] {
+        [this, emitter, documents, notesBefore, filesBefore, watchProgress, chooseOtherFirmOnProgress,
+         otherFirmsNotes] {
             *notesBefore = RecordedNotes(world_, emitter);
             *filesBefore = ContentsUnder(documents);
             ExecuteOn(world_.DatabaseLocation(), fmt::format("DELETE FROM NFE WHERE EMITENTE = '{}'", emitter));
@@ -288,7 +307,9 @@ void Walkthrough::PlanImports() {
                     fmt::format("INSERT INTO NFE (NUMERO, SERIE, CHAVE, EMITENTE, DATA_EMISSAO, STATUS, TOTAL_NFE) "
                                 "VALUES ({}, '1', '{}', '{}', {}, 'AUTORIZADA', 10)",
                                 key.substr(25, 9), key, emitter, day));
+            *otherFirmsNotes = RecordedNotes(world_, kSimplesEmitter.legalName);
             watchProgress("P1", "Importar Todos");
+            chooseOtherFirmOnProgress("P1");
             PickEntry("BtArquivosXML", "Todos");
         });
     Add(
@@ -309,7 +330,7 @@ void Walkthrough::PlanImports() {
             return *moved && barHidden("P1") &&
                    User::RowCount(User::Need<QAbstractItemView>("Grade2")) == static_cast<int>(notesBefore->size());
         },
-        [this, emitter, documents, notesBefore, filesBefore] {
+        [this, emitter, documents, notesBefore, filesBefore, otherFirmsNotes] {
             const auto kept = [this](const std::string& key) {
                 return One(world_, "SELECT COUNT(*) FROM NFE WHERE CHAVE = '" + key + "'") == "1";
             };
@@ -320,6 +341,10 @@ void Walkthrough::PlanImports() {
             ExecuteOn(world_.DatabaseLocation(), "DELETE FROM NFE WHERE CHAVE = '" + kRowsWithoutFile[1].first + "'");
             Require(Differences(*notesBefore, RecordedNotes(world_, emitter)),
                     "The rebuilt rows differ from those emptied:");
+            if (!User::Need<QComboBox>("CRazao").currentText().contains(QString::fromUtf8(emitter)))
+                throw std::runtime_error("The firm chosen while the rows were rebuilt took the desk.");
+            Require(Differences(*otherFirmsNotes, RecordedNotes(world_, kSimplesEmitter.legalName)),
+                    "The other firm's rows changed while the firm's were rebuilt:");
             Require(ChangedFiles(*filesBefore, ContentsUnder(documents)), "The rebuild changed stored files:");
         },
         true);
