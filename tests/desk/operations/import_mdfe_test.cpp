@@ -1,5 +1,6 @@
 // The import of a manifest's file: a file that is not the firm's manifest, signed by the firm under the trusted root,
 // is named, and the list is run again.
+#include "core/access_key.h"
 #include "desk/operations/desk_test.h"
 #include "desk/operations/import_mdfe.h"
 #include "mdfe/fixture/sample_manifest.h"
@@ -184,6 +185,74 @@ TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) 
         EXPECT_THAT(script.told[0], testing::HasSubstr(test.told));
         EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
         EXPECT_EQ(row, "");
+    }
+}
+
+TEST_F(DeskTest, AForgedFileOfTheFirmsSignedManifestIsNamedAndNeitherSentNorRecorded) {
+    mdfe::TMDFeComponent issuing{World()};
+    Configure(issuing);
+    issuing.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
+    issuing.Manifestos.clear();
+    mdfe::Manifesto& item = issuing.Manifestos.NewItem();
+    item.MDFe = test::SampleManifest({.number = 71});
+    item.MDFe.emit.CNPJ = sandbox::kNormalEmitter.cnpj;
+    item.Sign();
+    const std::string signedManifest(sefaz::ElementText(item.GetXmlText(), "MDFe"));
+    const std::string key = item.Key();
+    const std::string xmlns(sefaz::AttributeValue(signedManifest, "xmlns"));
+    const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    const auto proc = [&](const std::string& manifest, const std::string& rootAttributes) {
+        return declaration + "<mdfeProc versao=\"3.00\"" + rootAttributes + ">" + manifest + "</mdfeProc>";
+    };
+    // The firm's signature over the manifest's fields under the key of another of its manifests.
+    std::string otherKey = key.substr(0, 25) + "000000999" + key.substr(34, 9);
+    int digit = 0;
+    core::AccessKeyCheckDigit(digit, otherKey);
+    otherKey += static_cast<char>('0' + digit);
+    const std::string underOtherKey = sandbox::SignedBy(
+        atlantico,
+        platform::ReplaceAll(
+            platform::ReplaceAll(signedManifest, std::string(sefaz::ElementText(signedManifest, "Signature")), ""),
+            "MDFe" + key, "MDFe" + otherKey));
+    const struct {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } files[] = {
+        {"raiz-estrangeira", "<outro xmlns=\"urn:outro\">" + signedManifest + "</outro>", "de fora do leiaute"},
+        {"namespace-em-comentario", proc(signedManifest, " ><!-- xmlns=\"" + xmlns + "\" --"), "de fora do leiaute"},
+        {"namespace-em-instrucao", proc(signedManifest, "><?pi xmlns=\"" + xmlns + "\"?"), "de fora do leiaute"},
+        {"segunda-declaracao", declaration + proc(signedManifest, " xmlns=\"" + xmlns + "\""), "não pôde ser lido"},
+        {"elemento-depois-da-raiz", proc(signedManifest, " xmlns=\"" + xmlns + "\"") + "<MDFe/>", "não pôde ser lido"},
+        {"objeto-na-assinatura", platform::ReplaceAll(signedManifest, "</KeyInfo>", "</KeyInfo><Object>x</Object>"),
+         "Object"},
+        {"sob-outra-chave", underOtherKey, "nMDF"},
+    };
+    mdfe::TMDFeComponent component{World()};
+    printing::TDAMDFEReportPrinter damdfe;
+    const DataSet manifests;
+    const std::string rows = Committed("select count(*) from mdfe");
+    const std::size_t requests = authority.Requests().size();
+    for (const auto& forged : files) {
+        SCOPED_TRACE(forged.name);
+        const std::string file = host.folder.Path(std::string(forged.name) + "-mdfe.xml");
+        platform::WriteFileWhole(file, forged.file);
+        script.told.clear();
+        script.Press("OK");
+        ImportMDFeFromXml({.database = host.database,
+                           .component = component,
+                           .printer = damdfe,
+                           .legalName = sandbox::kNormalEmitter.legalName,
+                           .manifests = manifests,
+                           .requery = [] {},
+                           .parent = window.get()},
+                          file);
+        EXPECT_THAT(script.unexpected, testing::IsEmpty());
+        ASSERT_EQ(script.told.size(), 1u);
+        EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
+        EXPECT_THAT(script.told[0], testing::HasSubstr(forged.reason));
+        EXPECT_EQ(authority.Requests().size(), requests);
+        EXPECT_EQ(Committed("select count(*) from mdfe"), rows);
     }
 }
 

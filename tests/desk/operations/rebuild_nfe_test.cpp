@@ -1497,5 +1497,52 @@ TEST_F(RebuildAtTheAuthority, ACancellationThatTheAuthorityReportsIsKeptSoThatAl
     EXPECT_EQ(Committed(row), registered);
 }
 
+TEST_F(RebuildAtTheAuthority, AllConfirmedAtTheAuthorityOverMixedFilesRecordsWhatItAnswersAndAllFromTheFilesTheSame) {
+    const std::string authorised = AuthorisedAtTheAuthority(451);
+    const std::string cancelled = AuthorisedAtTheAuthority(452);
+    CancelAtTheAuthority();
+    const std::string beside = AuthorisedAtTheAuthority(453);
+    const std::string unknown = NeverAuthorised(454);
+    for (const std::string* file : {&authorised, &cancelled, &beside, &unknown})
+        platform::WriteFileWhole(saveFolder + KeyOf(*file) + "-nfe.xml", *file);
+    const std::string bare = saveFolder + KeyOf(beside) + "-retCancNFe.xml";
+    const std::string bareText = OldServiceCancellation(KeyOf(beside), 101, false);
+    platform::WriteFileWhole(bare, bareText);
+    const sandbox::DocumentRecord cancellation = authority.Document(KeyOf(cancelled)).value();
+    const std::string rows = "select list(numero || ':' || status || ':' || protocolo, ' ') from (select * from nfe "
+                             "order by numero)";
+    const std::string expected = fmt::format(
+        "451:AUTORIZADA:{} 452:CANCELADA:{} 453:AUTORIZADA:{}", authority.Document(KeyOf(authorised))->protocolNumber,
+        cancellation.events.back().protocolNumber, authority.Document(KeyOf(beside))->protocolNumber);
+
+    script.Press("Sim");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    const auto toldOf = [&](const std::string& what) {
+        return std::ranges::count_if(script.told,
+                                     [&](const std::string& told) { return platform::Contains(told, what); });
+    };
+    EXPECT_EQ(Committed(rows), expected);
+    EXPECT_EQ(toldOf("217"), 1);
+    EXPECT_EQ(toldOf(KeyOf(authorised)), 0);
+    EXPECT_EQ(toldOf(KeyOf(cancelled)), 0);
+    EXPECT_EQ(script.told.size(), 2u);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_EQ(platform::ReadFile(bare), bareText);
+    EXPECT_EQ(platform::ReadFile(saveFolder + KeyOf(unknown) + "-nfe.xml"), unknown);
+
+    // From the files alone the same rows come back, the never-authorised note by the protocol its file carries, and
+    // the bare answer is named and left where it is.
+    script.told.clear();
+    script.Press("Não");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    EXPECT_EQ(Committed(rows), fmt::format("{} 454:AUTORIZADA:{}", expected, sefaz::ElementValue(unknown, "nProt")));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_EQ(script.told.size(), 2u);
+    EXPECT_EQ(toldOf("não traz o pedido assinado pelo emitente"), 1);
+    EXPECT_EQ(platform::ReadFile(bare), bareText);
+}
+
 } // namespace
 } // namespace emissor::desk
