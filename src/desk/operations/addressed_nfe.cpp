@@ -80,10 +80,9 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
     LinkPrinter(desk);
     PreparePrinter(desk);
     std::string key;
-    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
+    if (!AskAccessKey(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
         return;
-    key = platform::Trim(key);
-    // A typed text that is no key goes neither to the authority nor into a file's name.
+    // The key also names the file that the download saves: it must be a real note's key.
     if (!IsAccessKey(key))
         return ui::ShowInformation(desk.parent, "Chave de acesso inválida: " + key);
     DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);

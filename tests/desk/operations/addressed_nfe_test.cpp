@@ -142,12 +142,14 @@ TEST_F(AddressedNFe, TheMenusDownloadAsksOnlyForTheTypedKeyAndPrintsTheNote) {
     EXPECT_THAT(requests[1].message, HasSubstr(second));
     EXPECT_THAT(requests[1].message, testing::Not(HasSubstr(first)));
 
-    // A typed text that is no key is refused before anything leaves for the authority, and names no file.
+    // A typed text that is no key is refused before anything leaves for the authority, and names no file; the box
+    // asks again with it, and the clerk gives up.
     std::string wrongDigit = second;
     wrongDigit.back() = wrongDigit.back() == '9' ? '0' : static_cast<char>(wrongDigit.back() + 1);
     for (const std::string& typed : {"../" + second, second + "0", second.substr(0, 43) + "x", wrongDigit}) {
         Type(typed);
         script.Press("OK");
+        Cancel();
         DownloadAndPrintNFe(Desk(), Atlantico());
     }
     EXPECT_THAT(Told(), testing::Contains(HasSubstr("Chave de acesso inválida: ../")).Times(1));
