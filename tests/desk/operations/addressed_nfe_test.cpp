@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 
+#include <fmt/format.h>
+
 namespace emissor::desk {
 namespace {
 
@@ -81,6 +83,51 @@ TEST_F(AddressedNFe, TheNextDialogProposesTheNsuThatTheLastOneStored) {
     ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
     EXPECT_EQ(LastNsu(), "17");
     EXPECT_EQ(proposed, "17");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(AddressedNFe, TheStoredNsuOnlyMovesForward) {
+    SupplierNote();
+    struct Visit {
+        const char* storedElsewhere; ///< what another desk stored meanwhile; null for nothing
+        const char* queried;         ///< the NSU queried with; null when the dialog is closed without a query
+        const char* stored;          ///< ULTNSU afterwards
+    };
+    const Visit visits[] = {
+        {nullptr, "17", "17"},
+        // Another desk went on to 40: a dialog closed without a query, or a query from an older NSU, leaves it.
+        {"40", nullptr, "40"},
+        {nullptr, "5", "40"},
+        {nullptr, "0", "40"},
+        {nullptr, "000000000000039", "40"},
+        {nullptr, "41", "41"},
+        {nullptr, "000000000000100", "000000000000100"},
+        {nullptr, "99", "000000000000100"},
+        // A stored text that is no NSU gives way.
+        {"nenhum", "3", "3"},
+    };
+    for (const Visit& visit : visits) {
+        if (visit.storedElsewhere)
+            sandbox::ExecuteOn(host.file, fmt::format("update emitente_nfe set ultnsu = '{}' where razao starting "
+                                                      "'ATLANTICO'",
+                                                      visit.storedElsewhere));
+        const char* typed = visit.queried;
+        script.Then([typed](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+            if (typed) {
+                dialog.ENSU->setText(typed);
+                dialog.BtEnviar->click();
+            } else {
+                dialog.BtFechar->click();
+            }
+        });
+        if (typed) {
+            script.Press("OK");
+            script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
+        }
+        ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
+        EXPECT_EQ(LastNsu(), visit.stored) << (typed ? typed : "closed without a query");
+    }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
