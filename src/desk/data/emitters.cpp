@@ -79,17 +79,17 @@ void StoreIssuedMDFeNumber(TQorIBDatabase& database, const std::string& legalNam
 bool StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu) {
     constexpr std::size_t kDigits = 15; // as the layout writes an NSU
     const std::string number = platform::Trim(nsu);
-    if (number.empty() || number.size() > kDigits || !std::ranges::all_of(number, [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (number.empty() || number.size() > kDigits ||
+        !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     // In one statement, so that another desk's newer NSU, stored since this one was read, is never written over. Of two
     // numbers padded to the same width, the text that sorts later is the larger; a stored text that is no NSU is
     // replaced.
     const std::string padded = std::string(kDigits - number.size(), '0') + number;
-    ExecuteTogether(database, {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao and (ultnsu is null or "
-                                "not (trim(ultnsu) similar to '[0-9]{1,15}') or lpad(trim(ultnsu), 15, '0') < :xpadded)",
-                                {{"xultnsu", number}, {"xrazao", legalName}, {"xpadded", padded}}}});
+    ExecuteTogether(database,
+                    {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao and (ultnsu is null or "
+                      "not (trim(ultnsu) similar to '[0-9]{1,15}') or lpad(trim(ultnsu), 15, '0') < :xpadded)",
+                      {{"xultnsu", number}, {"xrazao", legalName}, {"xpadded", padded}}}});
     return true;
 }
 

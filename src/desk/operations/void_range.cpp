@@ -29,7 +29,8 @@ std::string ModelRefusal(const std::string& typed) {
 }
 
 std::string LastNumberRefusal(const std::string& first, const std::string& typed) {
-    if (std::string refusal = TypedNumberRefusal(typed, {.what = "o número final", .lowest = 1, .highest = kLastNumber});
+    if (std::string refusal =
+            TypedNumberRefusal(typed, {.what = "o número final", .lowest = 1, .highest = kLastNumber});
         !refusal.empty())
         return refusal;
     if (TypedNumber(typed) < TypedNumber(first))
@@ -59,8 +60,7 @@ void VoidNFeRange(const NFeDesk& desk, const Row& emitter) {
          }},
         {"Número Final",
          [](const Typed& typed, const std::string& answer) { return LastNumberRefusal(typed[3], answer); }},
-        {"Justificativa",
-         [](const Typed&, const std::string& answer) { return VoidingJustificationRefusal(answer); }},
+        {"Justificativa", [](const Typed&, const std::string& answer) { return VoidingJustificationRefusal(answer); }},
     }};
     Typed typed;
     for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -77,9 +77,10 @@ void VoidNFeRange(const NFeDesk& desk, const Row& emitter) {
 
     sefaz::TWebServices& services = desk.component.WebServices;
     DuringCall(desk.parent, [&] {
-        services.VoidNumberRange(DigitsOnly(emitter.AsString("CNPJ")), typed[5], static_cast<int>(TypedNumber(typed[0])),
-                                 static_cast<int>(TypedNumber(typed[1])), static_cast<int>(TypedNumber(typed[2])),
-                                 static_cast<int>(TypedNumber(typed[3])), static_cast<int>(TypedNumber(typed[4])));
+        services.VoidNumberRange(DigitsOnly(emitter.AsString("CNPJ")), typed[5],
+                                 static_cast<int>(TypedNumber(typed[0])), static_cast<int>(TypedNumber(typed[1])),
+                                 static_cast<int>(TypedNumber(typed[2])), static_cast<int>(TypedNumber(typed[3])),
+                                 static_cast<int>(TypedNumber(typed[4])));
     });
     ui::ShowInformation(desk.parent, services.Inutilizacao.ResultMessage);
 }

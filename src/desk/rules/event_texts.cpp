@@ -59,10 +59,11 @@ std::string NotCarriedOutJustificationRefusal(std::string_view justification, st
 
 std::string VoidingJustificationRefusal(std::string_view justification) {
     // Counted as it is sent: without accents and with each run of blanks made one.
-    return Refusal(sefaz::NormalisedJustification(justification), {.missing = "Informe a justificativa da inutilização.",
-                                   .what = "A justificativa da inutilização",
-                                   .shortest = 15,
-                                   .longest = 255});
+    return Refusal(sefaz::NormalisedJustification(justification),
+                   {.missing = "Informe a justificativa da inutilização.",
+                    .what = "A justificativa da inutilização",
+                    .shortest = 15,
+                    .longest = 255});
 }
 
 std::string DocumentName(std::string_view number, std::string_view key) {

@@ -365,8 +365,9 @@ TEST_F(Manifests, AShortCancellationJustificationIsToldBeforeAnythingIsSent) {
 
     EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
     EXPECT_EQ(Recorded(key), "AUTORIZADO");
-    const std::string refusal = "A justificativa do cancelamento do MDF-e nº " + manifests.Current().AsString("NUMERO") +
-                                " (chave " + key + ") deve ter de 15 a 255 caracteres; o texto digitado tem 9.";
+    const std::string refusal = "A justificativa do cancelamento do MDF-e nº " +
+                                manifests.Current().AsString("NUMERO") + " (chave " + key +
+                                ") deve ter de 15 a 255 caracteres; o texto digitado tem 9.";
     const std::vector<std::string> told = Told();
     EXPECT_THAT(told, ElementsAre("Cancelamento de MDF-e/Justificativa", refusal, "Cancelamento de MDF-e/Justificativa",
                                   refusal));

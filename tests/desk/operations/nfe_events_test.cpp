@@ -302,8 +302,9 @@ TEST_F(NFeEvents, AManifestationOnATextThatIsNoKeyIsToldInTheDialogAndNeverSent)
     EXPECT_THAT(kept, ElementsAre("", key.substr(0, 43), wrongDigit));
     const std::vector<std::string> told = Told();
     ASSERT_THAT(told, SizeIs(3));
-    EXPECT_EQ(told[0], "Chave de acesso inválida: " + key.substr(0, 43) +
-                           "\nUma chave de acesso tem 44 dígitos, sem outros caracteres; a digitada tem 43 caracteres.");
+    EXPECT_EQ(told[0],
+              "Chave de acesso inválida: " + key.substr(0, 43) +
+                  "\nUma chave de acesso tem 44 dígitos, sem outros caracteres; a digitada tem 43 caracteres.");
     EXPECT_EQ(told[1], "Chave de acesso inválida: " + wrongDigit +
                            "\nO último dígito não é o dígito verificador dos outros 43.");
     EXPECT_THAT(told[2], HasSubstr("Chave: " + key));

@@ -173,15 +173,14 @@ TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     Type(kJustification);
     script.Press("OK");
     CancelSelectedNFe(Desk(), notes);
-    EXPECT_THAT(Told(),
-                ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
-                            "WebServices Cancelamento/Justificativa",
-                            "A justificativa do cancelamento da " + note +
-                                " deve ter de 15 a 255 caracteres; o texto digitado tem 14.",
-                            "WebServices Cancelamento/Justificativa",
-                            "Informe a justificativa do cancelamento da " + note + ".",
-                            "Deseja realmente cancelar essa NFe?", "WebServices Cancelamento/Justificativa",
-                            HasSubstr("Duplicidade de evento")));
+    EXPECT_THAT(Told(), ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
+                                    "WebServices Cancelamento/Justificativa",
+                                    "A justificativa do cancelamento da " + note +
+                                        " deve ter de 15 a 255 caracteres; o texto digitado tem 14.",
+                                    "WebServices Cancelamento/Justificativa",
+                                    "Informe a justificativa do cancelamento da " + note + ".",
+                                    "Deseja realmente cancelar essa NFe?", "WebServices Cancelamento/Justificativa",
+                                    HasSubstr("Duplicidade de evento")));
 
     EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
     EXPECT_EQ(Status(key), "AUTORIZADA");
@@ -272,7 +271,8 @@ TEST_F(NFeOperations, EachAnswerOfAVoidingIsCheckedAsItIsGivenAndAskedAgainAsItW
     };
     // For each box, the wrong answers in turn, each asked again with what was typed, and then the right one.
     const std::vector<std::vector<Answer>> boxes = {
-        {{"", "Informe o ano."}, {"catorze", "O ano deve ser um número de 0 a 9999; o texto digitado é \"catorze\"."},
+        {{"", "Informe o ano."},
+         {"catorze", "O ano deve ser um número de 0 a 9999; o texto digitado é \"catorze\"."},
          {"15", ""}},
         {{"1", "O modelo deve ser 55 (NF-e) ou 65 (NFC-e); o texto digitado é \"1\"."}, {"55", ""}},
         {{"um", "A série deve ser um número de 0 a 999; o texto digitado é \"um\"."},
