@@ -5,6 +5,7 @@
 #include "desk/rules/typed_numbers.h"
 #include "desk/ui/messages.h"
 #include "platform/text.h"
+#include "sefaz/nfe/messages/voiding.h"
 
 #include <array>
 #include <functional>
@@ -60,7 +61,11 @@ void VoidNFeRange(const NFeDesk& desk, const Row& emitter) {
          }},
         {"Número Final",
          [](const Typed& typed, const std::string& answer) { return LastNumberRefusal(typed[3], answer); }},
-        {"Justificativa", [](const Typed&, const std::string& answer) { return VoidingJustificationRefusal(answer); }},
+        {"Justificativa",
+         [](const Typed&, const std::string& answer) {
+             // Counted as it is sent: without accents and with each run of blanks made one.
+             return VoidingJustificationRefusal(sefaz::NormalisedJustification(answer));
+         }},
     }};
     Typed typed;
     for (std::size_t i = 0; i < questions.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "desk/rules/event_texts.h"
 
 #include "platform/text.h"
-#include "sefaz/nfe/messages/voiding.h"
 
 #include <fmt/format.h>
 
@@ -58,12 +57,10 @@ std::string NotCarriedOutJustificationRefusal(std::string_view justification, st
 }
 
 std::string VoidingJustificationRefusal(std::string_view justification) {
-    // Counted as it is sent: without accents and with each run of blanks made one.
-    return Refusal(sefaz::NormalisedJustification(justification),
-                   {.missing = "Informe a justificativa da inutilização.",
-                    .what = "A justificativa da inutilização",
-                    .shortest = 15,
-                    .longest = 255});
+    return Refusal(justification, {.missing = "Informe a justificativa da inutilização.",
+                                   .what = "A justificativa da inutilização",
+                                   .shortest = 15,
+                                   .longest = 255});
 }
 
 std::string DocumentName(std::string_view number, std::string_view key) {

@@ -18,7 +18,7 @@ std::string ManifestCancellationJustificationRefusal(std::string_view justificat
 /// document is named as "da NF-e de chave ...".
 std::string NotCarriedOutJustificationRefusal(std::string_view justification, std::string_view document = {});
 
-/// The same for the justification of a range of numbers voided (15 to 255).
+/// The same for the justification of a range of numbers voided (15 to 255), given as it is sent.
 std::string VoidingJustificationRefusal(std::string_view justification);
 
 /// "nº 12 (chave 3514...)", or the number alone when there is no key.
