@@ -228,9 +228,29 @@ void Walkthrough::PlanCorrection(int order) {
         [] { return BoxSays("Deseja realmente criar Carta de Correção para essa NFe?"); },
         [] { User::PressBox(*User::OpenBox(), "Sim"); }, true);
     Add(
-        "write the correction" + note, [] { return User::Find("TFormCartaCorrecao") && User::Find("MCorrecao"); },
-        [this] {
+        "write the correction, leaving the occurrence's number empty" + note,
+        [] { return User::Find("TFormCartaCorrecao") && User::Find("MCorrecao"); },
+        [] {
             User::Type(User::Need("MCorrecao"), kCorrection);
+            User::Type(User::Need("ENumeroOcorrencia"), "");
+            User::Click(User::Need<QAbstractButton>("BtEnviar"));
+        });
+    Add(
+        "be told that the occurrence's number is missing" + note,
+        [] { return BoxSays("Informe o Número da Ocorrência."); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Ocorrencia");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
+    Add(
+        "find the correction kept, and number it" + note,
+        [] { return !User::OpenBox() && User::Find("TFormCartaCorrecao"); },
+        [this] {
+            const auto& text = User::Need<QPlainTextEdit>("MCorrecao");
+            if (text.toPlainText() != QString::fromUtf8(kCorrection))
+                throw std::runtime_error("The correction was not kept: " + text.toPlainText().toStdString());
+            User::Type(User::Need("ENumeroOcorrencia"), "1");
             user_.Photograph(User::Need("TFormCartaCorrecao"));
             User::Click(User::Need<QAbstractButton>("BtEnviar"));
         });

@@ -28,6 +28,8 @@ constinit const sefaz::DocumentFamily kMDFeFamily{
     .raise = sefaz::Raise<EMDFeException>,
     .unconfirmedHeading = "Conhecimento(s) não confirmado(s):",
     .validationHeading = "Falha na validação dos dados do Manifesto ",
+    .lostAnswerAdvice = "A requisição pode ter chegado à SEFAZ. Antes de enviar de novo, consulte a situação do MDF-e: "
+                        "ele pode já estar autorizado, cancelado, encerrado ou com o evento registrado.",
     .ownProtocolStatus = IsManifestProtocolStatus,
 };
 

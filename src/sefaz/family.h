@@ -17,6 +17,8 @@ struct DocumentFamily {
     Raiser raise;
     std::string_view unconfirmedHeading; ///< heads the list of a batch's documents that were not authorised
     std::string_view validationHeading;  ///< precedes the number of a document that fails its schema
+    /// Follows a failure after which the request may have reached the authority: what to do before sending again.
+    std::string_view lostAnswerAdvice;
     /// Which answers in a protocol's place are the document's own protocol; any real one when not given.
     bool (*ownProtocolStatus)(int status) = nullptr;
 

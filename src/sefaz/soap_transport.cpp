@@ -20,6 +20,11 @@ std::string NotSent(std::string_view reason) {
     return fmt::format("Erro: Requisição não enviada.\r\n{}", reason);
 }
 
+/// Said when the request went out: "not sent" would send the clerk to send it again.
+std::string NotAnswered(std::string_view reason) {
+    return fmt::format("Erro: A resposta da SEFAZ não chegou.\r\n{}", reason);
+}
+
 std::string FailureText(const ENetworkError& error) {
     using enum ENetworkError::Step;
     switch (error.step) {
@@ -38,7 +43,10 @@ std::string FailureText(const ENetworkError& error) {
     case Exchange:
         break;
     }
-    return NotSent(fmt::format("{} - {}", error.code, error.what()));
+    const std::string reason = fmt::format("{} - {}", error.code, error.what());
+    if (error.mayHaveArrived)
+        throw EAnswerLost(NotAnswered(reason));
+    return NotSent(reason);
 }
 
 /// The host, port and path of an address, under the scheme that the transport's own switch chooses.
@@ -72,6 +80,15 @@ std::string AsciiUpper(std::string text) {
 void RefuseErrorPage(const platform::HttpResponse& response) {
     const std::string upper = AsciiUpper(response.body);
     const auto status = [&](std::string_view text) { return fmt::format("{} - {}", response.status, text); };
+    // A gateway that answers for a service that did not answer it in time may have passed the request on.
+    if (response.status == 502 || response.status == 504) {
+        const auto tag = upper.find("<TITLE");
+        const auto tagEnd = tag == npos ? npos : upper.find('>', tag);
+        const auto end = tagEnd == npos ? npos : upper.find("</TITLE>", tagEnd);
+        const auto title = end == npos ? "" : platform::Trim(response.body.substr(tagEnd + 1, end - tagEnd - 1));
+        throw EAnswerLost(NotAnswered(title.empty() ? status("O servidor intermediário não obteve a resposta")
+                                                    : status(platform::DecodeStoredText(title))));
+    }
     if (const auto tag = upper.find("<TITLE"); tag != npos) {
         const auto tagEnd = upper.find('>', tag);
         const auto end = upper.find("</TITLE>", tagEnd);
@@ -79,8 +96,9 @@ void RefuseErrorPage(const platform::HttpResponse& response) {
         throw std::runtime_error(NotSent(title.empty() ? status("O servidor respondeu com uma página HTML")
                                                        : platform::DecodeStoredText(title)));
     }
+    // The server took the request and answered nothing: it may have carried it out.
     if (response.body.empty())
-        throw std::runtime_error(NotSent(status("A resposta do servidor está vazia")));
+        throw EAnswerLost(NotAnswered(status("A resposta do servidor está vazia")));
     if (response.status >= 300 && !platform::Contains(upper, "ENVELOPE"))
         throw std::runtime_error(NotSent(status("O servidor recusou a requisição")));
 }
@@ -127,7 +145,7 @@ std::string TSoapTransport::PostRequest() {
     } catch (const ENetworkError& error) {
         if (options.clientCertificate)
             options.clientCertificate->CloseKey();
-        throw std::runtime_error(FailureText(error));
+        throw std::runtime_error(FailureText(error)); // EAnswerLost when the request went out
     }
     response.body.resize(std::min(response.body.find('\0'), response.body.size()));
     RefuseErrorPage(response);

@@ -43,7 +43,7 @@ public:
     void AttachCertificate(platform::CertificatePtr certificate);
 
     /// The answer's bytes, a SOAP fault included. Raises std::runtime_error when there is no answer or it is an error
-    /// page.
+    /// page, and EAnswerLost when the request may have reached the authority all the same.
     std::string PostRequest();
 
     /// The serial number of the certificate that the user picks, or the empty text.
@@ -54,6 +54,11 @@ private:
     platform::CertificatePtr CertificateToPresent();
 
     platform::CertificatePtr certificate_;
+};
+
+/// The request went out, and may have been carried out, but its answer was lost, cut or refused on the way back.
+struct EAnswerLost : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 /// How a call's transport, once it is filled in, reaches the authority. Whoever posts takes one of these, by default

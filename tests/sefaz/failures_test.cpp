@@ -61,7 +61,7 @@ TEST_F(FailedSend, WithABadAnswer) {
         {{Fault::HtmlPage}, "Erro: Requisição não enviada.\r\nService Unavailable"},
         {{Fault::SoapFault}, "O WebService respondeu com uma falha SOAP: "},
         {{Fault::CutOff}, "A resposta do WebService chegou incompleta."},
-        {{Fault::Drop}, "Erro: Requisição não enviada."},
+        {{Fault::Drop}, "Erro: A resposta da SEFAZ não chegou."},
         {{Fault::NoResult}, "O WebService respondeu sem um resultado legível."},
         {{.kind = Fault::Edit, .edit = withDoctype}, "DOCTYPE"},
         {{Fault::Reject, 656, "Rejeição: Consumo Indevido"}, "Rejeição: Consumo Indevido"},
@@ -106,8 +106,47 @@ TEST_F(FailedSend, WhenTheAnswerNeverComes) {
     sender.NotasFiscais.NewItem().NFe = notes.ItemAt(0).NFe;
     authority.Inject(Service::Batch, {.kind = Fault::Stall, .stall = 60s});
 
-    ExpectFailure(sender, "Erro: Requisição não enviada.\r\n28 - ");
+    ExpectFailure(sender, "Erro: A resposta da SEFAZ não chegou.\r\n28 - O tempo de espera esgotou-se");
     EXPECT_THAT(limits, testing::ElementsAre(testing::Pair(15s, 120s)));
+}
+
+TEST_F(FailedSend, ALostAnswerIsToldInPortugueseWithItsCodeAndAdvisesQueryingBeforeSendingAgain) {
+    Surroundings world = World();
+    world.post = [](TSoapTransport& transport) {
+        transport.Timeout = 300ms; // the two minutes of a real call, shortened
+        return transport.PostRequest();
+    };
+    TNFeComponent sender(world);
+    Configure(sender);
+    const std::string advice = "Antes de enviar de novo, consulte a situação da NF-e";
+    const std::pair<Fault, std::string> lost[] = {
+        {{Fault::Drop}, "Erro: A resposta da SEFAZ não chegou.\r\n18 - A resposta do servidor chegou incompleta"},
+        {{.kind = Fault::Stall, .stall = 60s}, "Erro: A resposta da SEFAZ não chegou.\r\n28 - O tempo de espera"},
+        {{Fault::CutOff}, "A resposta do WebService chegou incompleta."},
+    };
+    int number = 1;
+    for (const auto& [fault, reason] : lost) {
+        sender.NotasFiscais.clear();
+        sender.NotasFiscais.NewItem().NFe = AddNote(++number).NFe;
+        authority.Inject(Service::Batch, fault);
+        SCOPED_TRACE(reason);
+        const std::string message = test::Raised<ENFeException>([&] { sender.SendBatch("7"); });
+        EXPECT_THAT(message, HasSubstr(reason));
+        EXPECT_THAT(message, HasSubstr(advice));
+        // libcurl's own words are not the clerk's.
+        for (const char* english : {"Server returned nothing", "timed out", "Transferred", "Connection"})
+            EXPECT_THAT(message, Not(HasSubstr(english)));
+    }
+
+    // Where nothing went out, the clerk may simply send again.
+    const test::LoopbackPort closed(false);
+    world.installation.hosts["SP-H"] = "127.0.0.1:" + std::to_string(closed.Number());
+    TNFeComponent unreachable(world);
+    Configure(unreachable);
+    unreachable.NotasFiscais.NewItem().NFe = notes.ItemAt(0).NFe;
+    const std::string refused = test::Raised<ENFeException>([&] { unreachable.SendBatch("7"); });
+    EXPECT_THAT(refused, HasSubstr("Erro: Requisição não enviada.\r\n7 - O servidor recusou a conexão"));
+    EXPECT_THAT(refused, Not(HasSubstr(advice)));
 }
 
 TEST_F(FailedSend, WithAPinThatTheTokenRefuses) {

@@ -2,6 +2,9 @@
 
 #include "desk/data/query.h"
 #include "desk/rules/text.h"
+#include "platform/text.h"
+
+#include <algorithm>
 
 namespace emissor::desk {
 
@@ -73,9 +76,21 @@ void StoreIssuedMDFeNumber(TQorIBDatabase& database, const std::string& legalNam
                                 {{"xnumero_mdfe", std::int64_t{number}}, {"xrazao", legalName}}}});
 }
 
-void StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu) {
-    ExecuteTogether(database, {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao",
-                                {{"xultnsu", nsu}, {"xrazao", legalName}}}});
+bool StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu) {
+    constexpr std::size_t kDigits = 15; // as the layout writes an NSU
+    const std::string number = platform::Trim(nsu);
+    if (number.empty() || number.size() > kDigits ||
+        !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    // In one statement, so that another desk's newer NSU, stored since this one was read, is never written over. Of two
+    // numbers padded to the same width, the text that sorts later is the larger; a stored text that is no NSU is
+    // replaced.
+    const std::string padded = std::string(kDigits - number.size(), '0') + number;
+    ExecuteTogether(database,
+                    {{"update emitente_nfe set ultnsu =:xultnsu where razao =:xrazao and (ultnsu is null or "
+                      "not (trim(ultnsu) similar to '[0-9]{1,15}') or lpad(trim(ultnsu), 15, '0') < :xpadded)",
+                      {{"xultnsu", number}, {"xrazao", legalName}, {"xpadded", padded}}}});
+    return true;
 }
 
 void StoreIssuedNumber(TQorIBDatabase& database, const std::string& legalName, int number,

@@ -48,8 +48,9 @@ int NextMDFeNumber(const TQorIBDatabase& database, const std::string& legalName)
 /// Makes the number the firm's last manifest number.
 void StoreIssuedMDFeNumber(TQorIBDatabase& database, const std::string& legalName, int number);
 
-/// The last NSU that the firm's destined notes were asked up to.
-void StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu);
+/// The last NSU that the firm's destined notes were asked up to. The NSU only moves forward: one that is not above the
+/// stored one leaves it as it is, and so does a text that is no NSU (false, and nothing is asked of the database).
+bool StoreLastNSU(TQorIBDatabase& database, const std::string& legalName, const std::string& nsu);
 
 /// Makes the number the firm's last one used, even when it is lower, and gives it to the order. A complementary note
 /// has no order. Both are committed together.

@@ -80,10 +80,9 @@ void DownloadAndPrintNFe(const NFeDesk& desk, const Row& emitter) {
     LinkPrinter(desk);
     PreparePrinter(desk);
     std::string key;
-    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
+    if (!AskAccessKey(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
         return;
-    key = platform::Trim(key);
-    // A typed text that is no key goes neither to the authority nor into a file's name.
+    // The key also names the file that the download saves: it must be a real note's key.
     if (!IsAccessKey(key))
         return ui::ShowInformation(desk.parent, "Chave de acesso inválida: " + key);
     DownloadNFeByKey(emitter.AsString("CNPJ"), key, desk.component, desk.parent);
@@ -108,7 +107,13 @@ void ShowAddressedNFe(const NFeDesk& desk, const std::string& legalName) {
     ui::StyleGridTitles(*dialog.GradeNFE);
     const std::string stored = emitter.AsString("ULTNSU");
     dialog.ENSU->setText(QString::fromStdString(HasDigit(stored) ? stored : "0"));
-    dialog.OnQuery = [&] { QueryAddressed(dialog, cnpj, component); };
+    // Only a query made in this dialog tells what to store: the component's last one may be of an earlier dialog, and
+    // hold an NSU that another desk has gone past since.
+    bool queried = false;
+    dialog.OnQuery = [&] {
+        QueryAddressed(dialog, cnpj, component);
+        queried = true;
+    };
     dialog.OnDownload = [&] {
         if (!dialog.GradeNFE->Rows().IsEmpty())
             DownloadNFeByKey(cnpj, dialog.GradeNFE->Rows().Current().AsString("CHAVE"), component, &dialog);
@@ -122,7 +127,7 @@ void ShowAddressedNFe(const NFeDesk& desk, const std::string& legalName) {
 
     // The desk's one component keeps the last query of any firm: only one for this firm tells this firm's NSU.
     const sefaz::TNFeConsNFeDest& query = component.WebServices.ConsNFeDest;
-    if (HasDigit(query.ultNSU) && !DigitsOnly(cnpj).empty() && DigitsOnly(query.CNPJ) == DigitsOnly(cnpj))
+    if (queried && HasDigit(query.ultNSU) && !DigitsOnly(cnpj).empty() && DigitsOnly(query.CNPJ) == DigitsOnly(cnpj))
         StoreLastNSU(desk.database, legalName, query.ultNSU);
 }
 

@@ -10,15 +10,17 @@
 namespace emissor::desk {
 namespace {
 
-/// A justification that the layout refuses is told in the clerk's words, before anything is sent.
-bool AskJustification(const NFeDesk& desk, std::string& justification) {
-    if (!ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification, ui::kJustificationLength))
-        return false;
-    if (const std::string refusal = CancellationJustificationRefusal(justification); !refusal.empty()) {
+/// A justification that the layout refuses is told in the clerk's words, with the note it is for, before anything is
+/// sent; the box then asks again with what was typed, to be mended. False when the clerk gives up.
+bool AskJustification(const NFeDesk& desk, std::string_view note, std::string& justification) {
+    while (ui::AskText(desk.parent, "WebServices Cancelamento", "Justificativa", justification,
+                       ui::kJustificationLength)) {
+        const std::string refusal = CancellationJustificationRefusal(justification, note);
+        if (refusal.empty())
+            return true;
         ui::ShowError(desk.parent, refusal);
-        return false;
     }
-    return true;
+    return false;
 }
 
 /// The loaded note is the one being cancelled.
@@ -67,11 +69,12 @@ void CancelNFeFromFile(const NFeDesk& desk) {
     if (!ChooseNoteFile(desk, file))
         return;
     LoadNoteFile(desk.component, file);
-    std::string justification;
-    if (!AskJustification(desk, justification))
-        return;
     const sefaz::NotaFiscal& note = desk.component.NotasFiscais.ItemAt(0);
-    SendCancellation(desk, batch, DigitsOnly(note.NFe.infNFe.ID), note.NFe.procNFe.nProt, justification);
+    const std::string key = DigitsOnly(note.NFe.infNFe.ID);
+    std::string justification;
+    if (!AskJustification(desk, DocumentName(std::to_string(note.NFe.Ide.nNF), key), justification))
+        return;
+    SendCancellation(desk, batch, key, note.NFe.procNFe.nProt, justification);
 }
 
 void CancelSelectedNFe(const NFeDesk& desk, const DataSet& notes) {
@@ -84,7 +87,7 @@ void CancelSelectedNFe(const NFeDesk& desk, const DataSet& notes) {
     if (!StoredNoteExists(desk.component, key))
         return ui::ShowInformation(desk.parent, "Arquivo não encontrado");
     std::string justification;
-    if (!AskJustification(desk, justification))
+    if (!AskJustification(desk, DocumentName(row->AsString("NUMERO"), key), justification))
         return;
     LoadNoteFile(desk.component, StoredNoteFile(desk.component, key));
     SendCancellation(desk, batch, key, row->AsString("PROTOCOLO"), justification);

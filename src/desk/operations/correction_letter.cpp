@@ -65,7 +65,7 @@ void SendCorrectionLetter(const NFeDesk& desk, const DataSet& notes) {
     event.cOrgao = component.NotasFiscais.ItemAt(0).NFe.Ide.cUF;
     event.dhEvento = component.World().clock();
     event.tpEvento = core::teCCe;
-    event.nSeqEvento = TypedInteger(dialog.ENumeroOcorrencia->text().toStdString());
+    event.nSeqEvento = dialog.Sequence();
     event.detEvento.xCorrecao = dialog.Correction();
     DuringCall(desk.parent, [&] { component.SendEvents(batch); });
 

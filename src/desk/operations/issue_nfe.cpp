@@ -6,6 +6,7 @@
 #include "desk/data/orders.h"
 #include "desk/data/tax_codes.h"
 #include "desk/operations/component_setup.h"
+#include "desk/operations/nfe_desk.h"
 #include "desk/operations/send_nfe.h"
 #include "desk/rules/issue_preparation.h"
 #include "desk/rules/text.h"
@@ -197,8 +198,7 @@ private:
             return;
         std::string referencedKey;
         if (form.CFinalidade->currentIndex() == kComplementaryPurpose) {
-            if (!ui::AskText(&form, "NF-e Complementar", "Especificar a Chave da NF-e anterior", referencedKey,
-                             ui::kAccessKeyLength))
+            if (!AskAccessKey(&form, "NF-e Complementar", "Especificar a Chave da NF-e anterior", referencedKey))
                 return;
         }
         Remember();

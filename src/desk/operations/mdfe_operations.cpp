@@ -115,13 +115,20 @@ void CancelManifest(const MDFeDesk& desk) {
     const auto file = SelectedFile(desk, "Arquivo não encontrado");
     if (!file)
         return;
-    std::string justification;
-    if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification, ui::kJustificationLength))
-        return;
-    // Told in the clerk's words before anything is signed, as the layout would refuse it in the validator's.
-    if (const std::string refusal = ManifestCancellationJustificationRefusal(justification); !refusal.empty())
-        return ui::ShowError(desk.parent, refusal);
     const Row row = desk.manifests.Current();
+    // Told in the clerk's words, with the manifest it is for, before anything is signed, as the layout would refuse it
+    // in the validator's; the box asks again with what was typed.
+    const std::string manifestName = DocumentName(row.AsString("NUMERO"), row.AsString("CHAVE"));
+    std::string justification;
+    for (;;) {
+        if (!ui::AskText(desk.parent, "Cancelamento de MDF-e", "Justificativa", justification,
+                         ui::kJustificationLength))
+            return;
+        const std::string refusal = ManifestCancellationJustificationRefusal(justification, manifestName);
+        if (refusal.empty())
+            break;
+        ui::ShowError(desk.parent, refusal);
+    }
     mdfe::TMDFeComponent& component = desk.component;
     Load(component, *file);
     const mdfe::TMDFe& manifest = component.Manifestos.ItemAt(0).MDFe;

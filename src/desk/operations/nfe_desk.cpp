@@ -1,6 +1,7 @@
 #include "desk/operations/nfe_desk.h"
 
 #include "core/codes/service_codes.h"
+#include "desk/rules/typed_numbers.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/open_dialog.h"
 #include "desk/ui/service_call.h"
@@ -85,6 +86,18 @@ std::string EventAnswerMessage(const sefaz::TRetInfEvento& answer) {
     return fmt::format("Motivo: {}\nChave: {}\nTipo de Evento: {}\nData/Hora do Registro de Evento: {}\nProtocolo: {}",
                        answer.xMotivo, answer.chNFe, core::TpEventoToCode(answer.tpEvento),
                        ShortDateTime(answer.dhRegEvento), answer.nProt);
+}
+
+bool AskAccessKey(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& key) {
+    while (ui::AskText(parent, caption, prompt, key, ui::kAccessKeyLength)) {
+        const std::string refusal = TypedAccessKeyRefusal(key);
+        if (refusal.empty()) {
+            key = platform::Trim(key);
+            return true;
+        }
+        ui::ShowError(parent, refusal);
+    }
+    return false;
 }
 
 int TypedInteger(std::string_view text) {

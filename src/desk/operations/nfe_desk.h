@@ -56,6 +56,9 @@ std::optional<Row> SelectedNote(const DataSet& notes, QWidget* parent);
 const sefaz::TRetInfEvento& FirstEventAnswer(const sefaz::TNFeComponent& component);
 /// Reason, key, type, registration and protocol of an event's answer, one to a line.
 std::string EventAnswerMessage(const sefaz::TRetInfEvento& answer);
+/// Asks an access key in a box until the typed text is one or the clerk cancels: a text that is no key is told and
+/// asked again, as it was typed, and never reaches the authority or a file's name. False on cancel.
+bool AskAccessKey(QWidget* parent, std::string_view caption, std::string_view prompt, std::string& key);
 /// A number that the user typed; anything else raises the conversion error.
 int TypedInteger(std::string_view text);
 

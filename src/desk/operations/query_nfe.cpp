@@ -28,7 +28,7 @@ void QueryNFeFromFile(const NFeDesk& desk) {
 void QueryNFeByKey(const NFeDesk& desk) {
     LinkPrinter(desk);
     std::string key;
-    if (!ui::AskText(desk.parent, "WebServices Consultar", "Chave da NF-e:", key, ui::kAccessKeyLength))
+    if (!AskAccessKey(desk.parent, "WebServices Consultar", "Chave da NF-e:", key))
         return;
     QueryKey(desk, key);
 }

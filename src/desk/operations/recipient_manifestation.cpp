@@ -23,7 +23,7 @@ void SendRecipientManifestation(const std::string& cnpj, const std::string& key,
     component.EventoNFe.Evento.clear();
     component.EventoNFe.idLote = batch;
     sefaz::TInfEvento& event = component.EventoNFe.Evento.NewItem().InfEvento;
-    event.chNFe = dialog.EChave->text().toStdString();
+    event.chNFe = dialog.EChave->text().trimmed().toStdString();
     event.CNPJ = cnpj;
     event.dhEvento = component.World().clock();
     event.tpEvento = core::CodeToTpEvento(code);

@@ -7,7 +7,7 @@
 namespace emissor::desk {
 
 /// The text without the blanks around it, in upper case, with ".rar" unless it already holds it. Nothing for a blank
-/// text or one that could lead out of the folder (a separator, a drive or "..").
+/// text, one that could lead out of the folder (a separator, a drive or ".."), or a number that is no month of 1 to 12.
 std::optional<std::string> MonthArchiveName(const std::string& month);
 
 } // namespace emissor::desk

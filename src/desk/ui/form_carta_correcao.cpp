@@ -1,6 +1,7 @@
 #include "desk/ui/form_carta_correcao.h"
 
 #include "desk/rules/event_texts.h"
+#include "desk/rules/typed_numbers.h"
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/event_text.h"
@@ -13,6 +14,9 @@
 
 namespace emissor::desk::ui {
 namespace {
+
+/// The layout writes an event's sequence number in two digits.
+constexpr NumberRange kSequence{.what = "o Número da Ocorrência", .lowest = 1, .highest = 99};
 
 constexpr const char* kConditions =
     "A Carta de Correção é disciplinada pelo § 1º-A do art. 7º do Convênio S/N, de 15 de dezembro de 1970, e pode ser "
@@ -63,9 +67,21 @@ std::string TFormCartaCorrecao::Correction() const {
 }
 
 void TFormCartaCorrecao::accept() {
-    if (const std::string refusal = CorrectionTextRefusal(Correction()); !refusal.empty())
-        return ShowError(this, refusal);
+    // The dialog stays open with what was typed, so that the clerk mends it rather than writing it again.
+    if (const std::string refusal = TypedNumberRefusal(ENumeroOcorrencia->text().toStdString(), kSequence);
+        !refusal.empty()) {
+        ShowError(this, refusal);
+        return ENumeroOcorrencia->setFocus();
+    }
+    if (const std::string refusal = CorrectionTextRefusal(Correction()); !refusal.empty()) {
+        ShowError(this, refusal);
+        return MCorrecao->setFocus();
+    }
     QDialog::accept();
+}
+
+int TFormCartaCorrecao::Sequence() const {
+    return static_cast<int>(TypedNumber(ENumeroOcorrencia->text().toStdString()));
 }
 
 void TFormCartaCorrecao::MCorrecaoChange() {

@@ -27,8 +27,11 @@ public:
     /// The correction as it is sent, with its line breaks.
     std::string Correction() const;
 
-    /// "Enviar" closes the dialog only with a text that the layout admits; otherwise the clerk is told why, and the
-    /// text stays to be mended.
+    /// The sequence number typed, once the dialog was accepted.
+    int Sequence() const;
+
+    /// "Enviar" closes the dialog only with a sequence number and a text that the layout admits; otherwise the clerk
+    /// is told why, and what was typed stays to be mended.
     void accept() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "desk/ui/form_consulta_cnpj.h"
 
+#include "core/identifiers.h"
 #include "desk/data/register.h"
 #include "desk/rules/establishment_type.h"
 #include "desk/ui/exception_handler.h"
@@ -59,14 +60,14 @@ void TDadosContribuinte::Clear() {
     Abertura = core::TDateTime::Now().DatePart();
 }
 
-void LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string& captcha, TDadosContribuinte& result,
+bool LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string& captcha, TDadosContribuinte& result,
                 bool removeDoubleBlanks, QWidget* parent) {
     result.Clear();
     if (!CaptchaTyped(captcha, parent))
-        return;
+        return false;
     lookup.CNPJ = cnpj;
     if (!lookup.Consulta(cnpj, captcha, removeDoubleBlanks))
-        return;
+        return false;
     result.EmpresaTipo = lookup.EmpresaTipo;
     result.RazaoSocial = lookup.RazaoSocial;
     result.Abertura = lookup.Abertura;
@@ -81,21 +82,23 @@ void LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string&
     result.Situacao = lookup.Situacao;
     result.CNAE1 = lookup.CNAE1;
     result.CNAE2 = platform::Join(lookup.CNAE2, "\n");
+    return true;
 }
 
-void LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& captcha, TDadosContribuinte& result,
+bool LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& captcha, TDadosContribuinte& result,
                QWidget* parent) {
     result.Clear();
     if (!CaptchaTyped(captcha, parent))
-        return;
+        return false;
     lookup.CPF = cpf;
     if (!lookup.Consulta(cpf, captcha))
-        return;
+        return false;
     result.RazaoSocial = lookup.Nome;
     result.Situacao = lookup.Situacao;
     result.DigitoVerificador = lookup.DigitoVerificador;
     result.Emissao = lookup.Emissao;
     result.CodCtrlControle = lookup.CodCtrlControle;
+    return true;
 }
 
 void LoadLookupCaptcha(TCNPJLookup* cnpj, TCPFLookup* cpf, QLabel& image) {
@@ -230,6 +233,7 @@ TFormConsultaCNPJ::TFormConsultaCNPJ(QWidget* parent) : QDialog(parent) {
     connect(ECaptcha, &QLineEdit::returnPressed, this, Guard([this] { BtBuscarClick(); }));
     connect(BtGravar, &QPushButton::clicked, this, Guard([this] { BtGravarClick(); }));
     connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ECNPJ, &QLineEdit::textChanged, this, [this] { ECNPJChange(); });
     connect(ECaptcha, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int position = ECaptcha->cursorPosition();
         ECaptcha->setText(text.toUpper());
@@ -275,11 +279,26 @@ void TFormConsultaCNPJ::BtBuscarClick() {
     // A refused lookup raises before its result is shown: the fields must not keep the previous taxpayer's data, which
     // "Gravar" would then write under the number typed now.
     dados_.Clear();
+    lookedUp_.clear();
     ShowResult();
-    if (IsCNPJ())
-        LookupCNPJ(CNPJ1, TextOf(ECNPJ), TextOf(ECaptcha), dados_, RRemoverEspacosDuplos->isChecked(), this);
-    else
-        LookupCPF(CPF1, TextOf(ECNPJ), TextOf(ECaptcha), dados_, this);
+    const std::string document = TextOf(ECNPJ);
+    // A number whose check digits fail is no taxpayer's: the registry is not asked, nor the captcha spent on it.
+    if (IsCNPJ() && !core::IsValidCNPJ(document))
+        return ShowError(this, "CNPJ inválido: " + document +
+                                   "\nOs dois últimos dígitos não são os dígitos verificadores dos outros 12.");
+    const bool found =
+        IsCNPJ() ? LookupCNPJ(CNPJ1, document, TextOf(ECaptcha), dados_, RRemoverEspacosDuplos->isChecked(), this)
+                 : LookupCPF(CPF1, document, TextOf(ECaptcha), dados_, this);
+    ShowResult();
+    if (found)
+        lookedUp_ = document;
+}
+
+void TFormConsultaCNPJ::ECNPJChange() {
+    if (lookedUp_.empty() && platform::TrimmedView(dados_.RazaoSocial).empty())
+        return;
+    dados_.Clear();
+    lookedUp_.clear();
     ShowResult();
 }
 
@@ -327,6 +346,10 @@ void TFormConsultaCNPJ::FitActivities() {
 void TFormConsultaCNPJ::BtGravarClick() {
     if (!TargetDatabase)
         throw EDatabaseError("Consulta sem banco de dados");
+    // Only what the registry answered for the number in the field is that customer's: anything else would record one
+    // taxpayer's activities under another's name.
+    if (lookedUp_.empty() || lookedUp_ != TextOf(ECNPJ))
+        return ShowInformation(this, "Consulte o CPF ou CNPJ " + TextOf(ECNPJ) + " antes de gravar.");
     StoreEstablishmentType(*TargetDatabase, TextOf(ECNPJ),
                            EstablishmentType(TextOf(ECNAE1), ECNAE2->toPlainText().toStdString()));
     accept();

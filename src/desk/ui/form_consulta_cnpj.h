@@ -44,10 +44,10 @@ struct TDadosContribuinte {
 };
 
 /// Each empties the record first and, with an empty captcha, tells the user and asks the registry nothing. What the
-/// registry refuses is raised with its message.
-void LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string& captcha, TDadosContribuinte& result,
+/// registry refuses is raised with its message. True when the record holds the registry's answer.
+bool LookupCNPJ(TCNPJLookup& lookup, const std::string& cnpj, const std::string& captcha, TDadosContribuinte& result,
                 bool removeDoubleBlanks, QWidget* parent);
-void LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& captcha, TDadosContribuinte& result,
+bool LookupCPF(TCPFLookup& lookup, const std::string& cpf, const std::string& captcha, TDadosContribuinte& result,
                QWidget* parent);
 
 /// Shows the current captcha of the CNPJ lookup when there is one, else of the CPF lookup.
@@ -111,8 +111,12 @@ private:
     /// As tall as the activities shown need, up to a few lines; more than that scroll.
     void FitActivities();
     void ShowResult();
+    /// The number in the field is no longer the one looked up: its result goes, so that it cannot be recorded for it.
+    void ECNPJChange();
 
     TDadosContribuinte dados_;
+    /// The text of the field for which the result shown was looked up; empty while it shows none.
+    std::string lookedUp_;
 };
 
 } // namespace emissor::desk::ui

@@ -1,6 +1,7 @@
 #include "desk/ui/form_manifestacao.h"
 
 #include "desk/rules/event_texts.h"
+#include "desk/rules/typed_numbers.h"
 #include "desk/ui/combo_box_xp.h"
 #include "desk/ui/edit_xp.h"
 #include "desk/ui/event_text.h"
@@ -48,10 +49,19 @@ TFormManifestacao::TFormManifestacao(QWidget* parent)
 }
 
 void TFormManifestacao::accept() {
+    // The dialog stays open with what was typed, so that the clerk mends it rather than writing it again.
+    const std::string key = EChave->text().trimmed().toStdString();
+    if (const std::string refusal = TypedAccessKeyRefusal(key); !refusal.empty()) {
+        ShowError(this, refusal);
+        return EChave->setFocus();
+    }
     if (MJustificativa->isEnabled()) {
-        const std::string refusal = NotCarriedOutJustificationRefusal(MJustificativa->toPlainText().toStdString());
-        if (!refusal.empty())
-            return ShowError(this, refusal);
+        const std::string refusal =
+            NotCarriedOutJustificationRefusal(MJustificativa->toPlainText().toStdString(), "da NF-e de chave " + key);
+        if (!refusal.empty()) {
+            ShowError(this, refusal);
+            return MJustificativa->setFocus();
+        }
     }
     QDialog::accept();
 }

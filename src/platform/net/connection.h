@@ -29,22 +29,25 @@ struct ConnectionOptions {
     std::size_t answerLimit = kDefaultAnswerLimit;
 };
 
-/// No answer was had. The message never holds a password or anything of the request's body.
+/// No answer was had. The message, in Portuguese, never holds a password or anything of the request's body.
 struct ENetworkError : std::runtime_error {
     enum class Step : std::uint8_t { Open, Address, Request, ClientCertificate, ProxyUser, ProxyPassword, Exchange };
 
-    ENetworkError(Step failed, int number, const std::string& message)
-        : std::runtime_error(message), step(failed), code(number) {}
+    ENetworkError(Step failed, int number, const std::string& message, bool arrived = false)
+        : std::runtime_error(message), step(failed), code(number), mayHaveArrived(arrived) {}
 
     Step step;
     int code; ///< libcurl's
+    /// The request, or part of it, went out before the failure: the server may have carried it out, and only its
+    /// answer was lost or cut.
+    bool mayHaveArrived;
 };
 
 /// Starts libcurl and OpenSSL, as the first connection otherwise does. A static object that is made after this call is
 /// destroyed before they shut down.
 void StartNetworking();
 
-/// The general description of such a code.
+/// The general description of such a code, in Portuguese.
 std::string NetworkErrorText(int code);
 
 } // namespace emissor::platform

@@ -57,8 +57,9 @@ std::size_t AppendToBody(char* bytes, std::size_t, std::size_t count, void* into
 }
 
 ENetworkError TooLarge(std::size_t limit) {
+    // An answer came: the request was carried out, whatever it said.
     return {Step::Exchange, CURLE_FILESIZE_EXCEEDED,
-            fmt::format("A resposta do servidor passa do limite de {}.", AnswerLimitText(limit))};
+            fmt::format("A resposta do servidor passa do limite de {}.", AnswerLimitText(limit)), true};
 }
 
 } // namespace

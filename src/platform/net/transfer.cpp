@@ -4,6 +4,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 namespace emissor::platform {
 namespace {
@@ -32,10 +33,6 @@ void StartNetworking() {
 std::string AnswerLimitText(std::size_t limit) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     return limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
-}
-
-std::string NetworkErrorText(int code) {
-    return curl_easy_strerror(code >= 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : CURL_LAST);
 }
 
 CurlList MakeCurlList(const std::vector<std::string>& items) {
@@ -90,6 +87,44 @@ CURLcode Transfer::PrepareTls(CURL*, void* context, void* self) noexcept {
     }
 }
 
+bool Transfer::RequestWentOut() const {
+    // Connected, through the proxy's tunnel when there is one, and secured: the request was at least about to go.
+    curl_off_t ready = 0;
+    long proxyAnswer = 0;
+    curl_easy_getinfo(Native(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer);
+    return proxyAnswer < 300 && curl_easy_getinfo(Native(), CURLINFO_PRETRANSFER_TIME_T, &ready) == CURLE_OK &&
+           ready > 0;
+}
+
+std::string Transfer::FailureText(CURLcode code) const {
+    std::string message = NetworkErrorText(code);
+    if (code == CURLE_PEER_FAILED_VERIFICATION) {
+        long verdict = X509_V_OK;
+        curl_easy_getinfo(Native(), CURLINFO_SSL_VERIFYRESULT, &verdict);
+        switch (verdict) {
+        case X509_V_OK:
+            return message;
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+            return message + ": ele não é do nome do servidor chamado";
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+            return message + ": ele está vencido";
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            return message + ": ele ainda não é válido";
+        case X509_V_ERR_CERT_REVOKED:
+            return message + ": ele foi revogado";
+        default:
+            // OpenSSL checks the name within the chain's verification, and may tell either.
+            return message + ": ele não é de uma autoridade certificadora confiável, ou não é do servidor chamado";
+        }
+    }
+    long proxyAnswer = 0;
+    if (curl_easy_getinfo(Native(), CURLINFO_HTTP_CONNECTCODE, &proxyAnswer) == CURLE_OK && proxyAnswer >= 300)
+        message += ": o servidor proxy respondeu " + std::to_string(proxyAnswer) +
+                   (proxyAnswer == 407 ? " (usuário ou senha do proxy recusados)" : "");
+    return message;
+}
+
 void Transfer::Perform() {
     tlsFailure_.reset();
     const CURLcode code = curl_easy_perform(Native());
@@ -97,10 +132,9 @@ void Transfer::Perform() {
         return;
     if (tlsFailure_)
         throw *tlsFailure_;
-    std::string message = NetworkErrorText(code);
-    if (detail_.front() != '\0' && message != detail_.data())
-        message.append(" (").append(detail_.data()).append(")");
-    throw ENetworkError(code == CURLE_URL_MALFORMAT ? Step::Address : Step::Exchange, code, message);
+    // libcurl's own words are English: the clerk reads ours, with libcurl's code for whoever looks further.
+    throw ENetworkError(code == CURLE_URL_MALFORMAT ? Step::Address : Step::Exchange, code, FailureText(code),
+                        RequestWentOut());
 }
 
 } // namespace emissor::platform

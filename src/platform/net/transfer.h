@@ -38,6 +38,9 @@ public:
 
 private:
     static CURLcode PrepareTls(CURL*, void* context, void* self) noexcept;
+    /// Whether any of the request was sent before the transfer failed.
+    bool RequestWentOut() const;
+    std::string FailureText(CURLcode code) const;
 
     // The handle comes last: while it closes its connections it still uses the key and the buffer.
     ConnectionOptions options_;

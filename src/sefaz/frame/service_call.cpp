@@ -56,14 +56,21 @@ bool ServiceCall::Exchange() {
         PostEnvelope();
         const bool succeeded = ParseResponse();
         if (ResultXml.empty())
-            if (const std::string failure = SoapFailure(AnswerText); !failure.empty())
+            if (const std::string failure = SoapFailure(AnswerText); !failure.empty()) {
+                // An answer cut short came from a request that was carried out.
+                if (IsCutAnswer(AnswerText))
+                    throw EAnswerLost(failure);
                 throw std::runtime_error(failure);
+            }
         // A caller that shows the reason of a failure, rather than raising it, must have one to show.
         if (!succeeded && platform::TrimmedView(ResultMessage).empty())
             ResultMessage = kUnreadableAnswer;
         WriteLog(BuildLogText(), true);
         SaveResponse();
         return succeeded;
+    } catch (const EAnswerLost& failure) {
+        // The authority may hold what was sent: sending it again blindly could duplicate it.
+        RaiseError(fmt::format("{}\r\n{}", BuildErrorText(failure), Settings().family.lostAnswerAdvice));
     } catch (const std::exception& failure) {
         RaiseError(BuildErrorText(failure));
     }

@@ -67,9 +67,14 @@ std::string SoapFailure(std::string_view answer) {
             reason = ElementValue(fault->content, "faultstring");
         return "O WebService respondeu com uma falha SOAP: " + core::UnescapeXmlText(reason);
     }
-    if (platform::Contains(answer, "Envelope") && !FindElement(answer, "Envelope", 0, NameMatch::Loose))
+    if (IsCutAnswer(answer))
         return "A resposta do WebService chegou incompleta.";
     return {};
+}
+
+bool IsCutAnswer(std::string_view answer) {
+    return platform::Contains(answer, "Envelope") && !FindElement(answer, "Envelope", 0, NameMatch::Loose) &&
+           !FindElement(answer, "Fault", 0, NameMatch::Loose);
 }
 
 } // namespace emissor::sefaz

@@ -25,5 +25,7 @@ std::string ResultContent(std::string_view answer, std::initializer_list<std::st
 
 /// What the user is told of an answer that is a SOAP fault or breaks off; the empty text for any other.
 std::string SoapFailure(std::string_view answer);
+/// An envelope that begins and never ends: the answer was cut on its way.
+bool IsCutAnswer(std::string_view answer);
 
 } // namespace emissor::sefaz

@@ -33,6 +33,8 @@ constinit const DocumentFamily kNFeFamily{
     .raise = Raise<ENFeException>,
     .unconfirmedHeading = "Nota(s) não confirmadas:",
     .validationHeading = "Falha na validação dos dados da nota ",
+    .lostAnswerAdvice = "A requisição pode ter chegado à SEFAZ. Antes de enviar de novo, consulte a situação da NF-e: "
+                        "ela pode já estar autorizada, cancelada ou com o evento registrado.",
     .ownProtocolStatus = core::IsNoteProtocolStatus,
 };
 

@@ -159,13 +159,13 @@ TEST_F(HttpRoad, EveryFailureRaisesAndTakesTheWaitWindowDown) {
     const test::LoopbackPort silent(true);
     SetIni("URLBase", "https://127.0.0.1:" + std::to_string(silent.Number()));
     SetIni("WebServerTimeout", "1");
-    EXPECT_THAT(Failure(), testing::ContainsRegex("[Tt]ime"));
+    EXPECT_THAT(Failure(), HasSubstr("O tempo de espera esgotou-se"));
     SetIni("WebServerTimeout", "0");
 
     const sandbox::CertificateAuthority stranger;
     const sandbox::HttpsServer gateway(stranger.IssueServer(), [](const auto&) { return sandbox::HttpAnswer{502}; });
     SetIni("URLBase", "https://" + gateway.Host());
-    EXPECT_THAT(Failure(), HasSubstr("certificate"));
+    EXPECT_THAT(Failure(), HasSubstr("O certificado do servidor não foi aceito"));
     platform::WriteFileWhole(folder.Path("ca.pem"), stranger.RootPem());
     EXPECT_THAT(test::Raised([&] { ExecuteTogether(database, {{"delete from nfe"}}); }), HasSubstr("502"));
 

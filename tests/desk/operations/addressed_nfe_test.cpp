@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 
+#include <fmt/format.h>
+
 namespace emissor::desk {
 namespace {
 
@@ -84,6 +86,51 @@ TEST_F(AddressedNFe, TheNextDialogProposesTheNsuThatTheLastOneStored) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(AddressedNFe, TheStoredNsuOnlyMovesForward) {
+    SupplierNote();
+    struct Visit {
+        const char* storedElsewhere; ///< what another desk stored meanwhile; null for nothing
+        const char* queried;         ///< the NSU queried with; null when the dialog is closed without a query
+        const char* stored;          ///< ULTNSU afterwards
+    };
+    const Visit visits[] = {
+        {nullptr, "17", "17"},
+        // Another desk went on to 40: a dialog closed without a query, or a query from an older NSU, leaves it.
+        {"40", nullptr, "40"},
+        {nullptr, "5", "40"},
+        {nullptr, "0", "40"},
+        {nullptr, "000000000000039", "40"},
+        {nullptr, "41", "41"},
+        {nullptr, "000000000000100", "000000000000100"},
+        {nullptr, "99", "000000000000100"},
+        // A stored text that is no NSU gives way.
+        {"nenhum", "3", "3"},
+    };
+    for (const Visit& visit : visits) {
+        if (visit.storedElsewhere)
+            sandbox::ExecuteOn(host.file, fmt::format("update emitente_nfe set ultnsu = '{}' where razao starting "
+                                                      "'ATLANTICO'",
+                                                      visit.storedElsewhere));
+        const char* typed = visit.queried;
+        script.Then([typed](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
+            if (typed) {
+                dialog.ENSU->setText(typed);
+                dialog.BtEnviar->click();
+            } else {
+                dialog.BtFechar->click();
+            }
+        });
+        if (typed) {
+            script.Press("OK");
+            script.Then([](QWidget& window) { dynamic_cast<ui::TFormDestinadas&>(window).BtFechar->click(); });
+        }
+        ShowAddressedNFe(Desk(), sandbox::kNormalEmitter.legalName);
+        EXPECT_EQ(LastNsu(), visit.stored) << (typed ? typed : "closed without a query");
+    }
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(AddressedNFe, AnotherFirmsDialogNeverTakesTheNsuOfTheFirmQueriedBefore) {
     SupplierNote();
     sandbox::ExecuteOn(host.file, "update emitente_nfe set ultnsu = '5' where razao starting 'SERIDO'");
@@ -142,12 +189,14 @@ TEST_F(AddressedNFe, TheMenusDownloadAsksOnlyForTheTypedKeyAndPrintsTheNote) {
     EXPECT_THAT(requests[1].message, HasSubstr(second));
     EXPECT_THAT(requests[1].message, testing::Not(HasSubstr(first)));
 
-    // A typed text that is no key is refused before anything leaves for the authority, and names no file.
+    // A typed text that is no key is refused before anything leaves for the authority, and names no file; the box
+    // asks again with it, and the clerk gives up.
     std::string wrongDigit = second;
     wrongDigit.back() = wrongDigit.back() == '9' ? '0' : static_cast<char>(wrongDigit.back() + 1);
     for (const std::string& typed : {"../" + second, second + "0", second.substr(0, 43) + "x", wrongDigit}) {
         Type(typed);
         script.Press("OK");
+        Cancel();
         DownloadAndPrintNFe(Desk(), Atlantico());
     }
     EXPECT_THAT(Told(), testing::Contains(HasSubstr("Chave de acesso inválida: ../")).Times(1));

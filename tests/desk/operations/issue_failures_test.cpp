@@ -74,7 +74,7 @@ TEST_F(IssueFailures, ARefusalOrADeadAuthorityIsShownAndNothingIsRecorded) {
     const std::pair<Fault, const char*> cases[] = {
         {{Fault::Verdict, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso"},
          "Rejeição: Duplicidade de NF-e"},
-        {{.kind = Fault::Drop, .times = Fault::kAlways}, "Requisição não enviada"},
+        {{.kind = Fault::Drop, .times = Fault::kAlways}, "A resposta da SEFAZ não chegou"},
     };
     for (const auto& [fault, shown] : cases) {
         authority.ClearFaults();

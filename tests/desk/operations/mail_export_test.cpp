@@ -51,6 +51,14 @@ TEST(MonthArchiveName, IsTheMonthInCapitalsAndNeverLeavesTheFolder) {
         EXPECT_EQ(MonthArchiveName(refused), std::nullopt) << refused;
 }
 
+TEST(MonthArchiveName, TakesAMonthTypedAsItsNumberOnlyFromOneToTwelve) {
+    EXPECT_EQ(MonthArchiveName("5"), "5.rar");
+    EXPECT_EQ(MonthArchiveName("05"), "05.rar");
+    EXPECT_EQ(MonthArchiveName("12.rar"), "12.RAR");
+    for (const char* refused : {"0", "00", "13", "13.rar", "99", "0005", "123456789012345678901234567890"})
+        EXPECT_EQ(MonthArchiveName(refused), std::nullopt) << refused;
+}
+
 class MailAndExport : public NFeOperationsTest {
 protected:
     MailAndExport() {

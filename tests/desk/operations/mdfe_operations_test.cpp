@@ -357,14 +357,20 @@ TEST_F(Manifests, AShortCancellationJustificationIsToldBeforeAnythingIsSent) {
     manifests.Locate("CHAVE", key);
     Type("  DEVOLVIDA  ");
     script.Press("OK");
+    // Asked again with what was typed, to be mended; the clerk gives up.
+    Mend("  DEVOLVIDA  ", "  DEVOLVIDA  ");
+    script.Press("OK");
+    Cancel();
     CancelManifest(desk);
 
     EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
     EXPECT_EQ(Recorded(key), "AUTORIZADO");
+    const std::string refusal = "A justificativa do cancelamento do MDF-e nº " +
+                                manifests.Current().AsString("NUMERO") + " (chave " + key +
+                                ") deve ter de 15 a 255 caracteres; o texto digitado tem 9.";
     const std::vector<std::string> told = Told();
-    EXPECT_THAT(told, ElementsAre("Cancelamento de MDF-e/Justificativa",
-                                  "A justificativa do cancelamento do MDF-e deve ter de 15 a 255 caracteres; o texto "
-                                  "digitado tem 9."));
+    EXPECT_THAT(told, ElementsAre("Cancelamento de MDF-e/Justificativa", refusal, "Cancelamento de MDF-e/Justificativa",
+                                  refusal));
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

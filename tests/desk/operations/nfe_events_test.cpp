@@ -237,6 +237,82 @@ TEST_F(NFeEvents, ACorrectionOfFourteenLettersIsToldInTheDialogThatKeepsItAndThe
     EXPECT_EQ(Events(key).back().sequence, 2);
 }
 
+TEST_F(NFeEvents, AnOccurrenceNumberThatIsNoNumberIsToldInTheDialogThatKeepsWhatWasTyped) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    script.Press("Sim");
+    // Each wrong number in turn: told, and the dialog is back with the number and the correction as they were typed.
+    const std::vector<std::pair<std::string, std::string>> numbers = {
+        {"", "Informe o Número da Ocorrência."},
+        {"um", "O Número da Ocorrência deve ser um número de 1 a 99; o texto digitado é \"um\"."},
+        {"0", "O Número da Ocorrência deve ser um número de 1 a 99; o texto digitado é \"0\"."},
+    };
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        script.Then([&kept, number = numbers[i].first, first = i == 0](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+            if (first)
+                dialog.MCorrecao->setPlainText(kCorrection);
+            kept.push_back(dialog.ENumeroOcorrencia->text().toStdString() + "|" + dialog.Correction());
+            dialog.ENumeroOcorrencia->setText(QString::fromStdString(number));
+            dialog.BtEnviar->click();
+        });
+        script.Press("OK");
+    }
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        kept.push_back(dialog.ENumeroOcorrencia->text().toStdString() + "|" + dialog.Correction());
+        dialog.ENumeroOcorrencia->setText("1");
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+
+    const std::string correction = kCorrection;
+    EXPECT_THAT(kept, ElementsAre("1|" + correction, "|" + correction, "um|" + correction, "0|" + correction));
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(5));
+    EXPECT_EQ(told[1], numbers[0].second);
+    EXPECT_EQ(told[2], numbers[1].second);
+    EXPECT_EQ(told[3], numbers[2].second);
+    EXPECT_THAT(told[4], HasSubstr("Protocolo: "));
+    const auto events = Events(key);
+    ASSERT_THAT(events, SizeIs(1));
+    EXPECT_EQ(events[0].sequence, 1);
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, AManifestationOnATextThatIsNoKeyIsToldInTheDialogAndNeverSent) {
+    const std::string key = authority.AddSupplierNote(
+        {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});
+    std::string wrongDigit = key;
+    wrongDigit.back() = wrongDigit.back() == '9' ? '0' : static_cast<char>(wrongDigit.back() + 1);
+    std::vector<std::string> kept;
+    for (const std::string& typed : {key.substr(0, 43), wrongDigit, key}) {
+        script.Then([&kept, typed](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormManifestacao&>(window);
+            kept.push_back(dialog.EChave->text().toStdString());
+            dialog.EChave->setText(QString::fromStdString(typed));
+            dialog.BtEnviar->click();
+        });
+        script.Press("OK");
+    }
+    ManifestAsRecipient(Desk(), Atlantico());
+
+    EXPECT_THAT(kept, ElementsAre("", key.substr(0, 43), wrongDigit));
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(3));
+    EXPECT_EQ(told[0],
+              "Chave de acesso inválida: " + key.substr(0, 43) +
+                  "\nUma chave de acesso tem 44 dígitos, sem outros caracteres; a digitada tem 43 caracteres.");
+    EXPECT_EQ(told[1], "Chave de acesso inválida: " + wrongDigit +
+                           "\nO último dígito não é o dígito verificador dos outros 43.");
+    EXPECT_THAT(told[2], HasSubstr("Chave: " + key));
+    EXPECT_THAT(Events(key), SizeIs(1));
+    EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(1));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeEvents, TheRecipientManifestsOnANoteIssuedToItAndOnlyANoteNotCarriedOutIsJustified) {
     const std::string key = authority.AddSupplierNote(
         {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});
@@ -303,8 +379,8 @@ TEST_F(NFeEvents, AShortJustificationOfAnOperationNotCarriedOutIsToldInTheDialog
     EXPECT_EQ(kept, "NAO VEIO");
     const std::vector<std::string> told = Told();
     ASSERT_THAT(told, SizeIs(2));
-    EXPECT_EQ(told[0], "A justificativa da operação não realizada deve ter de 15 a 255 caracteres; o texto digitado "
-                       "tem 8.");
+    EXPECT_EQ(told[0], "A justificativa da operação não realizada da NF-e de chave " + key +
+                           " deve ter de 15 a 255 caracteres; o texto digitado tem 8.");
     EXPECT_THAT(told[1], HasSubstr("Tipo de Evento: 210240\n"));
     const auto events = Events(key);
     ASSERT_THAT(events, SizeIs(1));

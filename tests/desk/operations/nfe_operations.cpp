@@ -83,6 +83,16 @@ void NFeOperationsTest::Type(const std::string& text) {
     });
 }
 
+void NFeOperationsTest::Mend(const std::string& shown, const std::string& text) {
+    script.Then([this, shown, text](QWidget& window) {
+        auto& input = dynamic_cast<QInputDialog&>(window);
+        script.told.push_back(input.windowTitle().toStdString() + "/" + input.labelText().toStdString());
+        EXPECT_EQ(input.textValue().toStdString(), shown) << input.labelText().toStdString();
+        input.setTextValue(QString::fromStdString(text));
+        input.accept();
+    });
+}
+
 void NFeOperationsTest::Cancel() {
     script.Then([](QWidget& window) { dynamic_cast<QInputDialog&>(window).reject(); });
 }

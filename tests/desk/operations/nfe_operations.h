@@ -25,6 +25,8 @@ protected:
     void ChooseFile(const std::string& file);
     /// Types into the next input box.
     void Type(const std::string& text);
+    /// The next input box, asked again after a refusal, must still show what was typed; then the text is typed over it.
+    void Mend(const std::string& shown, const std::string& text);
     /// Cancels the next input box.
     void Cancel();
     /// Keeps a dialog's picture in the folder that EMISSOR_SCREENS names.

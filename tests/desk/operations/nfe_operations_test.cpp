@@ -1,5 +1,6 @@
 // Status, situation queries, cancellations, voiding and printing of single notes, against the sandbox authority and
 // the host's database.
+#include "core/access_key.h"
 #include "desk/data/orders.h"
 #include "desk/operations/cancel_nfe.h"
 #include "desk/operations/nfe_operations.h"
@@ -78,10 +79,30 @@ TEST_F(NFeOperations, EachQueryShowsTheAuthoritysWordAndRecordsNothing) {
     EXPECT_EQ(openDialog.InitialDir, saveFolder);
 
     // A key that the authority does not know is its answer too.
-    Type(std::string(key).replace(30, 4, "9999"));
+    std::string unknown = key.substr(0, 43).replace(30, 4, "9999");
+    int digit = 0;
+    ASSERT_TRUE(core::AccessKeyCheckDigit(digit, unknown));
+    unknown += static_cast<char>('0' + digit);
+    Type(unknown);
     script.Press("OK");
     QueryNFeByKey(Desk());
     EXPECT_THAT(Told(), ElementsAre(testing::_, testing::Not(HasSubstr("Autorizado"))));
+
+    // A text that is no key is told before the authority hears of it, and asked again as it was typed.
+    const auto before = authority.Requests(Service::Situation).size();
+    std::string wrongDigit = key;
+    wrongDigit.back() = wrongDigit.back() == '9' ? '0' : static_cast<char>(wrongDigit.back() + 1);
+    Type(key.substr(0, 43));
+    script.Press("OK");
+    Mend(key.substr(0, 43), wrongDigit);
+    script.Press("OK");
+    Mend(wrongDigit, key);
+    script.Press("OK");
+    QueryNFeByKey(Desk());
+    EXPECT_THAT(Told(), ElementsAre(testing::_, HasSubstr("tem 44 dígitos, sem outros caracteres; a digitada tem 43"),
+                                    testing::_, HasSubstr("não é o dígito verificador"), testing::_,
+                                    HasSubstr("Autorizado o uso")));
+    EXPECT_EQ(authority.Requests(Service::Situation).size(), before + 1);
     // Cancelling the boxes, or an empty list, asks nothing of the authority.
     const auto asked = authority.Requests(Service::Situation).size();
     Cancel();
@@ -134,15 +155,17 @@ TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     script.Press("Não");
     CancelSelectedNFe(Desk(), notes);
     // Fourteen letters, or only blanks, are too few for the authority's layout: the clerk is told so in Portuguese,
-    // and nothing leaves the desk.
+    // with the note it is for, and asked again with what was typed; nothing leaves the desk.
     const std::size_t requests = authority.Requests().size();
-    for (const char* justification : {"CLIENTE DESIST", "   "}) {
-        script.Press("Sim");
-        Type(justification);
-        script.Press("OK");
-        CancelSelectedNFe(Desk(), notes);
-    }
+    script.Press("Sim");
+    Type("CLIENTE DESIST");
+    script.Press("OK");
+    Mend("CLIENTE DESIST", "   ");
+    script.Press("OK");
+    Cancel();
+    CancelSelectedNFe(Desk(), notes);
     EXPECT_EQ(authority.Requests().size(), requests);
+    const std::string note = fmt::format("NF-e nº {} (chave {})", notes.Current().AsString("NUMERO"), key);
     // The authority's refusal is shown as it came.
     authority.Inject(Service::Event,
                      {.kind = Fault::Verdict, .cStat = 573, .xMotivo = "Rejeicao: Duplicidade de evento"});
@@ -150,14 +173,14 @@ TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     Type(kJustification);
     script.Press("OK");
     CancelSelectedNFe(Desk(), notes);
-    EXPECT_THAT(Told(),
-                ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
-                            "WebServices Cancelamento/Justificativa",
-                            "A justificativa do cancelamento da NF-e deve ter de 15 a 255 caracteres; o texto "
-                            "digitado tem 14.",
-                            "Deseja realmente cancelar essa NFe?", "WebServices Cancelamento/Justificativa",
-                            "Informe a justificativa do cancelamento da NF-e.", "Deseja realmente cancelar essa NFe?",
-                            "WebServices Cancelamento/Justificativa", HasSubstr("Duplicidade de evento")));
+    EXPECT_THAT(Told(), ElementsAre("Deseja realmente cancelar essa NFe?", "Deseja realmente cancelar essa NFe?",
+                                    "WebServices Cancelamento/Justificativa",
+                                    "A justificativa do cancelamento da " + note +
+                                        " deve ter de 15 a 255 caracteres; o texto digitado tem 14.",
+                                    "WebServices Cancelamento/Justificativa",
+                                    "Informe a justificativa do cancelamento da " + note + ".",
+                                    "Deseja realmente cancelar essa NFe?", "WebServices Cancelamento/Justificativa",
+                                    HasSubstr("Duplicidade de evento")));
 
     EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Authorised);
     EXPECT_EQ(Status(key), "AUTORIZADA");
@@ -234,15 +257,65 @@ TEST_F(NFeOperations, ARangeIsVoidedForTheSelectedFirmAndRecordedNowhere) {
     EXPECT_THAT(told[6], HasSubstr("Inutiliza"));
     EXPECT_EQ(Committed("select count(*) from nfe") + Committed("select numero_nfe from emitente_nfe"), tables);
 
-    // A number that is no number stops before the authority hears of it, and so does a cancelled box.
-    for (const char* typed : {"15", "55", "um", "1", "2", "NUMERACAO PULADA POR FALHA NO SISTEMA"})
-        Type(typed);
-    EXPECT_THAT(test::Raised<std::invalid_argument>([&] { VoidNFeRange(Desk(), Atlantico()); }),
-                "'um' não é um valor inteiro válido");
+    // A cancelled box stops before the authority hears of it.
     Type("15");
     Cancel();
     VoidNFeRange(Desk(), Atlantico());
     EXPECT_THAT(authority.Requests(Service::Voiding), SizeIs(1));
+}
+
+TEST_F(NFeOperations, EachAnswerOfAVoidingIsCheckedAsItIsGivenAndAskedAgainAsItWasTyped) {
+    struct Answer {
+        const char* typed;
+        const char* told; ///< empty when the answer is taken
+    };
+    // For each box, the wrong answers in turn, each asked again with what was typed, and then the right one.
+    const std::vector<std::vector<Answer>> boxes = {
+        {{"", "Informe o ano."},
+         {"catorze", "O ano deve ser um número de 0 a 9999; o texto digitado é \"catorze\"."},
+         {"15", ""}},
+        {{"1", "O modelo deve ser 55 (NF-e) ou 65 (NFC-e); o texto digitado é \"1\"."}, {"55", ""}},
+        {{"um", "A série deve ser um número de 0 a 999; o texto digitado é \"um\"."},
+         {"1000", "A série deve ser um número de 0 a 999; o texto digitado é \"1000\"."},
+         {"-1", "A série deve ser um número de 0 a 999; o texto digitado é \"-1\"."},
+         {"1", ""}},
+        {{"0", "O número inicial deve ser um número de 1 a 999999999; o texto digitado é \"0\"."},
+         {"1000000000", "O número inicial deve ser um número de 1 a 999999999; o texto digitado é \"1000000000\"."},
+         {"4890", ""}},
+        {{"4889", "O número final não pode ser menor que o inicial (4890)."},
+         {"4,5", "O número final deve ser um número de 1 a 999999999; o texto digitado é \"4,5\"."},
+         {"4895", ""}},
+        {{"PULADA", "A justificativa da inutilização deve ter de 15 a 255 caracteres; o texto digitado tem 6."},
+         {"NUMERACAO PULADA POR FALHA", ""}},
+    };
+    std::vector<std::string> toldExpected;
+    for (const auto& box : boxes) {
+        for (std::size_t i = 0; i < box.size(); ++i) {
+            if (i == 0)
+                Type(box[i].typed);
+            else
+                Mend(box[i - 1].typed, box[i].typed);
+            if (*box[i].told) {
+                script.Press("OK");
+                toldExpected.emplace_back(box[i].told);
+            }
+        }
+    }
+    script.Press("OK");
+    VoidNFeRange(Desk(), Atlantico());
+
+    std::vector<std::string> refusals;
+    for (const std::string& text : Told())
+        if (!text.starts_with("WebServices Inutilização "))
+            refusals.push_back(text);
+    ASSERT_FALSE(refusals.empty());
+    EXPECT_THAT(refusals.back(), HasSubstr("Inutiliza"));
+    refusals.pop_back();
+    EXPECT_EQ(refusals, toldExpected);
+    ASSERT_THAT(authority.VoidedRanges(), SizeIs(1));
+    EXPECT_EQ(authority.VoidedRanges().front().first, 4890);
+    EXPECT_EQ(authority.VoidedRanges().front().last, 4895);
+    EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
 TEST_F(NFeOperations, PrintsTheSelectedNoteOrAChosenFileAndEmptiesTheNotes) {

@@ -144,6 +144,49 @@ TEST_F(TaxpayerLookup, ARefusedLookupLeavesNoEarlierCompanyToRecordUnderTheNewNu
                 testing::Not(ElementsAre("VAREJISTA")));
 }
 
+TEST_F(TaxpayerLookup, AnotherNumberTypedAfterALookupClearsItAndGravarRecordsNothingUnderIt) {
+    LookUp("27518394000120");
+    ASSERT_EQ(Shown(dialog->ECNAE1).empty(), false);
+    sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = null where codigo in (101, 103)");
+    // Another customer's number, typed over the company just looked up.
+    dialog->ECNPJ->setText("19384627000111");
+    for (QLineEdit* shown : {dialog->ETipo, dialog->ERazaoSocial, dialog->ECidade, dialog->ECNAE1})
+        EXPECT_EQ(Shown(shown), "") << shown->objectName().toStdString();
+    EXPECT_EQ(dialog->ECNAE2->toPlainText().toStdString(), "");
+    dialog->BtGravar->click();
+    EXPECT_THAT(user.Told(), ElementsAre("Consulte o CPF ou CNPJ 19384627000111 antes de gravar."));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    // Typed back, the number is not the one looked up either until it is looked up again.
+    dialog->ECNPJ->setText("27518394000120");
+    dialog->BtGravar->click();
+    EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("antes de gravar")));
+    EXPECT_THAT(host.Committed("select coalesce(tipo_estabelecimento, '-') from clientes where codigo in (101, 103) "
+                               "order by codigo"),
+                ElementsAre("-", "-"));
+
+    LookUp("19384627000111");
+    dialog->BtGravar->click();
+    EXPECT_THAT(host.Committed("select coalesce(tipo_estabelecimento, '-') from clientes where codigo in (101, 103) "
+                               "order by codigo"),
+                ElementsAre("-", "ATACADISTA"));
+}
+
+TEST_F(TaxpayerLookup, ACNPJWhoseCheckDigitsFailIsToldBeforeTheRegistryIsAsked) {
+    for (const char* wrong : {"27518394000121", "27518394000110", "2751839400012x"}) {
+        LookUp(wrong);
+        EXPECT_THAT(user.Told(), ElementsAre(std::string("CNPJ inválido: ") + wrong +
+                                             "\nOs dois últimos dígitos não são os dígitos verificadores dos outros "
+                                             "12."));
+        EXPECT_EQ(Shown(dialog->ERazaoSocial), "");
+    }
+    // A captcha serves one try at the registry: the last one is still unspent, and serves the number mended.
+    dialog->ECNPJ->setText("27518394000120");
+    dialog->BtBuscar->click();
+    EXPECT_THAT(user.Told(), testing::IsEmpty());
+    EXPECT_EQ(Shown(dialog->ERazaoSocial), "CICLO OESTE  COMERCIO LTDA");
+    EXPECT_EQ(registry.Answered(), 1);
+}
+
 TEST_F(TaxpayerLookup, AnUnknownCompanyIsToldAndNothingIsShown) {
     LookUp("11222333000181");
     EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("Não existe no Cadastro")));

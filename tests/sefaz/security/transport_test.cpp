@@ -11,6 +11,7 @@ using sandbox::HttpRequest;
 using Transport = FirmFixture;
 
 const std::string kNotSent = "Erro: Requisição não enviada.\r\n";
+const std::string kNotAnswered = "Erro: A resposta da SEFAZ não chegou.\r\n";
 
 std::string Outcome(TSoapTransport transport) {
     try {
@@ -43,9 +44,10 @@ TEST_F(Transport, TellsAnAnswerFromAnErrorPage) {
         {{.body = std::string("<a/>\0<title>", 12)}, "<a/>"},
         {{.body = "<html><Title lang='pt'> Serviço parado\n</tItle>"}, kNotSent + "Serviço parado"},
         {{.body = "<title>Servi\xE7o</title>"}, kNotSent + "Serviço"},
-        {{.status = 502, .body = "<title"}, kNotSent + "502 - O servidor respondeu com uma página HTML"},
+        {{.status = 502, .body = "<title"}, kNotAnswered + "502 - O servidor intermediário não obteve a resposta"},
+        {{.status = 504, .body = "<title>Gateway Timeout</title>"}, kNotAnswered + "504 - Gateway Timeout"},
         {{.status = 403, .body = "Forbidden"}, kNotSent + "403 - O servidor recusou a requisição"},
-        {{.body = ""}, kNotSent + "200 - A resposta do servidor está vazia"},
+        {{.body = ""}, kNotAnswered + "200 - A resposta do servidor está vazia"},
     };
     for (const auto& [answer, outcome] : cases)
         EXPECT_EQ(Outcome(TransportTo(Server([&](const HttpRequest&) { return answer; }).Port())), outcome);
@@ -57,7 +59,7 @@ TEST_F(Transport, RefusesAnAnswerAboveTheLimit) {
     transport.AnswerLimit = 2000;
     EXPECT_EQ(Outcome(transport).size(), 2000u);
     transport.AnswerLimit = 1999;
-    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotSent), HasSubstr("passa do limite de 1999 bytes")));
+    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotAnswered), HasSubstr("passa do limite de 1999 bytes")));
 }
 
 TEST_F(Transport, SendsNothingToAServerThatIsUntrustedOrMisnamed) {
@@ -67,8 +69,9 @@ TEST_F(Transport, SendsNothingToAServerThatIsUntrustedOrMisnamed) {
     };
     const sandbox::HttpsServer untrusted(sandbox::CertificateAuthority().IssueServer(), never);
     const sandbox::HttpsServer misnamed(authority.IssueServer("nfe.other.test"), never);
-    EXPECT_THAT(Outcome(TransportTo(untrusted.Port())), StartsWith(kNotSent + "60 - "));
-    EXPECT_THAT(Outcome(TransportTo(misnamed.Port())), AllOf(StartsWith(kNotSent + "60 - "), HasSubstr("name")));
+    for (const auto* server : {&untrusted, &misnamed})
+        EXPECT_THAT(Outcome(TransportTo(server->Port())),
+                    StartsWith(kNotSent + "60 - O certificado do servidor não foi aceito: ele não é "));
 
     const auto server = Server(never);
     auto transport = TransportTo(server.Port());
@@ -79,15 +82,17 @@ TEST_F(Transport, SendsNothingToAServerThatIsUntrustedOrMisnamed) {
 }
 
 TEST_F(Transport, ReportsAConnectionThatIsRefusedSilentOrCutOff) {
-    EXPECT_THAT(Outcome(TransportTo(test::LoopbackPort(false).Number())), StartsWith(kNotSent + "7 - "));
+    EXPECT_EQ(Outcome(TransportTo(test::LoopbackPort(false).Number())),
+              kNotSent + "7 - O servidor recusou a conexão ou não pôde ser alcançado");
 
     const test::LoopbackPort silent(true);
     auto transport = TransportTo(silent.Number());
     transport.ConnectTimeout = std::chrono::milliseconds(50);
-    EXPECT_THAT(Outcome(transport), StartsWith(kNotSent + "28 - "));
+    EXPECT_EQ(Outcome(transport), kNotSent + "28 - O tempo de espera esgotou-se sem resposta do servidor");
 
     const auto dropping = Server([](const HttpRequest&) { return HttpAnswer{.body = "<a/>", .dropped = true}; });
-    EXPECT_THAT(Outcome(TransportTo(dropping.Port())), StartsWith(kNotSent));
+    EXPECT_EQ(Outcome(TransportTo(dropping.Port())),
+              kNotAnswered + "18 - A resposta do servidor chegou incompleta: a conexão caiu durante a resposta");
 
     transport.URL = "https:///ws";
     EXPECT_EQ(Outcome(transport), "Erro: Internet Connect or Host");
@@ -105,7 +110,8 @@ TEST_F(Transport, GoesThroughAProxyThatDemandsALogin) {
     EXPECT_EQ(proxy.Tunnels(), 1);
 
     transport.ProxyPass = "errada";
-    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotSent), HasSubstr("407"), Not(HasSubstr("errada"))));
+    EXPECT_THAT(Outcome(transport), AllOf(StartsWith(kNotSent), HasSubstr("407 (usuário ou senha do proxy recusados)"),
+                                          Not(HasSubstr("errada"))));
 }
 
 TEST_F(Transport, AsksForACertificateWhenNoneIsAttached) {
@@ -119,8 +125,9 @@ TEST_F(Transport, AsksForACertificateWhenNoneIsAttached) {
     transport.OnChooseCertificate = [](const CertificateOffer&) { return 0; };
     EXPECT_EQ(Outcome(transport), "<Envelope/>");
 
+    // Refused after the handshake, once the request went out: told as an answer that did not come.
     transport.UseCertificate = false;
-    EXPECT_THAT(Outcome(transport), StartsWith(kNotSent));
+    EXPECT_THAT(Outcome(transport), AnyOf(StartsWith(kNotSent), StartsWith(kNotAnswered)));
 }
 
 } // namespace
