@@ -139,7 +139,8 @@ void SendSmtp(const SmtpAccount& account, const EncodedMail& mail) {
     try {
         Converse(account, mail, conversation);
     } catch (const ENetworkError& error) {
-        throw Failure(conversation, error.what());
+        // With libcurl's code, as every failure of the connection is told, for whoever reads the log afterwards.
+        throw Failure(conversation, fmt::format("{} - {}", error.code, error.what()));
     }
     if (!conversation.Refusal().empty())
         throw Failure(conversation, "A mensagem foi aceita, mas o servidor recusou o encerramento");

@@ -124,7 +124,7 @@ TEST_F(Smtp, NamesTheStepThatFailedAndQuotesTheServer) {
                 AllOf(StartsWith("SMTP ERROR: Login: 5.7.8"), HasSubstr("\r\n535"), Not(HasSubstr("errada"))));
     const test::LoopbackPort closed(false);
     account.port = std::to_string(closed.Number());
-    EXPECT_THAT(Refusal(account, plain), StartsWith("SMTP ERROR: Login: O servidor recusou a conexão"));
+    EXPECT_THAT(Refusal(account, plain), StartsWith("SMTP ERROR: Login: 7 - O servidor recusou a conexão"));
     EXPECT_THAT(server.MessageFiles(), IsEmpty());
 
     EXPECT_EQ(Refusal(AccountOn(server), {.from = "clingy@firma.test", .to = plain.to}),
