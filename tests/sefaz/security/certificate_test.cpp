@@ -77,8 +77,10 @@ TEST_F(Certificates, FollowTheFirmWhenItChangesAndChangesBack) {
     settings.SetNumeroSerie(other.SerialNumber());
     settings.Senha = "outra senha";
     EXPECT_EQ(settings.CNPJ(), "99888777000100");
-    EXPECT_NE(Signed(), first);
-    EXPECT_TRUE(Verifies(Signed()));
+    const std::string othersNote = platform::ReplaceAll(kNote, "11222333000181", "99888777000100");
+    EXPECT_TRUE(Verifies(Signed(othersNote)));
+    EXPECT_THAT(Raised<ENFeException>([&] { Signed(); }),
+                StartsWith("CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"));
 
     settings.SetNumeroSerie(firm.SerialNumber());
     settings.Senha = kPassword;
