@@ -108,7 +108,8 @@ void Walkthrough::Plan() {
     PlanProductionDay();
     PlanImports();
     Add(
-        "judge the signer of every stored note and manifest: its emitter, under the sandbox's root",
+        "judge the signer of every stored note, manifest, event and voiding: its emitter or author, under the "
+        "sandbox's root",
         [] { return true; }, [this] { Require(JudgeStoredSigners(world_), "Not every stored document holds:"); });
     PlanDayEnd();
     PlanClosing();
