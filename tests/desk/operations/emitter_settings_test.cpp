@@ -144,7 +144,11 @@ TEST_F(EmitterSettings, TheChooserStartsOnTheFirmsCertificateAndRefusesAnotherCo
     script.Then([&](QWidget& window) {
         auto& list = dynamic_cast<ui::TFormCertificados&>(window);
         QTreeWidget& rows = *list.ListaCertificados;
-        ASSERT_NE(rows.currentItem(), nullptr);
+        // A failed expectation closes the list, which would otherwise wait for a hand.
+        if (!rows.currentItem() || rows.topLevelItemCount() < 4) {
+            ADD_FAILURE() << "the list does not start on a certificate of the four";
+            return list.reject();
+        }
         EXPECT_EQ(rows.currentItem()->text(3).toStdString(), atlantico.SerialNumber());
         std::map<std::string, std::vector<std::string>> shown;
         for (int row = 0; row < rows.topLevelItemCount(); ++row) {
@@ -198,7 +202,10 @@ TEST_F(EmitterSettings, TheChosenFirmsRowNamesTheCertificateAndPasswordWhateverT
     script.Then([&](QWidget& window) {
         auto& list = dynamic_cast<ui::TFormCertificados&>(window);
         EXPECT_GE(list.ListaCertificados->topLevelItemCount(), 3);
-        ASSERT_NE(list.ListaCertificados->currentItem(), nullptr);
+        if (!list.ListaCertificados->currentItem()) {
+            ADD_FAILURE() << "the list starts on no certificate";
+            return list.reject();
+        }
         EXPECT_EQ(list.ListaCertificados->currentItem()->text(3).toStdString(), atlantico.SerialNumber());
         EXPECT_TRUE(list.LProblemas->isVisibleTo(&list));
         EXPECT_THAT(list.LProblemas->text().toStdString(),
