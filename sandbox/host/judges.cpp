@@ -18,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
@@ -273,23 +274,35 @@ std::vector<std::string> JudgeIssuedNotes(const World& world) {
 }
 
 std::vector<std::string> JudgeStoredSigners(const World& world) {
+    // By the ending of each kind's file: the signed document's element, and where it names its emitter or author.
+    const struct {
+        const char* ending;
+        const char* document;
+        const char* party;
+        bool named; ///< by its key alone, which names the emitter
+    } kinds[] = {{"-nfe.xml", "NFe", "emit", true},
+                 {"-mdfe.xml", "MDFe", "emit", true},
+                 {"-proceventonfe.xml", "evento", "infEvento", false},
+                 {"-proceventomdfe.xml", "eventoMDFe", "infEvento", false},
+                 {"-procinutnfe.xml", "inutNFe", "infInut", false}};
     const SignatureVerifier verifier(platform::ReadFile(world.RootFile()));
     std::vector<std::string> failures;
     int judged = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(world.Path("documents"))) {
         const std::string name = platform::ToLower(entry.path().filename().string());
-        const bool note = name.ends_with("-nfe.xml");
-        if (!entry.is_regular_file() || !(note || name.ends_with("-mdfe.xml")) || name.find('-') != 44 ||
-            DigitsOf(name.substr(0, 44)).size() != 44)
+        const auto kind = std::ranges::find_if(kinds, [&](const auto& kind) { return name.ends_with(kind.ending); });
+        const std::size_t dash = name.find('-');
+        if (!entry.is_regular_file() || kind == std::end(kinds) || dash + std::strlen(kind->ending) != name.size() ||
+            DigitsOf(name.substr(0, dash)).size() != dash || (kind->named && dash != 44))
             continue;
         const std::string file = entry.path().string();
-        const std::vector<Xml> documents = Xml(platform::ReadFile(file)).Cut(note ? "NFe" : "MDFe");
+        const std::vector<Xml> documents = Xml(platform::ReadFile(file)).Cut(kind->document);
         if (documents.empty()) {
             failures.push_back(file + ": holds no signed document");
             continue;
         }
         ++judged;
-        const std::string emitter = documents.front().TaxId("emit");
+        const std::string emitter = documents.front().TaxId(kind->party);
         if (const auto signer = verifier.SignerOf(documents.front()); !signer)
             failures.push_back(file + ": its signature does not hold under the sandbox's root");
         else if (signer->size() != 14 || emitter.size() != 14 || signer->substr(0, 8) != emitter.substr(0, 8))

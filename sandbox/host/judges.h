@@ -29,9 +29,10 @@ std::vector<std::string> JudgeRowsByTheirFiles(const World& world);
 /// it is the signed element's Id. One line for each failure.
 std::vector<std::string> JudgeKeysByTheirFields(const World& world);
 
-/// For every note and manifest stored under the save folder, by its key's name, wherever the firm's settings put it:
-/// xmlsec, trusting the sandbox's root alone, finds its signature holding by a certificate whose CNPJ is of the same
-/// firm as the emitter's. One line for each failure; none when every one passed.
+/// For every note, manifest, event and voiding stored under the save folder, by its name, wherever the firm's settings
+/// put it: xmlsec, trusting the sandbox's root alone, finds its signature holding by a certificate whose CNPJ is of the
+/// same firm as the emitter's, or the event's or the voiding's author. One line for each failure; none when every one
+/// passed.
 std::vector<std::string> JudgeStoredSigners(const World& world);
 
 /// Every document stored under the save folder (notes, manifests, their events, cancellations and voidings, and the

@@ -109,7 +109,8 @@ void Walkthrough::Plan() {
     PlanImports();
     PlanDayEndRebuild();
     Add(
-        "judge the signer of every stored note and manifest: its emitter, under the sandbox's root",
+        "judge the signer of every stored note, manifest, event and voiding: its emitter or author, under the "
+        "sandbox's root",
         [] { return true; }, [this] { Require(JudgeStoredSigners(world_), "Not every stored document holds:"); });
     PlanDayEnd();
     PlanClosing();

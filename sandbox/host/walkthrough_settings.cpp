@@ -51,7 +51,35 @@ void Walkthrough::PlanSavedSettings(const QString& environment, const QString& p
             User::Choose(User::Need<QComboBox>("CRazao"), kNormalEmitter.legalName);
             User::Click(User::Need<QAbstractButton>("BtNota"));
         });
+    Add(
+        "see the certificates start on the firm's own and name the other company's" + saving,
+        [] { return User::Find("TFormCertificados"); },
+        [this] {
+            auto& list = User::Need<QTreeWidget>("ListaCertificados");
+            const std::string saved = Setting(world_, "CERTIFICADO_SERIE");
+            if (!list.currentItem() || list.currentItem()->text(3).toStdString() != saved)
+                throw std::runtime_error("The certificate choice does not start on the firm's certificate " + saved);
+            const std::string other = world_.OtherCompanyCertificate().SerialNumber();
+            const auto rows = list.findItems(QString::fromStdString(other), Qt::MatchExactly, 3);
+            if (rows.size() != 1 || !rows.front()->text(5).contains("Outra empresa"))
+                throw std::runtime_error("The certificate choice does not name " + other + " as another company's");
+            user_.Photograph(User::Need("TFormCertificados"));
+        });
     if (certificate.empty()) {
+        Add(
+            "try to choose the other company's certificate" + saving, [] { return User::Find("TFormCertificados"); },
+            [this] {
+                auto& list = User::Need<QTreeWidget>("ListaCertificados");
+                list.setCurrentItem(
+                    list.findItems(QString::fromStdString(world_.OtherCompanyCertificate().SerialNumber()),
+                                   Qt::MatchExactly, 3)
+                        .front());
+                User::Click(ButtonIn("TFormCertificados", "BtOk"));
+            });
+        Add(
+            "read that another company's certificate cannot be saved" + saving,
+            [] { return BoxSays("Este certificado é de outra empresa"); },
+            [] { User::PressBox(*User::OpenBox(), "OK"); }, true);
         Add(
             "keep the certificate chosen before" + saving, [] { return User::Find("TFormCertificados"); },
             [] { User::Click(ButtonIn("TFormCertificados", "BtCancelar")); });

@@ -37,6 +37,9 @@ platform::IniFile HostIni() {
     return platform::IniFile("C:\\KVT\\Bin\\KVT.ini");
 }
 
+/// A company that is no emitter of the desk's, whose certificate lies in the normal firm's folder.
+constexpr Emitter kOtherCompany = {"TRANSPORTES POTIGUAR LTDA", "24031587000164", 0, 0};
+
 std::string CertificateFileName(const Emitter& emitter) {
     return std::string(emitter.cnpj) + ".pfx";
 }
@@ -78,6 +81,9 @@ World::World(const WorldOptions& options)
         if (std::string_view(emitter.cnpj) == kNormalEmitter.cnpj) {
             second_ = issuer_.IssueFirm(emitter.legalName, emitter.cnpj);
             platform::WriteFileWhole(Path("Certificados/") + emitter.cnpj + "-2.pfx", second_.Pkcs12(password));
+            otherCompany_ = issuer_.IssueFirm(kOtherCompany.legalName, kOtherCompany.cnpj);
+            platform::WriteFileWhole(Path("Certificados/") + CertificateFileName(kOtherCompany),
+                                     otherCompany_.Pkcs12(password));
         }
     }
     WriteHostLists(folder_, DatabaseLocation());

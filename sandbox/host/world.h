@@ -47,6 +47,10 @@ public:
     /// The normal firm's second certificate, in the same folder and under the same password as its first, which the
     /// day moves to in the firm's settings.
     const Identity& SecondCertificate() const { return second_; }
+    /// A certificate of another company, in the same folder and under the normal firm's password, as an office that
+    /// keeps its clients' files together leaves it: the firm's settings must refuse it, and nothing may be signed with
+    /// it in the firm's name.
+    const Identity& OtherCompanyCertificate() const { return otherCompany_; }
 
     /// Sends the desk's next connections through the host's web server, or straight to the database files.
     void UseHttpRoad(bool http) const;
@@ -61,6 +65,7 @@ private:
     std::string schemas_;
     CertificateAuthority issuer_;
     Identity second_;
+    Identity otherCompany_;
     std::map<std::string, Identity> firms_;
     std::unique_ptr<Authority> authority_;
     std::unique_ptr<Authority> production_;

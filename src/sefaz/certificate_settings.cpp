@@ -2,6 +2,9 @@
 
 #include "core/dfe_util.h"
 #include "platform/text.h"
+#include "sefaz/certificate_holder.h"
+
+#include <fmt/format.h>
 
 namespace emissor::sefaz {
 namespace {
@@ -12,20 +15,36 @@ constexpr char kCnpjIdentifier[] = "2.16.76.1.3.3";
 } // namespace
 
 platform::CertificatePtr PickCertificate(const platform::CertificateStore& store, const std::string& secret,
-                                         const CertificateChooser& chooser) {
+                                         const CertificateChooser& chooser, const CertificateChoice& choice) {
     if (!chooser)
         return nullptr;
     const auto contents = platform::ReadStore(store, secret);
     CertificateOffer offer{.title = "Certificado(s) Digital(is) disponível(is)",
                            .text = "Selecione o Certificado Digital para uso no aplicativo",
                            .problems = contents.problems};
-    for (const auto& certificate : contents.certificates)
-        offer.certificates.push_back(certificate->Info());
+    const platform::CertificatePtr current = choice.current.empty() ? nullptr : contents.WithSerial(choice.current);
+    for (const auto& certificate : contents.certificates) {
+        const platform::CertificateInfo& info = certificate->Info();
+        const bool refused = choice.holder && !SignsFor(info, *choice.holder);
+        offer.refusals.push_back(
+            refused ? fmt::format("Este certificado é de outra empresa, {}, e não pode ser usado por esta, que é {}.",
+                                  HolderText(HolderTaxId(info)), HolderText(*choice.holder))
+                    : "");
+        if (certificate == current && refused)
+            offer.problems.push_back(fmt::format("O certificado escolhido antes, {}, é de outra empresa, {}. Escolha "
+                                                 "um certificado desta.",
+                                                 info.serialNumber, HolderText(HolderTaxId(info))));
+        else if (certificate == current)
+            offer.start = offer.certificates.size();
+        offer.certificates.push_back(info);
+    }
     // The files of other firms, which this password does not open, are not named to this one.
     if (offer.certificates.empty() && !contents.locked.empty())
         offer.problems.push_back("A senha informada não abre nenhum dos certificados.");
-    const auto choice = chooser(offer);
-    return choice ? contents.certificates.at(*choice) : nullptr;
+    const auto picked = chooser(offer);
+    if (!picked || *picked >= contents.certificates.size() || !offer.refusals[*picked].empty())
+        return nullptr;
+    return contents.certificates[*picked];
 }
 
 void TCertificadosConf::SetNumeroSerie(std::string_view serialNumber) {
@@ -73,9 +92,17 @@ platform::CertificatePtr TCertificadosConf::FindCertificate() const {
 }
 
 std::string TCertificadosConf::ChooseCertificate() {
-    if (const auto chosen = PickCertificate(Store, Senha, OnChooseCertificate))
+    if (const auto chosen = PickCertificate(Store, Senha, OnChooseCertificate, {.current = numeroSerie_}))
         numeroSerie_ = chosen->Info().serialNumber;
     return numeroSerie_;
+}
+
+bool TCertificadosConf::ChooseCertificateOf(std::string_view holder) {
+    const auto chosen =
+        PickCertificate(Store, Senha, OnChooseCertificate, {.holder = std::string(holder), .current = numeroSerie_});
+    if (chosen)
+        numeroSerie_ = chosen->Info().serialNumber;
+    return chosen != nullptr;
 }
 
 } // namespace emissor::sefaz

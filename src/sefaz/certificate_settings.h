@@ -18,6 +18,10 @@ struct CertificateOffer {
     std::string title;
     std::string text;
     std::vector<platform::CertificateInfo> certificates;
+    /// Beside each certificate: why it cannot be chosen, as of another firm; empty when it can.
+    std::vector<std::string> refusals;
+    /// The one to start on: the certificate chosen before, when it is listed and may be chosen.
+    std::optional<std::size_t> start;
     /// Why some files or tokens are missing from the list.
     std::vector<std::string> problems;
 };
@@ -25,9 +29,18 @@ struct CertificateOffer {
 /// Shows the dialog and gives the index of the user's choice, or nothing when it is cancelled.
 using CertificateChooser = std::function<std::optional<std::size_t>(const CertificateOffer&)>;
 
-/// Lets the user pick one of the certificates that the secret opens. Nothing when none is picked.
+/// Who may be chosen, and which certificate was chosen before.
+struct CertificateChoice {
+    /// The digits of the CNPJ or the CPF whose certificates may be chosen (SignsFor); any other is offered as another
+    /// firm's and cannot be. Nothing offers every one.
+    std::optional<std::string> holder;
+    std::string current;
+};
+
+/// Lets the user pick one of the certificates that the secret opens. Nothing when none is picked, or when the one
+/// picked is not the holder's.
 platform::CertificatePtr PickCertificate(const platform::CertificateStore& store, const std::string& secret,
-                                         const CertificateChooser& chooser);
+                                         const CertificateChooser& chooser, const CertificateChoice& choice = {});
 
 class TCertificadosConf {
 public:
@@ -56,6 +69,9 @@ public:
 
     /// Gives the serial number: the chosen certificate's, or the former one when the user cancels.
     std::string ChooseCertificate();
+    /// Offers for choice only the certificates that sign for that CNPJ or CPF, the others shown as another firm's,
+    /// starting on the one of NumeroSerie. Gives whether one was chosen, which NumeroSerie then names.
+    bool ChooseCertificateOf(std::string_view holder);
 
 private:
     struct Lookup {

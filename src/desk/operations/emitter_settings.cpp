@@ -1,5 +1,6 @@
 #include "desk/operations/emitter_settings.h"
 
+#include "core/dfe_util.h"
 #include "desk/data/emitters.h"
 #include "desk/ui/certificate_choice.h"
 #include "desk/ui/form_config_nfe.h"
@@ -63,16 +64,15 @@ void EditEmitterNFeSettings(const EmitterSettingsParameters& parameters) {
     parameters.printer.SetNFeComponent(&parameters.component);
     parameters.component.SetDANFE(&parameters.printer);
 
+    // The chosen firm's certificate and password, as its row holds them now: the component may still be set up for
+    // the firm chosen before, or for one of another distribution centre.
+    const DataSet firm = QueryEmitter(parameters.database, parameters.legalName());
     sefaz::TCertificadosConf& certificates = parameters.component.Configuracoes.Certificados;
-    const sefaz::CertificateChooser chooser = ui::CertificateChooserFor(parameters.parent);
-    bool chosen = false;
-    certificates.OnChooseCertificate = [&](const sefaz::CertificateOffer& offer) {
-        const auto choice = chooser(offer);
-        chosen = choice.has_value();
-        return choice;
-    };
-    const std::string serial = certificates.ChooseCertificate();
-    certificates.OnChooseCertificate = chooser;
+    certificates.SetNumeroSerie(firm.Current().AsString("CERTIFICADO_SERIE"));
+    certificates.Senha = firm.Current().AsString("CERTIFICADO_SENHA");
+    certificates.OnChooseCertificate = ui::CertificateChooserFor(parameters.parent);
+    const bool chosen = certificates.ChooseCertificateOf(core::DFeUtil::DigitsOnly(firm.Current().AsString("CNPJ")));
+    const std::string serial = certificates.NumeroSerie();
     ui::ShowInformation(parameters.parent, "Número de Série do certificado: " + serial);
 
     const DataSet emitter = QueryEmitter(parameters.database, parameters.legalName());

@@ -1,7 +1,11 @@
 #include "desk/ui/certificate_choice.h"
 
+#include "desk/ui/exception_handler.h"
+#include "desk/ui/messages.h"
 #include "platform/text.h"
+#include "sefaz/certificate_holder.h"
 
+#include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace emissor::desk::ui {
 namespace {
@@ -32,7 +38,8 @@ std::string CommonName(const std::string& subject) {
 
 } // namespace
 
-TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidget* parent) : QDialog(parent) {
+TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidget* parent)
+    : QDialog(parent), refusals_(offer.refusals) {
     setObjectName("TFormCertificados");
     setWindowTitle(Text(offer.title));
     LTexto = new QLabel(Text(offer.text), this);
@@ -40,15 +47,30 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
     ListaCertificados = new QTreeWidget(this);
     ListaCertificados->setObjectName("ListaCertificados");
     ListaCertificados->setRootIsDecorated(false);
-    ListaCertificados->setHeaderLabels(
-        {"Emitido para", "Emitido por", QString::fromUtf8("Validade"), QString::fromUtf8("Número de Série")});
-    for (const platform::CertificateInfo& certificate : offer.certificates)
-        ListaCertificados->addTopLevelItem(
-            new QTreeWidgetItem({Text(CommonName(certificate.subject)), Text(CommonName(certificate.issuer)),
-                                 Text(ValidUntil(certificate.validUntil)), Text(certificate.serialNumber)}));
+    ListaCertificados->setHeaderLabels({"Titular", "CNPJ/CPF", "Validade", QString::fromUtf8("Número de Série"),
+                                        "Arquivo", QString::fromUtf8("Situação")});
+    refusals_.resize(offer.certificates.size());
+    for (std::size_t at = 0; at < offer.certificates.size(); ++at) {
+        const platform::CertificateInfo& certificate = offer.certificates[at];
+        auto* row = new QTreeWidgetItem({Text(CommonName(certificate.subject)), Text(sefaz::HolderTaxId(certificate)),
+                                         Text(ValidUntil(certificate.validUntil)), Text(certificate.serialNumber),
+                                         Text(certificate.source),
+                                         Text(refusals_[at].empty() ? "" : "Outra empresa: não pode ser salvo")});
+        row->setToolTip(0, Text("Emitido por " + CommonName(certificate.issuer)));
+        if (!refusals_[at].empty()) {
+            // Shown in grey, so that the clerk sees whose the file is; "OK" on it says why it cannot be used.
+            for (int column = 0; column < row->columnCount(); ++column) {
+                row->setForeground(column, QBrush(Qt::gray));
+                row->setToolTip(column, Text(refusals_[at]));
+            }
+        }
+        ListaCertificados->addTopLevelItem(row);
+    }
     ListaCertificados->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (!offer.certificates.empty())
-        ListaCertificados->setCurrentItem(ListaCertificados->topLevelItem(0));
+    if (offer.start)
+        ListaCertificados->setCurrentItem(ListaCertificados->topLevelItem(static_cast<int>(*offer.start)));
+    else if (const auto own = std::ranges::find(refusals_, std::string()); own != refusals_.end())
+        ListaCertificados->setCurrentItem(ListaCertificados->topLevelItem(static_cast<int>(own - refusals_.begin())));
     LProblemas = new QLabel(Text(platform::Join(offer.problems, "\n")), this);
     LProblemas->setObjectName("LProblemas");
     // What is wrong with a certificate quotes the file and the certificate's own names.
@@ -72,14 +94,25 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
     layout->addLayout(buttons);
     resize(860, 320);
 
-    connect(BtOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtOk, &QPushButton::clicked, this, Guard([this] { Confirm(); }));
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListaCertificados, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(ListaCertificados, &QTreeWidget::itemDoubleClicked, this, Guard([this] { Confirm(); }));
+}
+
+int TFormCertificados::CurrentRow() const {
+    return ListaCertificados->indexOfTopLevelItem(ListaCertificados->currentItem());
+}
+
+void TFormCertificados::Confirm() {
+    // Another firm's certificate would sign this firm's notes in its name, and the authority would refuse them all.
+    if (const int row = CurrentRow(); row >= 0 && !refusals_.at(static_cast<std::size_t>(row)).empty())
+        return ShowInformation(this, refusals_[static_cast<std::size_t>(row)]);
+    accept();
 }
 
 std::optional<std::size_t> TFormCertificados::Chosen() const {
-    const int row = ListaCertificados->indexOfTopLevelItem(ListaCertificados->currentItem());
-    if (result() != QDialog::Accepted || row < 0)
+    const int row = CurrentRow();
+    if (result() != QDialog::Accepted || row < 0 || !refusals_.at(static_cast<std::size_t>(row)).empty())
         return std::nullopt;
     return static_cast<std::size_t>(row);
 }

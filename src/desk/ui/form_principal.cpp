@@ -191,7 +191,7 @@ void TFormPrincipal::Open(const CallArguments& arguments) {
     for (QDateEdit* picker : {DPedidos1, DPedidos2, DConsultaNFe1, DConsultaNFe2})
         SetPickedDate(*picker, today);
     // The cached lists, the emitter and seller combos and the open orders, as the refresh button reads them again.
-    CCDsClick();
+    LoadCentre();
 
     SetUpPrinters();
 
@@ -394,6 +394,14 @@ void TFormPrincipal::IssuedNoteChanged() {
 }
 
 void TFormPrincipal::CCDsClick() {
+    LoadCentre();
+    // The firm that the combo shows now is of that centre's database, maybe another: what the desk then shows and
+    // signs is that firm's, as when the firm is chosen in the combo.
+    ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
+    ConfigureMDFeComponent(MDFeConsulta, AIBKVT, EmitterName(), this);
+}
+
+void TFormPrincipal::LoadCentre() {
     RefreshVehicleList(AIBKVT);
     RefreshDriverList(AIBKVT);
     RefreshOperationNatureList(AIBKVT);

@@ -177,6 +177,8 @@ private:
     QWidget* BuildPageMDFeEmitidos();
     void ConnectHandlers();
     void SetUpPrinters();
+    /// The cached lists, the emitter and seller combos and the open orders, from the centre's database.
+    void LoadCentre();
     /// Why the close control did nothing, while work of the desk runs.
 
     // Handlers, each a line or two.

@@ -63,6 +63,7 @@ std::string DerOf(const X509* certificate) {
 Certificate::Certificate(CertificateParts parts) : parts_(std::make_unique<CertificateParts>(std::move(parts))) {
     const X509* certificate = parts_->certificate.get();
     info_ = InfoOf(certificate);
+    info_.source = parts_->source;
     der_ = DerOf(certificate);
 }
 

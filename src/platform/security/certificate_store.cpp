@@ -40,13 +40,20 @@ CertificatePtr ReadPkcs12(const std::string& path, const std::string& password) 
     STACK_OF(X509)* others = nullptr;
     const bool opened = file && PKCS12_parse(file.get(), password.c_str(), &key, &certificate, &others) == 1;
     const bool wrongPassword = ERR_GET_REASON(ERR_peek_last_error()) == PKCS12_R_MAC_VERIFY_FAILURE;
-    const std::string reasons = TakeOpenSslErrors();
+    // The library's reasons are in English and name its own routines; the clerk needs the file and what is wrong.
+    ERR_clear_error();
     if (!opened && wrongPassword)
         throw EWrongPassword(path);
+    if (!file)
+        throw ECertificateError(fmt::format(
+            "O arquivo {} não pôde ser lido: não é um certificado PKCS #12 (.pfx ou .p12) ou está danificado.", path));
     if (!opened)
-        throw ECertificateError(fmt::format("O arquivo {} não pôde ser lido: {}", path, reasons));
+        throw ECertificateError(fmt::format(
+            "O arquivo {} não pôde ser lido: o certificado está danificado ou foi gravado de uma forma não suportada.",
+            path));
 
     CertificateParts parts;
+    parts.source = path;
     parts.openKey = [shared = SharedKey(key, EVP_PKEY_free)] { return shared; };
     // Without a key to tell which certificate is the holder's, it is the first.
     parts.certificate.reset(certificate ? certificate : sk_X509_shift(others));

@@ -25,6 +25,8 @@ struct CertificateParts {
     std::vector<X509Handle> issuers;
     /// Raises ECertificateError, or gives nothing when the certificate came without its key.
     std::function<SharedKey()> openKey;
+    /// CertificateInfo::source.
+    std::string source;
 };
 
 inline unsigned char* Bytes(std::string& text) {

@@ -172,10 +172,11 @@ std::vector<CertificatePtr> ReadTokens(const std::string& modulePath, const std:
         const auto stored = module->CertificatesIn(*slot);
         for (const auto& entry : stored)
             if (entry.x509 && (X509_get_extension_flags(entry.x509) & EXFLAG_CA) == 0)
-                certificates.push_back(
-                    std::make_shared<Certificate>(CertificateParts{.certificate = X509Handle(X509_dup(entry.x509)),
-                                                                   .issuers = IssuersOf(entry.x509, stored),
-                                                                   .openKey = KeyOpener(modulePath, pin, entry.x509)}));
+                certificates.push_back(std::make_shared<Certificate>(
+                    CertificateParts{.certificate = X509Handle(X509_dup(entry.x509)),
+                                     .issuers = IssuersOf(entry.x509, stored),
+                                     .openKey = KeyOpener(modulePath, pin, entry.x509),
+                                     .source = fmt::format("token \"{}\"", slot->token->label)}));
     }
     ERR_clear_error();
     return certificates;

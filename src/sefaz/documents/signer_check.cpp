@@ -4,16 +4,13 @@
 #include "platform/security/certificate.h"
 #include "platform/security/certificate_chain.h"
 #include "platform/text.h"
+#include "sefaz/certificate_holder.h"
 
 #include <fmt/format.h>
 
 namespace emissor::sefaz {
 namespace {
 
-/// The ICP-Brasil other name of a company's certificate: its CNPJ.
-constexpr char kCompanyName[] = "2.16.76.1.3.3";
-/// Of a person's certificate: the date of birth in eight digits, the CPF in eleven, then other registrations.
-constexpr char kPersonName[] = "2.16.76.1.3.1";
 constexpr std::time_t kHour = 3600;
 
 platform::UseSpan SpanOf(core::TDateTime issued) {
@@ -29,11 +26,6 @@ platform::UseSpan SpanOf(core::TDateTime issued) {
     const std::time_t last = issued.TimePart().IsZero() ? wall + 24 * kHour - 1 : wall;
     // The emitter's clock is read without its zone, and Brazil's zones lie two to five hours behind UTC.
     return {.earliest = wall + 2 * kHour, .latest = last + 5 * kHour};
-}
-
-std::string NameOf(const platform::CertificateInfo& info, const char* identifier) {
-    const auto found = info.otherNames.find(identifier);
-    return found == info.otherNames.end() ? std::string() : found->second;
 }
 
 } // namespace
@@ -55,22 +47,18 @@ void CheckSigner(const SignerClaim& claim, const std::string& trustedRoots, std:
 
     const platform::CertificateInfo signer = platform::ReadCertificateInfo(claim.certificate);
     const std::string& emitter = claim.emitter;
-    if (emitter.size() == 14) {
-        const std::string cnpj = core::DFeUtil::DigitsOnly(NameOf(signer, kCompanyName));
-        // The head office and its branches share the first eight digits, and sign with one certificate.
-        if (cnpj.size() != 14 || cnpj.compare(0, 8, emitter, 0, 8) != 0)
-            raise(fmt::format("O certificado que assinou o documento {} {}, e o emitente é o CNPJ {}.", key,
-                              cnpj.empty() ? "não traz CNPJ" : "é do CNPJ " + cnpj, emitter));
-    } else if (emitter.size() == 11) {
-        const std::string person = NameOf(signer, kPersonName);
-        const std::string cpf = person.size() >= 19 ? person.substr(8, 11) : "";
-        if (cpf != emitter)
-            raise(fmt::format("O certificado que assinou o documento {} {}, e o emitente é o CPF {}.", key,
-                              cpf.empty() ? "não traz CPF" : "é do CPF " + cpf, emitter));
-    } else {
+    if (emitter.size() != 14 && emitter.size() != 11)
         raise(fmt::format("O emitente do documento {} não tem CNPJ nem CPF que o certificado que o assinou possa "
                           "nomear.",
                           key));
+    if (!SignsFor(signer, emitter)) {
+        // Of the kind that the emitter's is: a person's certificate carries no CNPJ, a firm's no CPF.
+        const std::string holder = HolderTaxId(signer);
+        const char* kind = emitter.size() == 14 ? "CNPJ" : "CPF";
+        raise(fmt::format("O certificado que assinou o documento {} {}, e o emitente é o {} {}.", key,
+                          holder.size() == emitter.size() ? fmt::format("é do {} {}", kind, holder)
+                                                          : fmt::format("não traz {}", kind),
+                          kind, emitter));
     }
 }
 

@@ -36,7 +36,11 @@ void ModalScript::Then(std::function<void(QWidget&)> step) {
 void ModalScript::Press(const std::string& button) {
     Then([this, button](QWidget& window) {
         auto* box = qobject_cast<QMessageBox*>(&window);
-        ASSERT_TRUE(box) << window.objectName().toStdString() << " in place of a message box";
+        if (!box) {
+            // Closed, so that the test goes on to its end and fails there, rather than waiting.
+            ADD_FAILURE() << window.objectName().toStdString() << " in place of a message box";
+            return static_cast<void>(window.close());
+        }
         told.push_back(box->text().toStdString());
         for (QAbstractButton* candidate : box->buttons())
             if (candidate->text().remove('&').toStdString() == button)

@@ -12,9 +12,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <map>
+
 namespace emissor::desk {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -132,6 +135,91 @@ TEST_F(EmitterSettings, TheChosenCertificateIsSavedInTheRowAndAnotherFirmsLocked
     EXPECT_THAT(script.unexpected, testing::IsEmpty());
 }
 
+TEST_F(EmitterSettings, TheChooserStartsOnTheFirmsCertificateAndRefusesAnotherCompanysThatThePasswordOpens) {
+    // The firm's second certificate comes after its first, which the row names; the other firm's file sorts first.
+    const sandbox::Identity second = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj);
+    const std::string secondFile = folder.Path(std::string(sandbox::kNormalEmitter.cnpj) + "-2.pfx");
+    platform::WriteFileWhole(secondFile, second.Pkcs12(kPassword));
+    const std::string otherFile = folder.Path(std::string(sandbox::kSimplesEmitter.cnpj) + ".pfx");
+    script.Then([&](QWidget& window) {
+        auto& list = dynamic_cast<ui::TFormCertificados&>(window);
+        QTreeWidget& rows = *list.ListaCertificados;
+        // A failed expectation closes the list, which would otherwise wait for a hand.
+        if (!rows.currentItem() || rows.topLevelItemCount() < 4) {
+            ADD_FAILURE() << "the list does not start on a certificate of the four";
+            return list.reject();
+        }
+        EXPECT_EQ(rows.currentItem()->text(3).toStdString(), atlantico.SerialNumber());
+        std::map<std::string, std::vector<std::string>> shown;
+        for (int row = 0; row < rows.topLevelItemCount(); ++row) {
+            const QTreeWidgetItem& item = *rows.topLevelItem(row);
+            for (int column = 0; column < rows.columnCount(); ++column)
+                shown[item.text(3).toStdString()].push_back(item.text(column).toStdString());
+            shown[item.text(3).toStdString()].push_back(item.foreground(0).color() == Qt::gray ? "não pode" : "pode");
+        }
+        const std::string validity = rows.topLevelItem(0)->text(2).toStdString();
+        EXPECT_THAT(validity, testing::MatchesRegex("[0-9][0-9]/[0-9][0-9]/20[0-9][0-9]"));
+        EXPECT_THAT(shown[atlantico.SerialNumber()],
+                    ElementsAre(HasSubstr(sandbox::kNormalEmitter.legalName), sandbox::kNormalEmitter.cnpj, validity,
+                                atlantico.SerialNumber(),
+                                folder.Path(std::string(sandbox::kNormalEmitter.cnpj) + ".pfx"), "", "pode"));
+        EXPECT_THAT(shown[second.SerialNumber()], testing::Contains(secondFile));
+        EXPECT_EQ(shown[second.SerialNumber()].back(), "pode");
+        EXPECT_THAT(shown[serido.SerialNumber()],
+                    ElementsAre(HasSubstr(sandbox::kSimplesEmitter.legalName), sandbox::kSimplesEmitter.cnpj, validity,
+                                serido.SerialNumber(), otherFile, "Outra empresa: não pode ser salvo", "não pode"));
+        EXPECT_EQ(shown[firm.SerialNumber()].back(), "não pode");
+
+        // Picked all the same, it is refused with its reason, and the list stays open.
+        rows.setCurrentItem(rows.findItems(QString::fromStdString(serido.SerialNumber()), Qt::MatchExactly, 3).front());
+        list.BtOk->click();
+        EXPECT_TRUE(list.isVisible());
+        list.BtOk->click();
+        EXPECT_TRUE(list.isVisible());
+        list.BtCancelar->click();
+    });
+    script.Press("OK");
+    script.Press("OK");
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtSalvar->click(); });
+    Edit();
+    ASSERT_EQ(script.told.size(), 3u);
+    EXPECT_EQ(script.told[0], script.told[1]);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr("outra empresa"), HasSubstr(sandbox::kSimplesEmitter.cnpj),
+                                      HasSubstr(sandbox::kNormalEmitter.cnpj)));
+    EXPECT_EQ(script.told[2], "Número de Série do certificado: " + atlantico.SerialNumber());
+    EXPECT_EQ(Column("certificado_serie"), atlantico.SerialNumber());
+    EXPECT_THAT(script.unexpected, testing::IsEmpty());
+}
+
+TEST_F(EmitterSettings, TheChosenFirmsRowNamesTheCertificateAndPasswordWhateverTheComponentHeld) {
+    // The component as another firm, of another distribution centre, left it.
+    deskComponent.Configuracoes.Certificados.SetNumeroSerie(serido.SerialNumber());
+    deskComponent.Configuracoes.Certificados.Senha = "a senha da outra firma";
+    // A certificate of another company saved for the firm before the list could tell is named as such.
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set certificado_serie = ? where razao = ?",
+                       {{.value = firm.SerialNumber()}, {.value = std::string(sandbox::kNormalEmitter.legalName)}});
+    script.Then([&](QWidget& window) {
+        auto& list = dynamic_cast<ui::TFormCertificados&>(window);
+        EXPECT_GE(list.ListaCertificados->topLevelItemCount(), 3);
+        if (!list.ListaCertificados->currentItem()) {
+            ADD_FAILURE() << "the list starts on no certificate";
+            return list.reject();
+        }
+        EXPECT_EQ(list.ListaCertificados->currentItem()->text(3).toStdString(), atlantico.SerialNumber());
+        EXPECT_TRUE(list.LProblemas->isVisibleTo(&list));
+        EXPECT_THAT(list.LProblemas->text().toStdString(),
+                    AllOf(HasSubstr(firm.SerialNumber()), HasSubstr("outra empresa"), HasSubstr(kCnpj)));
+        list.BtOk->click();
+    });
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtSalvar->click(); });
+    Edit();
+    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: " + atlantico.SerialNumber()));
+    EXPECT_EQ(Column("certificado_serie"), atlantico.SerialNumber());
+    EXPECT_THAT(script.unexpected, testing::IsEmpty());
+}
+
 TEST_F(EmitterSettings, UnknownWordsLeaveListsUnselectedAndFecharWritesNothing) {
     sandbox::ExecuteOn(host.file, "update emitente_nfe set cat = null, webservice_ambiente = 'Homologacao'");
     script.Then([](QWidget& window) { window.close(); }); // the certificate choice, cancelled
@@ -143,8 +231,8 @@ TEST_F(EmitterSettings, UnknownWordsLeaveListsUnselectedAndFecharWritesNothing) 
         dialog.BtFechar->click();
     });
     Edit();
-    // A cancelled choice keeps the certificate chosen before, which is none yet.
-    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: "));
+    // A cancelled choice keeps the certificate chosen before: the one that the firm's row names.
+    EXPECT_THAT(script.told, ElementsAre("Número de Série do certificado: " + atlantico.SerialNumber()));
     EXPECT_EQ(Column("coalesce(cat, 'null') || '|' || webservice_ambiente || '|' || certificado_caminho"),
               "null|Homologacao|" + Column("certificado_caminho"));
 

@@ -44,15 +44,19 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
     Configure(component);
     printing::TDAMDFEReportPrinter damdfe;
     const DataSet manifests;
+    const std::string atlantico = sandbox::kNormalEmitter.cnpj;
+    // By the sample firm's certificate, through the plug-in's signing for its own manifest and the sandbox's for any
+    // other, which the plug-in's refuses to sign.
     const auto signedManifest = [&](const std::string& cnpj) {
         component.Manifestos.clear();
         mdfe::Manifesto& item = component.Manifestos.NewItem();
         item.MDFe = test::SampleManifest();
         item.MDFe.emit.CNPJ = cnpj;
+        if (cnpj != kCnpj)
+            return sandbox::SignedBy(firm, item.GetXmlText());
         item.Sign();
         return item.GetXmlText();
     };
-    const std::string atlantico = sandbox::kNormalEmitter.cnpj;
     // An altered manifest without an Id that holds the signed element, for the reader to take its Id from there.
     const std::string genuine = signedManifest(atlantico);
     const std::string signedElement(sefaz::ElementText(genuine, "infMDFe"));

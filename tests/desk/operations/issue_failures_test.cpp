@@ -92,6 +92,24 @@ TEST_F(IssueFailures, ARefusalOrADeadAuthorityIsShownAndNothingIsRecorded) {
     }
 }
 
+TEST_F(IssueFailures, ACertificateOfAnotherFirmSignsNothingAndTheAuthorityHearsNothing) {
+    // Saved for the firm before the settings could tell: a certificate of another company that its password opens.
+    sandbox::ExecuteOn(host.file, "update emitente_nfe set certificado_serie = ? where razao = ?",
+                       {{.value = serido.SerialNumber()}, {.value = std::string(sandbox::kNormalEmitter.legalName)}});
+    Send();
+    script.Press("OK");
+    ThenClose();
+    Issue();
+    ASSERT_EQ(script.told.size(), 1);
+    EXPECT_THAT(script.told[0], AllOf(HasSubstr("CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"),
+                                      HasSubstr(serido.SerialNumber()), HasSubstr(sandbox::kSimplesEmitter.cnpj),
+                                      HasSubstr(sandbox::kNormalEmitter.cnpj)));
+    EXPECT_THAT(authority.Requests(), IsEmpty());
+    EXPECT_EQ(NotesRecorded(), "0");
+    EXPECT_EQ(Numbers(), fmt::format("{} 0", kNextNumber - 1));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(IssueFailures, ADeadDatabaseStopsTheSendBeforeTheAuthorityHearsOfIt) {
     Send([&](ui::TFormNFe&) {
         host.database.CloseConnection();

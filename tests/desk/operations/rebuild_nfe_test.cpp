@@ -42,9 +42,13 @@ protected:
         certificates.Senha = kPassword;
     }
 
-    /// Signed with the firm's certificate, whoever it names as emitter.
+    /// Signed with the firm's certificate, whoever it names as emitter: another firm's note by the sandbox's signer,
+    /// for the plug-in's signs for none but the certificate's firm.
     std::string Signed(core::TNFe& nfe) const {
-        return sefaz::NotaUtil::SignXml(test::WriteNote(nfe), *certificates.FindCertificate());
+        const std::string xml = test::WriteNote(nfe);
+        if (nfe.Emit.CNPJCPF.substr(0, 8) != std::string_view(sandbox::kNormalEmitter.cnpj).substr(0, 8))
+            return sandbox::SignedBy(atlantico, xml);
+        return sefaz::NotaUtil::SignXml(xml, *certificates.FindCertificate());
     }
 
     /// The nfeProc of a signed note, with a protocol for that key, by default its authorisation.
@@ -868,8 +872,8 @@ TEST_F(RebuildNFe, ANoteLaidOutAnewIsRecordedAndPrintedWithItsSignedValuesOrRefu
     };
     const auto resigned = [this](std::string from, std::string to) {
         return [this, from, to](const std::string& genuine, const std::string& unsignedNote) {
-            const std::string forged =
-                sefaz::NotaUtil::SignXml(platform::ReplaceAll(unsignedNote, from, to), *certificates.FindCertificate());
+            // By the sandbox's signer: the plug-in's reads a second emitter as another firm's and signs nothing.
+            const std::string forged = sandbox::SignedBy(atlantico, platform::ReplaceAll(unsignedNote, from, to));
             const std::string protocol(sefaz::ElementText(genuine, "protNFe"));
             return platform::ReplaceAll(genuine, std::string(sefaz::ElementText(genuine, "NFe")),
                                         std::string(sefaz::ElementText(forged, "NFe")));

@@ -138,7 +138,8 @@ TEST_F(DeskTest, ChoosingADistributionCentreReconnectsToItsDatabase) {
     centres.Append({{"NOME", "TESSALY"}, {"DB", host.file}});
     centres.Append({{"NOME", "MOSSORO"}, {"DB", branch}});
     form->CDs = centres;
-    sandbox::ExecuteOn(branch, std::string("update emitente_nfe set razao = 'FILIAL' where cnpj = '") +
+    sandbox::ExecuteOn(branch, std::string("update emitente_nfe set razao = 'FILIAL', certificado_serie = 'F1L1A1', "
+                                           "caminho_resposta = 'C:\\FILIAL\\' where cnpj = '") +
                                    sandbox::kNormalEmitter.cnpj + "'");
 
     auto& combo = Find<TQorCDDBComboBox>("CCDs");
@@ -149,6 +150,11 @@ TEST_F(DeskTest, ChoosingADistributionCentreReconnectsToItsDatabase) {
     EXPECT_EQ(Find<QComboBox>("CRazao").currentText().toStdString(),
               std::string("TESSALY") + std::string(13, ' ') + " | FILIAL");
     EXPECT_EQ(Column("Grade", "Pedido").size(), sandbox::orders::kCount);
+    // What the desk then shows and signs is the branch's: its certificate and its save folder.
+    EXPECT_EQ(form->NFeConsulta.Configuracoes.Certificados.NumeroSerie(), "F1L1A1");
+    EXPECT_EQ(form->NFeConsulta.Configuracoes.Geral.PathSalvar, "C:\\FILIAL\\");
+    EXPECT_EQ(form->MDFeConsulta.Configuracoes.Certificados.NumeroSerie(), "F1L1A1");
+    EXPECT_EQ(form->MDFeConsulta.Configuracoes.Geral.PathSalvar, "C:\\FILIAL\\");
 
     combo.addItem("NATAL");
     combo.setCurrentIndex(2);

@@ -69,6 +69,23 @@ TEST_F(Certificates, SayWhyNoneWasFoundWithoutShowingThePassword) {
     EXPECT_THROW(ofAnotherSide.FindCertificate(), std::range_error);
 }
 
+TEST_F(Certificates, AFileThatIsNoCertificateIsNamedInPortuguese) {
+    const std::pair<const char*, std::string> files[] = {
+        {"cortado.p12", firm.Pkcs12(kPassword).substr(0, 500)},
+        {"texto.pfx", firm.CertificatePem()},
+        {"vazio.pfx", ""},
+    };
+    for (const auto& [name, bytes] : files)
+        platform::WriteFileWhole(folder.Path(name), bytes);
+    settings.SetNumeroSerie("ABCD");
+    const std::string told = Raised<ENFeException>([&] { settings.FindCertificate(); });
+    for (const auto& [name, bytes] : files)
+        EXPECT_THAT(told, ContainsRegex(std::string(name) + " não pôde ser lido: (não é um certificado|o certificado)"))
+            << name;
+    // The library's own words name its routines, in English.
+    EXPECT_THAT(told, Not(AnyOf(HasSubstr("error:"), HasSubstr("routines"), HasSubstr("asn1"), HasSubstr("ASN1"))));
+}
+
 TEST_F(Certificates, FollowTheFirmWhenItChangesAndChangesBack) {
     const auto other = authority.IssueFirm("Outra", "99888777000100");
     platform::WriteFileWhole(folder.Path("a-outra.p12"), other.Pkcs12("outra senha"));
@@ -77,8 +94,10 @@ TEST_F(Certificates, FollowTheFirmWhenItChangesAndChangesBack) {
     settings.SetNumeroSerie(other.SerialNumber());
     settings.Senha = "outra senha";
     EXPECT_EQ(settings.CNPJ(), "99888777000100");
-    EXPECT_NE(Signed(), first);
-    EXPECT_TRUE(Verifies(Signed()));
+    const std::string othersNote = platform::ReplaceAll(kNote, "11222333000181", "99888777000100");
+    EXPECT_TRUE(Verifies(Signed(othersNote)));
+    EXPECT_THAT(Raised<ENFeException>([&] { Signed(); }),
+                StartsWith("CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"));
 
     settings.SetNumeroSerie(firm.SerialNumber());
     settings.Senha = kPassword;

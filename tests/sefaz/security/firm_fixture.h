@@ -18,7 +18,7 @@ protected:
     static constexpr char kPassword[] = "s3gredo-da-firma";
     static constexpr char kNote[] =
         R"(<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe Id="NFe123" versao="2.00">)"
-        R"(<xNome>A &amp; B Confecções</xNome></infNFe></NFe>)";
+        R"(<emit><CNPJ>11222333000181</CNPJ><xNome>A &amp; B Confecções</xNome></emit></infNFe></NFe>)";
 
     FirmFixture() {
         platform::WriteFileWhole(rootFile, authority.RootPem());

@@ -15,13 +15,17 @@ using platform::ReplaceAll;
 using Signing = FirmFixture;
 
 TEST_F(Signing, PutsACompactSignatureLastInEachKindOfDocument) {
-    for (const auto& [root, element] : {std::pair<std::string, std::string>("NFe", "infNFe"),
-                                        {"cancNFe", "infCanc"},
-                                        {"inutNFe", "infInut"},
-                                        {"envDPEC", "infDPEC"},
-                                        {"evento", "infEvento"}}) {
+    // Each names the firm where its kind does.
+    const struct {
+        std::string root, element, signer;
+    } kinds[] = {{"NFe", "infNFe", "<emit><CNPJ>11222333000181</CNPJ></emit>"},
+                 {"cancNFe", "infCanc", "<chNFe>35150311222333000181550010000000011000000010</chNFe>"},
+                 {"inutNFe", "infInut", "<CNPJ>11222333000181</CNPJ>"},
+                 {"envDPEC", "infDPEC", "<ideDec><CNPJ>11222333000181</CNPJ></ideDec>"},
+                 {"evento", "infEvento", "<CNPJ>11222333000181</CNPJ>"}};
+    for (const auto& [root, element, signer] : kinds) {
         const std::string start = R"(<?xml version="1.0" encoding="utf-8" ?><)" + root + R"( xmlns="urn:a"><)" +
-                                  element + R"( Id="ID1"><x>A &amp; B  ção</x></)" + element + ">";
+                                  element + R"( Id="ID1">)" + signer + R"(<x>A &amp; B  ção</x></)" + element + ">";
         const std::string xml = Signed(start + "</" + root + "><next/>");
 
         EXPECT_TRUE(Verifies(xml, element));
@@ -37,7 +41,8 @@ TEST_F(Signing, PutsACompactSignatureLastInEachKindOfDocument) {
 TEST_F(Signing, RemovesLineBreaksWithoutSpoilingTheSignature) {
     const std::string xml =
         Signed("<NFe xmlns=\"urn:a\" xmlns:b=\"urn:b\">\r\n <infNFe\nId=\"NFe1\" b:c='\"'>\r\n"
-               "  <x>one\n&amp; two&#13;</x><!-- a\nnote --><y><![CDATA[<\n>]]></y></infNFe>\n</NFe>\n");
+               "  <x>one\n&amp; two&#13;</x><!-- a\nnote --><y><![CDATA[<\n>]]></y><emit><CNPJ>\n11222333000181</CNPJ>"
+               "</emit></infNFe>\n</NFe>\n");
     EXPECT_TRUE(Verifies(xml));
     EXPECT_THAT(xml, HasSubstr("<x>one&amp; two</x>"));
     EXPECT_EQ(xml.find_first_of("\r\n"), std::string::npos);
@@ -54,7 +59,7 @@ TEST_F(Signing, ReusesASignatureThatIsThereAndKeepsWhatFollowsIt) {
 }
 
 TEST_F(Signing, RefusesWhatItCannotSignSoundly) {
-    const std::string note = R"(<NFe><infNFe Id="A"/>)";
+    const std::string note = R"(<NFe><infNFe Id="A"><emit><CNPJ>11222333000181</CNPJ></emit></infNFe>)";
     const std::string doctype = R"(<!DOCTYPE NFe [<!ENTITY e SYSTEM "file:///etc/passwd">]>)";
     const std::pair<std::string, std::string> cases[] = {
         {R"(<a Id="1"/>)", "Não encontrei inicio do URI: Id="},
@@ -69,6 +74,63 @@ TEST_F(Signing, RefusesWhatItCannotSignSoundly) {
     };
     for (const auto& [xml, message] : cases)
         EXPECT_THAT(test::Raised([&] { Signed(xml); }), StartsWith(message)) << xml;
+}
+
+TEST_F(Signing, OnlyInTheNameOfTheFirmOrPersonThatTheCertificateNames) {
+    constexpr char kRefused[] = "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
+    const auto note = [](const std::string& inside) {
+        return R"(<NFe xmlns="urn:a"><infNFe Id="NFe1">)" + inside + "</infNFe></NFe>";
+    };
+    const auto event = [](const std::string& inside) {
+        return R"(<evento xmlns="urn:a"><infEvento Id="ID1">)" + inside + "</infEvento></evento>";
+    };
+    const std::string firm = "<CNPJ>11222333000181</CNPJ>";
+    const std::string other = "<CNPJ>99888777000100</CNPJ>";
+    const struct {
+        const char* what;
+        std::string xml;
+        bool signs;
+    } cases[] = {
+        {"the firm's note", note("<emit>" + firm + "</emit>"), true},
+        {"a branch's note", note("<emit><CNPJ>11222333000262</CNPJ></emit>"), true},
+        {"another firm's note", note("<emit>" + other + "</emit>"), false},
+        {"another firm's note to the firm", note("<emit>" + other + "</emit><dest>" + firm + "</dest>"), false},
+        {"another firm's note that names the firm before its emitter",
+         note("<x>" + firm + "</x><emit>" + other + "</emit>"), false},
+        {"a person's note", note("<emit><CPF>12345678909</CPF></emit>"), false},
+        {"a note without emitter", note("<x>" + firm + "</x>"), false},
+        {"the firm's event", event(firm + "<detEvento>" + other + "</detEvento>"), true},
+        {"another firm's event about the firm", event(other + "<detEvento>" + firm + "</detEvento>"), false},
+        {"another person's event", event("<CPF>12345678909</CPF><detEvento>" + firm + "</detEvento>"), false},
+        {"another firm's voiding", R"(<inutNFe><infInut Id="ID1"><ano>15</ano>)" + other + "</infInut></inutNFe>",
+         false},
+        {"the cancellation of another firm's note",
+         R"(<cancNFe><infCanc Id="ID1"><chNFe>35150399888777000100550010000000011000000010</chNFe></infCanc></cancNFe>)",
+         false},
+        {"another firm's DPEC", R"(<envDPEC><infDPEC Id="ID1"><ideDec>)" + other + "</ideDec></infDPEC></envDPEC>",
+         false},
+        // What is signed is the element that the signature refers to, not the first that names the firm.
+        {"a template that refers to another firm's element",
+         R"(<NFe><infNFe Id="A"><emit>)" + firm + R"(</emit></infNFe><infEvento Id="B">)" + other + "</infEvento>" +
+             platform::SignatureTemplate("B") + "</NFe>",
+         false},
+    };
+    for (const auto& [what, xml, signs] : cases) {
+        if (signs)
+            EXPECT_NO_THROW(Signed(xml)) << what;
+        else
+            EXPECT_THAT(test::Raised<ENFeException>([&] { Signed(xml); }), StartsWith(kRefused)) << what;
+    }
+
+    // A person's certificate signs in the name of its holder's CPF, and of nobody else.
+    const sandbox::Identity person = authority.IssuePerson("Maria Produtora", "01021970", "12345678909");
+    platform::WriteFileWhole(folder.Path("pessoa.pfx"), person.Pkcs12(kPassword));
+    settings.SetNumeroSerie(person.SerialNumber());
+    EXPECT_TRUE(Verifies(Signed(note("<emit><CPF>12345678909</CPF></emit>"))));
+    EXPECT_THAT(test::Raised<ENFeException>([&] { Signed(note("<emit><CPF>98765432100</CPF></emit>")); }),
+                AllOf(StartsWith(kRefused), HasSubstr("traz o CPF 12345678909"),
+                      HasSubstr("nomeia como emitente o CPF 98765432100")));
+    EXPECT_THAT(test::Raised<ENFeException>([&] { Signed(note("<emit>" + firm + "</emit>")); }), StartsWith(kRefused));
 }
 
 TEST(XmlText, LongerThanTheParserCanCountIsRefusedNotReadCutShort) {

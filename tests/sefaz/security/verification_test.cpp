@@ -78,7 +78,8 @@ TEST_F(Verification, AgreesWithXmlsecOnGoodAndDamagedTexts) {
 }
 
 TEST_F(Verification, NamesTheElementThatTheSignatureHoldsFor) {
-    const std::string xml = Signed(R"(<evento xmlns="urn:a"><infEvento Id="ID110111"><x>1</x></infEvento></evento>)");
+    const std::string xml =
+        Signed(R"(<evento xmlns="urn:a"><infEvento Id="ID110111"><CNPJ>11222333000181</CNPJ></infEvento></evento>)");
     const platform::SignedElement element = platform::VerifyEnveloped(platform::XmlDocument(xml));
     EXPECT_EQ(element.name, "infEvento");
     EXPECT_EQ(element.id, "ID110111");
