@@ -76,26 +76,36 @@ std::string AsciiUpper(std::string text) {
     return text;
 }
 
+/// The text of a page's title, as its bytes say; empty when the page has none.
+std::string TitleOf(const std::string& body, const std::string& upper) {
+    const auto tag = upper.find("<TITLE");
+    const auto tagEnd = tag == npos ? npos : upper.find('>', tag);
+    const auto end = tagEnd == npos ? npos : upper.find("</TITLE>", tagEnd);
+    return end == npos ? std::string()
+                       : platform::DecodeStoredText(platform::Trim(body.substr(tagEnd + 1, end - tagEnd - 1)));
+}
+
+/// Whether a server that failed with that status may have carried the request out first: an internal error, or a
+/// gateway whose service did not answer it in time. Not implemented, unavailable and a wrong version say that the
+/// service never took it.
+bool MayHaveCarriedOut(int status) {
+    return status >= 500 && status != 501 && status != 503 && status != 505;
+}
+
 /// Proxies and web servers in trouble answer in the service's place, with a page or a bare status.
 void RefuseErrorPage(const platform::HttpResponse& response) {
     const std::string upper = AsciiUpper(response.body);
     const auto status = [&](std::string_view text) { return fmt::format("{} - {}", response.status, text); };
-    // A gateway that answers for a service that did not answer it in time may have passed the request on.
-    if (response.status == 502 || response.status == 504) {
-        const auto tag = upper.find("<TITLE");
-        const auto tagEnd = tag == npos ? npos : upper.find('>', tag);
-        const auto end = tagEnd == npos ? npos : upper.find("</TITLE>", tagEnd);
-        const auto title = end == npos ? "" : platform::Trim(response.body.substr(tagEnd + 1, end - tagEnd - 1));
-        throw EAnswerLost(NotAnswered(title.empty() ? status("O servidor intermediário não obteve a resposta")
-                                                    : status(platform::DecodeStoredText(title))));
+    const std::string title = TitleOf(response.body, upper);
+    // A SOAP fault of the service itself is read as its answer; a gateway's page never is.
+    const bool gateway = response.status == 502 || response.status == 504;
+    if (MayHaveCarriedOut(response.status) && (gateway || !platform::Contains(upper, "ENVELOPE"))) {
+        const char* said =
+            gateway ? "O servidor intermediário não obteve a resposta" : "O servidor falhou ao atender a requisição";
+        throw EAnswerLost(NotAnswered(title.empty() ? status(said) : status(title)));
     }
-    if (const auto tag = upper.find("<TITLE"); tag != npos) {
-        const auto tagEnd = upper.find('>', tag);
-        const auto end = upper.find("</TITLE>", tagEnd);
-        const auto title = end == npos ? "" : platform::Trim(response.body.substr(tagEnd + 1, end - tagEnd - 1));
-        throw std::runtime_error(NotSent(title.empty() ? status("O servidor respondeu com uma página HTML")
-                                                       : platform::DecodeStoredText(title)));
-    }
+    if (upper.find("<TITLE") != npos)
+        throw std::runtime_error(NotSent(title.empty() ? status("O servidor respondeu com uma página HTML") : title));
     // The server took the request and answered nothing: it may have carried it out.
     if (response.body.empty())
         throw EAnswerLost(NotAnswered(status("A resposta do servidor está vazia")));

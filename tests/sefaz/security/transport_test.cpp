@@ -47,6 +47,11 @@ TEST_F(Transport, TellsAnAnswerFromAnErrorPage) {
         {{.status = 502, .body = "<title"}, kNotAnswered + "502 - O servidor intermediário não obteve a resposta"},
         {{.status = 504, .body = "<title>Gateway Timeout</title>"}, kNotAnswered + "504 - Gateway Timeout"},
         {{.status = 403, .body = "Forbidden"}, kNotSent + "403 - O servidor recusou a requisição"},
+        // A service that failed on the request may have carried it out first; one that is unavailable never took it.
+        {{.status = 500, .body = "<title>Runtime Error</title>"}, kNotAnswered + "500 - Runtime Error"},
+        {{.status = 500, .body = "Internal error"}, kNotAnswered + "500 - O servidor falhou ao atender a requisição"},
+        {{.status = 503, .body = "<title>Service Unavailable</title>"}, kNotSent + "Service Unavailable"},
+        {{.status = 503, .body = "busy"}, kNotSent + "503 - O servidor recusou a requisição"},
         {{.body = ""}, kNotAnswered + "200 - A resposta do servidor está vazia"},
     };
     for (const auto& [answer, outcome] : cases)
