@@ -4,6 +4,7 @@
 #include "desk/host/entry.h"
 #include "desk/host/host_link.h"
 #include "desk/ui/desk_work.h"
+#include "desk/ui/service_call.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,9 @@ std::string HostTextToUtf8(std::string_view text);
 /// `onClosed`. The first failure ends the steps and is shown; what was done before it stays, and nothing is raised.
 template <typename Window>
 void OpenDeskWindow(const HostCall& call) noexcept {
+    // A new desk would take the place of the one whose work runs, with the host's window and the same database.
+    if (ui::DeskWorkRunning() || ui::ServiceCallRunning())
+        return ShowOpeningFailure(TheOpenDesk().window, ui::kCloseWaitsForWork);
     QPointer<QWidget> desk;
     // The opening asks about the marked notes and may wait for the database: the desk stays open until it is done.
     const ui::DeskWorkScope opening;

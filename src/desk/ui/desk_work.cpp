@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* kClosesDesk = "emissorClosesDesk";
 
+/// The desks that the work keeps open, whatever window holds them.
+std::vector<QPointer<QWidget>> desks;
+
 /// The windows that were open modally when a piece of work began: they belong to whoever started it, and wait for it.
 using ModalWindows = std::vector<QPointer<QWidget>>;
 
@@ -84,12 +87,35 @@ bool TakesInput(QObject* receiver) {
     return std::ranges::none_of(before, [window](const QPointer<QWidget>& open) { return open == window; });
 }
 
+/// The desk that a window holds, other than as the desk itself (whose own close says why it stays).
+QWidget* DeskHeldBy(QObject* receiver) {
+    if (!receiver->isWidgetType())
+        return nullptr;
+    auto* window = static_cast<QWidget*>(receiver);
+    if (!window->isWindow())
+        return nullptr;
+    for (const QPointer<QWidget>& desk : desks)
+        if (desk && desk != window && window->isAncestorOf(desk))
+            return desk;
+    return nullptr;
+}
+
 class InputGate final : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        return !running.empty() && IsUserInput(event->type()) && !TakesInput(receiver);
+        if (running.empty())
+            return false;
+        if (event->type() == QEvent::Close) {
+            QWidget* desk = DeskHeldBy(receiver);
+            if (!desk)
+                return false;
+            event->ignore();
+            TellCloseWaits(desk);
+            return true;
+        }
+        return IsUserInput(event->type()) && !TakesInput(receiver);
     }
 };
 
@@ -128,6 +154,12 @@ bool DeskWorkRunning() {
 
 void LetCloseThrough(QObject& control) {
     control.setProperty(kClosesDesk, true);
+}
+
+void HoldOpenWhileWorking(QWidget& desk) {
+    InstallInputGate();
+    std::erase_if(desks, [](const QPointer<QWidget>& held) { return !held; });
+    desks.emplace_back(&desk);
 }
 
 void TellCloseWaits(QWidget* window) {

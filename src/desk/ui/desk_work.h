@@ -36,6 +36,11 @@ bool DeskWorkRunning();
 /// runs, so that the close handler can say why the desk stays.
 void LetCloseThrough(QObject& control);
 
+/// Marks the desk's window: while work runs, a close asked of a window that holds it (the host's, by the window
+/// system or by the host itself) is refused with the word of the desk's own close, as the window would take the
+/// desk and the work's components with it.
+void HoldOpenWhileWorking(QWidget& desk);
+
 /// Says why a window refuses to close while work runs, once: a press of the close control while the clerk reads the
 /// answer adds no second box.
 void TellCloseWaits(QWidget* window);

@@ -166,6 +166,7 @@ void TFormPrincipal::ConnectHandlers() {
     // While work runs the desk takes no other input, but a close is still answered with why it waits.
     LetCloseThrough(*BtFecharModulo);
     LetCloseThrough(*closing);
+    HoldOpenWhileWorking(*this);
     connect(closing, &QShortcut::activated, this, [this] { close(); });
     ConnectOfficeHandlers();
     ConnectOperationHandlers();

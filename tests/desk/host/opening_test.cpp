@@ -130,6 +130,20 @@ TEST_F(Opening, AFailureIsShownWithOneButtonAndWhatWasDoneStays) {
     EXPECT_FALSE(Desk()->isVisible());
 }
 
+TEST_F(Opening, ACallWhileTheDesksWorkRunsOpensNoSecondDesk) {
+    Call("C:\\KVT\\Dados\\KVT.FDB", Handle(), 1);
+    RecordingDesk* first = Desk();
+    {
+        const ui::DeskWorkScope work;
+        Call("C:\\KVT\\Dados\\KVT.FDB", Handle(), 2);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, ui::kCloseWaitsForWork);
+    EXPECT_EQ(hostWindow->findChildren<RecordingDesk*>().size(), 1u);
+    EXPECT_EQ(Desk(), first);
+    EXPECT_THAT(hostHeardOpened, ElementsAre(1));
+}
+
 TEST_F(Opening, AHandleThatNamesNoWindowOpensNothing) {
     Call("C:\\KVT\\Dados\\KVT.FDB", 0);
     Call("C:\\KVT\\Dados\\KVT.FDB", Handle() + 4096);

@@ -105,6 +105,7 @@ protected:
 };
 
 TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItWould) {
+    enum class Asked { CloseControl, CtrlF4, HostWindow };
     const struct {
         const char* work;
         std::function<void()> start;
@@ -112,7 +113,8 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
         std::function<bool()> underWay;
         /// What the clerk was told besides the refusal, once the work ended.
         std::vector<std::string> alsoTold;
-        bool withKeys = false;
+        /// How the clerk asks for the close.
+        Asked asked = Asked::CloseControl;
     } works[] = {
         {"Importar > Todos, from the files alone",
          [this] {
@@ -128,7 +130,15 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
          },
          [this] { return Running("P1"); },
          {"Deseja consultar diretamente na Receita?"},
-         true},
+         Asked::CtrlF4},
+        {"Importar > Todos, by closing the host's window",
+         [this] {
+             user.WillAnswer(QMessageBox::No);
+             Trigger("BtArquivosXML", "Todos");
+         },
+         [this] { return Running("P1"); },
+         {"Deseja consultar diretamente na Receita?"},
+         Asked::HostWindow},
         {"Importar > Todos, confirmed at the authority",
          [this] { Trigger("BtArquivosXML", "Todos"); },
          [this] {
@@ -183,12 +193,19 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
             if (!pressed)
                 QTimer::singleShot(0, form, [&] {
                     landed = true;
-                    if (work.withKeys) {
+                    switch (work.asked) {
+                    case Asked::CloseControl:
+                        Find<QToolButton>("BtFecharModulo").click();
+                        break;
+                    case Asked::CtrlF4:
                         // The boxes of the work before took the keyboard; the clerk is back at the desk.
                         QApplication::setActiveWindow(hostWindow.get());
                         QTest::keyClick(&Find("Grade2"), Qt::Key_F4, Qt::ControlModifier);
-                    } else {
-                        Find<QToolButton>("BtFecharModulo").click();
+                        break;
+                    case Asked::HostWindow:
+                        // The window that holds the desk would take it, and the work's components, with it.
+                        EXPECT_FALSE(hostWindow->close());
+                        break;
                     }
                 });
             pressed = true;
@@ -199,6 +216,7 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         ASSERT_TRUE(window) << work.work;
+        EXPECT_TRUE(hostWindow->isVisible()) << work.work;
         const std::vector<std::string> saw = user.Told();
         EXPECT_TRUE(landed) << work.work << testing::PrintToString(saw);
         EXPECT_EQ(told, 0) << work.work;
