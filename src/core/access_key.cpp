@@ -133,8 +133,10 @@ int CheckDigitFromAccessKey(std::string_view key) {
 }
 
 bool IsValidAccessKey(std::string_view text) {
-    const std::string digits = KeepDigits(text);
-    const std::string_view key = digits;
+    // A key as the layout writes it, digits alone, is judged as it stands.
+    const bool plain = IsAllDigits(text);
+    const std::string digits = plain ? std::string() : KeepDigits(text);
+    const std::string_view key = plain ? text : std::string_view(digits);
     return key.size() == kBodyDigits + 1 && Mod11CheckDigit(key.substr(0, kBodyDigits)) == key.back() - '0' &&
            IsValidUFCode(DigitsOfKey(key, 0, 2)) && IsValidYearMonth(key.substr(2, 4)) &&
            IsValidCNPJ(key.substr(6, 14));

@@ -26,6 +26,7 @@ void AddOneToLastPlace(std::string& decimal) {
 
 std::string KeepDigits(std::string_view text) {
     std::string digits;
+    digits.reserve(text.size());
     std::ranges::copy_if(text, std::back_inserter(digits), IsDigit);
     return digits;
 }

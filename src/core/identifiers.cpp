@@ -60,13 +60,15 @@ bool HasTwoCheckDigits(std::string_view text, std::size_t size, int largestWeigh
 } // namespace
 
 int Mod11CheckDigit(std::string_view digits, int firstWeight, int largestWeight) {
-    int remainder = 0;
+    // One division for the whole sum: a key's 43 digits weigh at most 43 * 9 * 9.
+    long sum = 0;
     int weight = firstWeight;
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-        remainder = (remainder + (*digit - '0') * weight) % 11;
+        sum += (*digit - '0') * weight;
         weight = weight < largestWeight ? weight + 1 : 2;
     }
-    return remainder < 2 ? 0 : 11 - remainder;
+    const long remainder = sum % 11;
+    return remainder < 2 ? 0 : static_cast<int>(11 - remainder);
 }
 
 bool IsValidCNPJ(std::string_view text) {
