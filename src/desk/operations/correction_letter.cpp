@@ -1,13 +1,18 @@
 #include "desk/operations/correction_letter.h"
 
 #include "desk/data/cached_lists.h"
+#include "desk/rules/text.h"
 #include "desk/ui/edit_xp.h"
+#include "desk/ui/exception_handler.h"
 #include "desk/ui/form_carta_correcao.h"
 #include "desk/ui/messages.h"
 #include "platform/text.h"
 #include "sefaz/exceptions.h"
+#include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
+
+#include <optional>
 
 namespace emissor::desk {
 namespace {
@@ -15,6 +20,109 @@ namespace {
 constexpr const char* kRefused = "Não é possível criar um evento para essa NF-e";
 constexpr int kDaysToCorrect = 30;
 constexpr int kMostCorrections = 20;
+
+void TellRegistration(QWidget* parent, const sefaz::TRetInfEvento& answer) {
+    ui::ShowInformation(parent, fmt::format("Data/Hora: {}\r\nProtocolo: {}\r\nStatus: {}\r\nMotivo: {}",
+                                            answer.dhRegEvento.Format("dd/mm/yyyy hh:nn:ss"), answer.nProt,
+                                            answer.cStat, answer.xMotivo));
+}
+
+/// The signature's value without the blanks that a writer may break it with.
+std::string SignatureOf(std::string_view xml) {
+    std::string value(sefaz::ElementValue(xml, "SignatureValue"));
+    std::erase_if(value, [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
+    return value;
+}
+
+/// What the authority says of a letter sent whose answer never came back whole.
+struct Word {
+    enum { Holds, HoldsNot, Unknown } says = Unknown;
+    sefaz::TRetInfEvento registration;
+};
+
+/// Only the authority's own list of the note's events, carrying that very signature, proves that it holds the letter;
+/// and only an answer that tells the note's state proves that it does not. Anything else is told to the clerk.
+Word AskTheAuthority(const NFeDesk& desk, const std::string& signature) {
+    sefaz::TNFeComponent& component = desk.component;
+    const sefaz::TNFeConsulta& situation = component.WebServices.Consulta;
+    std::string reason;
+    try {
+        DuringCall(desk.parent, [&] { component.QuerySituation(); });
+        if (DigitsOnly(situation.AccessKey) == component.NotasFiscais.ItemAt(0).Key() &&
+            !platform::TrimmedView(situation.ProtocolNumber).empty()) {
+            for (const auto& item : situation.procEventoNFe) {
+                const sefaz::TRetEventoNFe& event = item.RetEventoNFe;
+                if (!signature.empty() && event.InfEvento.tpEvento == core::teCCe && !event.retEvento.empty() &&
+                    SignatureOf(event.XML) == signature)
+                    return {Word::Holds, event.retEvento.ItemAt(0).RetInfEvento};
+            }
+            return {Word::HoldsNot};
+        }
+        reason = fmt::format("Código:{}\r\nMotivo: {}", situation.cStat, situation.xMotivo);
+    } catch (const std::exception& failure) {
+        reason = failure.what();
+    }
+    ui::ShowError(desk.parent, "Não foi possível saber se a SEFAZ registrou a carta de correção enviada. Ela não será "
+                               "enviada de novo enquanto a SEFAZ não informar a situação da NF-e.\r\n" +
+                                   reason);
+    return {};
+}
+
+/// Sends the letter of the loaded note. True once the authority registered it and the clerk was told; otherwise the
+/// failure was told, as the desk tells every error. `unconfirmed` holds the signature of a letter sent whose answer
+/// was lost, until the authority says whether it holds it; no letter is sent before then.
+bool SendLetter(const NFeDesk& desk, std::int64_t batch, int sequence, const std::string& correction,
+                std::string& unconfirmed) {
+    if (!unconfirmed.empty()) {
+        const Word word = AskTheAuthority(desk, unconfirmed);
+        if (word.says == Word::Holds) {
+            TellRegistration(desk.parent, word.registration);
+            return true;
+        }
+        if (word.says == Word::Unknown)
+            return false;
+        unconfirmed.clear();
+    }
+
+    sefaz::TNFeComponent& component = desk.component;
+    component.EventoNFe.Evento.clear();
+    component.EventoNFe.idLote = batch;
+    sefaz::TInfEvento& event = component.EventoNFe.Evento.NewItem().InfEvento;
+    event.cOrgao = component.NotasFiscais.ItemAt(0).NFe.Ide.cUF;
+    event.dhEvento = component.World().clock();
+    event.tpEvento = core::teCCe;
+    event.nSeqEvento = sequence;
+    event.detEvento.xCorrecao = correction;
+
+    const sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
+    bool answered = false;
+    std::optional<sefaz::TRetInfEvento> registered;
+    try {
+        DuringCall(desk.parent, [&] { component.SendEvents(batch); });
+        answered = true;
+        const sefaz::TRetInfEvento& answer = FirstEventAnswer(component);
+        if (answer.cStat != 135 && answer.cStat != 136)
+            throw sefaz::ENFeException(
+                fmt::format("Ocorreu o seguinte erro ao enviar a carta de correção:\r\nCódigo:{}\r\nMotivo: {}",
+                            answer.cStat, answer.xMotivo));
+        registered = answer;
+    } catch (...) {
+        ui::HandleAppException(std::current_exception());
+        // A lost answer, or one that names no event, leaves the letter's fate to the authority's word: sent again
+        // unasked, the same correction could be registered twice.
+        if (service.AnswerLost || (answered && service.RetEventoNFe.retEvento.empty())) {
+            unconfirmed = SignatureOf(service.RequestXml);
+            if (const Word word = AskTheAuthority(desk, unconfirmed); word.says == Word::Holds)
+                registered = word.registration;
+            else if (word.says == Word::HoldsNot)
+                unconfirmed.clear();
+        }
+    }
+    if (!registered)
+        return false;
+    TellRegistration(desk.parent, *registered);
+    return true;
+}
 
 } // namespace
 
@@ -54,29 +162,14 @@ void SendCorrectionLetter(const NFeDesk& desk, const DataSet& notes) {
     if (!ui::AskConfirmation(desk.parent, "Deseja realmente criar Carta de Correção para essa NFe?"))
         return;
 
+    // Until the authority registers the letter, or the clerk gives up, every failure brings the dialog back with the
+    // number and the text as they were typed.
     ui::TFormCartaCorrecao dialog(desk.parent);
     dialog.ENumeroOcorrencia->setText(QString::number(count + 1));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-
-    component.EventoNFe.Evento.clear();
-    component.EventoNFe.idLote = batch;
-    sefaz::TInfEvento& event = component.EventoNFe.Evento.NewItem().InfEvento;
-    event.cOrgao = component.NotasFiscais.ItemAt(0).NFe.Ide.cUF;
-    event.dhEvento = component.World().clock();
-    event.tpEvento = core::teCCe;
-    event.nSeqEvento = dialog.Sequence();
-    event.detEvento.xCorrecao = dialog.Correction();
-    DuringCall(desk.parent, [&] { component.SendEvents(batch); });
-
-    const sefaz::TRetInfEvento& answer = FirstEventAnswer(component);
-    if (answer.cStat != 135 && answer.cStat != 136)
-        throw sefaz::ENFeException(
-            fmt::format("Ocorreu o seguinte erro ao enviar a carta de correção:\r\nCódigo:{}\r\nMotivo: {}",
-                        answer.cStat, answer.xMotivo));
-    ui::ShowInformation(desk.parent, fmt::format("Data/Hora: {}\r\nProtocolo: {}\r\nStatus: {}\r\nMotivo: {}",
-                                                 answer.dhRegEvento.Format("dd/mm/yyyy hh:nn:ss"), answer.nProt,
-                                                 answer.cStat, answer.xMotivo));
+    std::string unconfirmed;
+    while (dialog.exec() == QDialog::Accepted)
+        if (SendLetter(desk, batch, dialog.Sequence(), dialog.Correction(), unconfirmed))
+            return;
 }
 
 } // namespace emissor::desk

@@ -9,7 +9,8 @@ namespace emissor::desk {
 int RegisteredCorrections(const sefaz::TNFeConsulta& answer);
 
 /// Checks that the note may still be corrected, proposes the next sequence number, and sends what the user writes.
-/// An answer other than a registration raises, with its code and reason.
+/// An answer other than a registration is told with its code and reason, as every failure to send is, and the dialog
+/// comes back with what was typed. When the answer was lost, the authority is asked first whether it holds the letter.
 void SendCorrectionLetter(const NFeDesk& desk, const DataSet& notes);
 
 } // namespace emissor::desk

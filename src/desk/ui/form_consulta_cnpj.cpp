@@ -3,6 +3,7 @@
 #include "core/identifiers.h"
 #include "desk/data/register.h"
 #include "desk/rules/establishment_type.h"
+#include "desk/rules/text.h"
 #include "desk/ui/exception_handler.h"
 #include "desk/ui/jpeg_picture.h"
 #include "desk/ui/messages.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QVBoxLayout>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,23 @@ bool CaptchaTyped(const std::string& captcha, QWidget* parent) {
         return true;
     ShowInformation(parent, "É necessário digitar o captcha.");
     return false;
+}
+
+/// What the clerk is told of a CNPJ, as typed, whose check digits fail; empty for a valid one.
+std::string CNPJRefusal(const std::string& typed) {
+    if (core::IsValidCNPJ(typed))
+        return {};
+    return "CNPJ inválido: " + typed + "\nOs dois últimos dígitos não são os dígitos verificadores dos outros 12.";
+}
+
+/// The same for a CPF. The registry is asked for the digits of what was typed, so those are what must be a CPF.
+std::string CPFRefusal(const std::string& typed) {
+    const std::string digits = DigitsOnly(typed);
+    if (core::IsValidCPF(digits))
+        return {};
+    if (digits.size() != 11)
+        return fmt::format("CPF inválido: {}\nUm CPF tem 11 dígitos; o número digitado tem {}.", typed, digits.size());
+    return "CPF inválido: " + typed + "\nOs dois últimos dígitos não são os dígitos verificadores dos outros 9.";
 }
 
 } // namespace
@@ -283,9 +303,8 @@ void TFormConsultaCNPJ::BtBuscarClick() {
     ShowResult();
     const std::string document = TextOf(ECNPJ);
     // A number whose check digits fail is no taxpayer's: the registry is not asked, nor the captcha spent on it.
-    if (IsCNPJ() && !core::IsValidCNPJ(document))
-        return ShowError(this, "CNPJ inválido: " + document +
-                                   "\nOs dois últimos dígitos não são os dígitos verificadores dos outros 12.");
+    if (const std::string refusal = IsCNPJ() ? CNPJRefusal(document) : CPFRefusal(document); !refusal.empty())
+        return ShowError(this, refusal);
     const bool found =
         IsCNPJ() ? LookupCNPJ(CNPJ1, document, TextOf(ECaptcha), dados_, RRemoverEspacosDuplos->isChecked(), this)
                  : LookupCPF(CPF1, document, TextOf(ECaptcha), dados_, this);

@@ -20,6 +20,7 @@ void RefuseDoctype(std::string_view xml) {
 } // namespace
 
 bool ServiceCall::Run() {
+    AnswerLost = false;
     PrepareCall();
     return WithLastStep(
         [this] {
@@ -52,6 +53,7 @@ bool ServiceCall::WithLastStep(const std::function<bool()>& steps, const std::fu
 }
 
 bool ServiceCall::Exchange() {
+    AnswerLost = false;
     try {
         PostEnvelope();
         const bool succeeded = ParseResponse();
@@ -70,6 +72,7 @@ bool ServiceCall::Exchange() {
         return succeeded;
     } catch (const EAnswerLost& failure) {
         // The authority may hold what was sent: sending it again blindly could duplicate it.
+        AnswerLost = true;
         RaiseError(fmt::format("{}\r\n{}", BuildErrorText(failure), Settings().family.lostAnswerAdvice));
     } catch (const std::exception& failure) {
         RaiseError(BuildErrorText(failure));

@@ -29,6 +29,9 @@ public:
     /// The service's namespace.
     std::string Servico;
     std::string SoapAction;
+    /// After a call whose request went out but whose answer was lost or cut on the way back: the authority may have
+    /// carried it out, and only asking it tells.
+    bool AnswerLost = false;
 
     virtual ~ServiceCall() = default;
     ServiceCall(const ServiceCall&) = delete;

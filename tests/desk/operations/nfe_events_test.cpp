@@ -282,6 +282,112 @@ TEST_F(NFeEvents, AnOccurrenceNumberThatIsNoNumberIsToldInTheDialogThatKeepsWhat
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeEvents, ALetterThatIsNotRegisteredComesBackInTheDialogAsTypedUntilItIs) {
+    using sandbox::Fault;
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    const Fault faults[] = {
+        {.kind = Fault::Reject, .cStat = 656, .xMotivo = "Rejeicao: Consumo Indevido"},
+        {.kind = Fault::Verdict, .cStat = 594, .xMotivo = "Rejeicao: Sequencia do evento maior que o permitido"},
+        {.kind = Fault::HtmlPage},
+        {.kind = Fault::SoapFault},
+    };
+    for (const Fault& fault : faults)
+        authority.Inject(sandbox::Service::Event, fault);
+    script.Press("Sim");
+    script.Then([](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        dialog.ENumeroOcorrencia->setText("3");
+        dialog.MCorrecao->setPlainText(kCorrection);
+        dialog.BtEnviar->click();
+    });
+    // Each failure told, and the dialog back with the number and the text as they were typed, to be sent again.
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        script.Press("OK");
+        script.Then([&kept, last = i + 1 == std::size(faults)](QWidget& window) {
+            auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+            kept.push_back(dialog.ENumeroOcorrencia->text().toStdString() + "|" + dialog.Correction());
+            if (last)
+                dialog.ENumeroOcorrencia->setText("1");
+            dialog.BtEnviar->click();
+        });
+    }
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+
+    const std::string typed = std::string("3|") + kCorrection;
+    EXPECT_THAT(kept, ElementsAre(typed, typed, typed, typed));
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(6));
+    EXPECT_THAT(told[1], HasSubstr("Consumo Indevido"));
+    EXPECT_THAT(told[2], testing::StartsWith("Ocorreu o seguinte erro ao enviar a carta de correção:\r\nCódigo:594\r\n"
+                                             "Motivo: Rejeicao: Sequencia do evento maior que o permitido"));
+    for (std::size_t i = 1; i <= std::size(faults); ++i)
+        EXPECT_THAT(told[i], testing::EndsWith("Para mais informações fale com o Administrador do Sistema")) << i;
+    EXPECT_THAT(told[5], HasSubstr("Protocolo: "));
+    EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(5));
+    const auto events = Events(key);
+    ASSERT_THAT(events, SizeIs(1));
+    EXPECT_EQ(events[0].sequence, 1);
+    EXPECT_THAT(events[0].signedText, HasSubstr(std::string("<xCorrecao>") + kCorrection + "</xCorrecao>"));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, ALetterWhoseAnswerWasLostIsAskedOfTheAuthorityAndNeverSentAgain) {
+    using sandbox::Fault;
+    const std::string key = Issue(orders::kInStateCompany);
+    // The authority registers the letter and its answer is lost on the way back.
+    authority.Inject(sandbox::Service::Event, {.kind = Fault::Drop});
+    Notes();
+    script.Press("Sim");
+    WriteCorrection(kCorrection);
+    script.Press("OK");
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+    ASSERT_THAT(Events(key), SizeIs(1));
+    const std::string protocol = Events(key).front().protocolNumber;
+    std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(3));
+    EXPECT_THAT(told[1], HasSubstr("Antes de enviar de novo, consulte a situação da NF-e"));
+    EXPECT_THAT(told[2], testing::MatchesRegex("Data/Hora: ../../.... ..:..:..\r\nProtocolo: " + protocol +
+                                               "\r\nStatus: 135\r\nMotivo: .*"));
+    EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(1));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+
+    // When the authority cannot be asked, the dialog comes back with the letter, and "Enviar" asks it again before
+    // anything is sent: the letter it holds is told, not sent a second time.
+    authority.Inject(sandbox::Service::Event, {.kind = Fault::Drop});
+    script.Press("Sim");
+    script.Then([this](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        EXPECT_EQ(dialog.ENumeroOcorrencia->text().toStdString(), "2");
+        dialog.MCorrecao->setPlainText("O VOLUME CORRETO E 3");
+        authority.Inject(sandbox::Service::Situation,
+                         {.kind = Fault::Reject, .cStat = 656, .xMotivo = "Consumo Indevido"});
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    script.Press("OK");
+    std::string kept;
+    script.Then([&](QWidget& window) {
+        auto& dialog = dynamic_cast<ui::TFormCartaCorrecao&>(window);
+        kept = dialog.ENumeroOcorrencia->text().toStdString() + "|" + dialog.Correction();
+        dialog.BtEnviar->click();
+    });
+    script.Press("OK");
+    SendCorrectionLetter(Desk(), notes);
+    EXPECT_EQ(kept, "2|O VOLUME CORRETO E 3");
+    ASSERT_THAT(Events(key), SizeIs(2));
+    told = Told();
+    ASSERT_THAT(told, SizeIs(4));
+    EXPECT_THAT(told[2], AllOf(HasSubstr("Não foi possível saber se a SEFAZ registrou a carta de correção enviada"),
+                               HasSubstr("Consumo Indevido")));
+    EXPECT_THAT(told[3], HasSubstr("Protocolo: " + Events(key).back().protocolNumber));
+    EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(2));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeEvents, AManifestationOnATextThatIsNoKeyIsToldInTheDialogAndNeverSent) {
     const std::string key = authority.AddSupplierNote(
         {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});

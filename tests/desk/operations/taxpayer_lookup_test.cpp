@@ -187,6 +187,28 @@ TEST_F(TaxpayerLookup, ACNPJWhoseCheckDigitsFailIsToldBeforeTheRegistryIsAsked) 
     EXPECT_EQ(registry.Answered(), 1);
 }
 
+TEST_F(TaxpayerLookup, ACPFWhoseCheckDigitsFailIsToldBeforeTheRegistryIsAsked) {
+    const std::string checkDigits = "\nOs dois últimos dígitos não são os dígitos verificadores dos outros 9.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"31764092814", checkDigits},
+        {"31764092803", checkDigits},
+        // The registry is asked for the digits alone, so a CPF with its hyphen is judged by them.
+        {"317640928-14", checkDigits},
+        {"3176409281", "\nUm CPF tem 11 dígitos; o número digitado tem 10."},
+    };
+    for (const auto& [wrong, why] : cases) {
+        LookUp(wrong);
+        EXPECT_THAT(user.Told(), ElementsAre("CPF inválido: " + wrong + why));
+        EXPECT_EQ(Shown(dialog->ERazaoSocial), "");
+    }
+    // The captcha was not spent on any of them: it serves the number mended.
+    dialog->ECNPJ->setText("317640928-13");
+    dialog->BtBuscar->click();
+    EXPECT_THAT(user.Told(), testing::IsEmpty());
+    EXPECT_EQ(Shown(dialog->ERazaoSocial), "MARIA DA CONCEICAO  ARAUJO");
+    EXPECT_EQ(registry.Answered(), 1);
+}
+
 TEST_F(TaxpayerLookup, AnUnknownCompanyIsToldAndNothingIsShown) {
     LookUp("11222333000181");
     EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("Não existe no Cadastro")));
