@@ -1,6 +1,7 @@
 #include "desk/operations/nfe_desk.h"
 
 #include "core/codes/service_codes.h"
+#include "desk/rules/text.h"
 #include "desk/rules/typed_numbers.h"
 #include "desk/ui/messages.h"
 #include "desk/ui/open_dialog.h"
@@ -12,6 +13,8 @@
 #include "sefaz/storage/document_store.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -76,10 +79,18 @@ std::optional<Row> SelectedNote(const DataSet& notes, QWidget* parent) {
 }
 
 const sefaz::TRetInfEvento& FirstEventAnswer(const sefaz::TNFeComponent& component) {
+    const auto& sent = component.EventoNFe.Evento;
     const auto& answers = component.WebServices.EnvEvento.RetEventoNFe.retEvento;
-    if (answers.empty())
+    // An answer names its event by key, type and sequence; its place in the batch's answer proves nothing.
+    const auto own = std::ranges::find_if(answers, [&sent](const sefaz::TRetInfEventoCollectionItem& entry) {
+        const sefaz::TRetInfEvento& answer = entry.RetInfEvento;
+        return !sent.empty() && DigitsOnly(answer.chNFe) == DigitsOnly(sent.front().InfEvento.chNFe) &&
+               answer.tpEvento == sent.front().InfEvento.tpEvento &&
+               answer.nSeqEvento == sent.front().InfEvento.nSeqEvento;
+    });
+    if (own == answers.end())
         throw sefaz::ENFeException("O WebService não respondeu sobre o evento enviado.");
-    return answers.ItemAt(0).RetInfEvento;
+    return own->RetInfEvento;
 }
 
 std::string EventAnswerMessage(const sefaz::TRetInfEvento& answer) {

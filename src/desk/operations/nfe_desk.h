@@ -52,7 +52,8 @@ bool ChooseNoteFile(const NFeDesk& desk, std::string& file);
 /// empty.
 std::optional<Row> SelectedNote(const DataSet& notes, QWidget* parent);
 
-/// The authority's answer to the first event of the last batch. Raises when the answer named none.
+/// The authority's answer to the first event of the last batch, found by its key, type and sequence. Raises when the
+/// answer names no such event.
 const sefaz::TRetInfEvento& FirstEventAnswer(const sefaz::TNFeComponent& component);
 /// Reason, key, type, registration and protocol of an event's answer, one to a line.
 std::string EventAnswerMessage(const sefaz::TRetInfEvento& answer);

@@ -147,6 +147,42 @@ TEST_F(NFeOperations, ACancelledNoteIsRecordedAndItsOrderIsFreeAgain) {
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeOperations, TheCancellationsAnswerToldAndRecordedIsTheOneAboutTheNoteSent) {
+    const std::string key = Issue(orders::kInStateCompany);
+    Notes();
+    // The authority speaks of another note's cancellation first in its answer, and registers this one's after it.
+    std::string other = key;
+    other[30] = other[30] == '9' ? '8' : '9';
+    authority.Inject(Service::Event,
+                     {.kind = Fault::Edit, .edit = [other](std::string envelope) {
+                          const std::size_t at = envelope.find("<retEvento ");
+                          return envelope.insert(
+                              at,
+                              fmt::format("<retEvento versao=\"1.00\"><infEvento Id=\"ID135260000000001\">"
+                                          "<tpAmb>2</tpAmb><verAplic>SANDBOX-1</verAplic><cOrgao>24</cOrgao>"
+                                          "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                                          "<chNFe>{}</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                                          "<dhRegEvento>2026-12-30T10:00:00-03:00</dhRegEvento>"
+                                          "<nProt>135260000000001</nProt></infEvento></retEvento>",
+                                          other));
+                      }});
+    script.Press("Sim");
+    Type(kJustification);
+    script.Press("OK");
+    CancelSelectedNFe(Desk(), notes);
+
+    const auto document = authority.Document(key);
+    EXPECT_EQ(document->state, sandbox::DocumentRecord::Cancelled);
+    const Row row = RecordedNote(key).Current();
+    EXPECT_EQ(row.AsString("STATUS"), "CANCELADA");
+    EXPECT_EQ(row.AsString("PROTOCOLO"), document->events.at(0).protocolNumber);
+    const std::vector<std::string> told = Told();
+    ASSERT_THAT(told, SizeIs(3));
+    EXPECT_THAT(told[2],
+                AllOf(HasSubstr("Chave: " + key), HasSubstr("Protocolo: " + document->events.at(0).protocolNumber)));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     const std::string key = Issue(orders::kInStateCompany);
     const std::string number = OrderNumber(orders::kInStateCompany);
