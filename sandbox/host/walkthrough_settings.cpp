@@ -61,7 +61,7 @@ void Walkthrough::PlanSavedSettings(const QString& environment, const QString& p
                 throw std::runtime_error("The certificate choice does not start on the firm's certificate " + saved);
             const std::string other = world_.OtherCompanyCertificate().SerialNumber();
             const auto rows = list.findItems(QString::fromStdString(other), Qt::MatchExactly, 3);
-            if (rows.size() != 1 || !rows.front()->text(5).contains("Outra empresa"))
+            if (rows.size() != 1 || !rows.front()->text(4).contains("Outra empresa"))
                 throw std::runtime_error("The certificate choice does not name " + other + " as another company's");
             user_.Photograph(User::Need("TFormCertificados"));
         });

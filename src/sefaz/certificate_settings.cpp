@@ -6,11 +6,49 @@
 
 #include <fmt/format.h>
 
+#include <ctime>
+
 namespace emissor::sefaz {
 namespace {
 
 /// Where an ICP-Brasil company certificate carries its holder's CNPJ.
 constexpr char kCnpjIdentifier[] = "2.16.76.1.3.3";
+
+std::string DateOf(const std::tm& moment) {
+    return fmt::format("{:02}/{:02}/{:04}", moment.tm_mday, moment.tm_mon + 1, moment.tm_year + 1900);
+}
+
+std::time_t SecondsOf(std::tm moment) {
+    return std::mktime(&moment);
+}
+
+/// What the row says of a certificate that may be chosen: the authority refuses what it signs out of its validity.
+std::string ValiditySituation(const platform::CertificateInfo& info, std::time_t now) {
+    if (now > SecondsOf(info.validUntil))
+        return "Vencido em " + DateOf(info.validUntil);
+    if (now < SecondsOf(info.validFrom))
+        return "Válido somente a partir de " + DateOf(info.validFrom);
+    return {};
+}
+
+/// Why a certificate that does not sign for the holder cannot be chosen: it is another firm's or person's, or it
+/// names nobody at all.
+struct Refusal {
+    std::string reason;
+    std::string situation;
+};
+
+Refusal RefusalOf(const platform::CertificateInfo& info, const std::string& holder) {
+    const std::string named = HolderTaxId(info);
+    if (named.empty())
+        return {.reason = fmt::format("Este certificado não traz o CNPJ nem o CPF do seu titular, e não pode ser usado "
+                                      "por esta empresa, que é {}.",
+                                      HolderText(holder)),
+                .situation = "Sem CNPJ nem CPF: não pode ser salvo"};
+    return {.reason = fmt::format("Este certificado é de outra empresa, {}, e não pode ser usado por esta, que é {}.",
+                                  HolderText(named), HolderText(holder)),
+            .situation = "Outra empresa: não pode ser salvo"};
+}
 
 } // namespace
 
@@ -23,17 +61,18 @@ platform::CertificatePtr PickCertificate(const platform::CertificateStore& store
                            .text = "Selecione o Certificado Digital para uso no aplicativo",
                            .problems = contents.problems};
     const platform::CertificatePtr current = choice.current.empty() ? nullptr : contents.WithSerial(choice.current);
+    const std::time_t now = std::time(nullptr);
     for (const auto& certificate : contents.certificates) {
         const platform::CertificateInfo& info = certificate->Info();
         const bool refused = choice.holder && !SignsFor(info, *choice.holder);
-        offer.refusals.push_back(
-            refused ? fmt::format("Este certificado é de outra empresa, {}, e não pode ser usado por esta, que é {}.",
-                                  HolderText(HolderTaxId(info)), HolderText(*choice.holder))
-                    : "");
+        const Refusal refusal = refused ? RefusalOf(info, *choice.holder) : Refusal{};
+        offer.refusals.push_back(refusal.reason);
+        offer.situations.push_back(refused ? refusal.situation : ValiditySituation(info, now));
         if (certificate == current && refused)
-            offer.problems.push_back(fmt::format("O certificado escolhido antes, {}, é de outra empresa, {}. Escolha "
-                                                 "um certificado desta.",
-                                                 info.serialNumber, HolderText(HolderTaxId(info))));
+            offer.problems.push_back(
+                fmt::format("O certificado escolhido antes, {}, {}. Escolha um certificado desta.", info.serialNumber,
+                            HolderTaxId(info).empty() ? std::string("não traz CNPJ nem CPF")
+                                                      : "é de outra empresa, " + HolderText(HolderTaxId(info))));
         else if (certificate == current)
             offer.start = offer.certificates.size();
         offer.certificates.push_back(info);

@@ -20,6 +20,9 @@ struct CertificateOffer {
     std::vector<platform::CertificateInfo> certificates;
     /// Beside each certificate: why it cannot be chosen, as of another firm; empty when it can.
     std::vector<std::string> refusals;
+    /// Beside each certificate, in a few words for its row: whose it is when it cannot be chosen, or that it is out of
+    /// its validity; empty for one of the firm's that is valid.
+    std::vector<std::string> situations;
     /// The one to start on: the certificate chosen before, when it is listed and may be chosen.
     std::optional<std::size_t> start;
     /// Why some files or tokens are missing from the list.

@@ -1,13 +1,16 @@
 #include "sefaz/signing.h"
 
 #include "core/dfe_util.h"
+#include "core/xml/xml_group.h"
+#include "platform/security/plain_xml.h"
 #include "platform/security/xml_signature.h"
 #include "platform/text.h"
 #include "sefaz/certificate_holder.h"
 #include "sefaz/document_kind.h"
-#include "sefaz/xml_cut.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
 
 namespace emissor::sefaz {
 namespace {
@@ -50,8 +53,8 @@ std::string DeclarationOf(std::string_view xml) {
     return declared ? platform::Join(platform::SplitLines(xml.substr(0, xml.find("?>") + 2)), " ") : "";
 }
 
-/// Where each signed element names the party in whose name it is signed: in the group of that name, or in the element
-/// itself when the group is empty. A cancellation request of a note names it by the note's key alone.
+/// Where each signed element names the party in whose name it is signed: in its own field CNPJ or CPF, or in that
+/// field of its group of that name. A cancellation request of a note names it by the note's key alone.
 struct SignerPlace {
     std::string_view element;
     std::string_view group;
@@ -60,48 +63,65 @@ struct SignerPlace {
 constexpr SignerPlace kSignerPlaces[] = {{"infNFe", "emit"}, {"infMDFe", "emit"},   {"infEvento", ""},
                                          {"infInut", ""},    {"infDPEC", "ideDec"}, {"infCanc", ""}};
 
-/// The first CNPJ or CPF element in the text, whichever comes first: the party's own, before any other party that a
-/// detail names.
-std::string FirstTaxId(std::string_view text) {
-    const auto cnpj = FindElement(text, "CNPJ");
-    const auto cpf = FindElement(text, "CPF");
-    if (cnpj && (!cpf || cnpj->begin < cpf->begin))
-        return core::DFeUtil::DigitsOnly(cnpj->content);
-    return cpf ? core::DFeUtil::DigitsOnly(cpf->content) : std::string();
-}
-
-/// The start tag of the element.
-std::string_view StartTag(const CutElement& element) {
-    return element.text.substr(0, element.text.find('>') + 1);
-}
-
-/// The digits of the CNPJ or the CPF that the element which the signature refers to names as its emitter or author;
-/// empty when it names none, or is none of the elements that the authorities have signed.
-std::string NamedSigner(std::string_view xml, std::string_view id) {
-    for (const SignerPlace& place : kSignerPlaces)
-        for (auto element = FindElement(xml, place.element); element;
-             element = FindElement(xml, place.element, element->End())) {
-            if (AttributeText(StartTag(*element), "Id") != id)
-                continue;
-            if (place.element == "infCanc") {
-                const std::string key = core::DFeUtil::DigitsOnly(ElementValue(element->content, "chNFe"));
-                return key.size() == 44 ? key.substr(6, 14) : std::string();
-            }
-            if (place.group.empty())
-                return FirstTaxId(element->content);
-            const auto group = FindElement(element->content, place.group);
-            return group ? FirstTaxId(group->content) : std::string();
+/// The group's own element of that name, as the layout places it; nothing when it has none, or more than one.
+core::XmlGroup ChildOf(const core::XmlGroup& group, std::string_view name) {
+    core::XmlGroup found;
+    for (const core::XmlGroup& child : group.Children())
+        if (child.Name() == name) {
+            if (found)
+                return {};
+            found = child;
         }
+    return found;
+}
+
+/// The party's own CNPJ or CPF, which the layout gives as one field or the other: a party named by both, or by one of
+/// them twice, names nobody.
+std::string TaxIdOf(const core::XmlGroup& party) {
+    const core::XmlGroup cnpj = ChildOf(party, "CNPJ");
+    const core::XmlGroup cpf = ChildOf(party, "CPF");
+    if (cnpj && !cpf)
+        return party.ReadDigits("CNPJ");
+    if (cpf && !cnpj)
+        return party.ReadDigits("CPF");
     return {};
 }
 
+/// The element of that name and Id at any depth, this one included; nothing when there is none.
+core::XmlGroup ElementWithId(const core::XmlGroup& group, std::string_view name, std::string_view id) {
+    if (group.Name() == name && group.ReadAttribute("Id") == id)
+        return group;
+    for (const core::XmlGroup& child : group.Children())
+        if (core::XmlGroup found = ElementWithId(child, name, id))
+            return found;
+    return {};
+}
+
+/// The digits of the CNPJ or the CPF that the signed element names as its emitter or author, read as the parser reads
+/// it; empty when it names none, or is none of the elements that the authorities have signed.
+std::string NamedSigner(const core::XmlGroup& document, const platform::SignedElement& signedElement) {
+    const auto place = std::ranges::find(kSignerPlaces, signedElement.name, &SignerPlace::element);
+    if (place == std::end(kSignerPlaces))
+        return {};
+    const core::XmlGroup element = ElementWithId(document, place->element, signedElement.id);
+    if (!element)
+        return {};
+    if (place->element == "infCanc") {
+        const std::string key = ChildOf(element, "chNFe") ? element.ReadDigits("chNFe") : std::string();
+        return key.size() == 44 ? key.substr(6, 14) : std::string();
+    }
+    return TaxIdOf(place->group.empty() ? element : ChildOf(element, place->group));
+}
+
 /// The authority refuses a document signed by another firm than the one it names; so does signing, before anything
-/// is sent. Of a text just signed, whose one reference therefore names one element.
-void CheckSignsFor(std::string_view xml, const platform::Certificate& certificate, Raiser raise) {
-    const auto signature = FindElement(xml, "Signature");
-    std::string_view id = signature ? AttributeValue(signature->text, "URI") : std::string_view();
-    id = id.starts_with('#') ? id.substr(1) : std::string_view();
-    const std::string signer = NamedSigner(xml, id);
+/// is sent. The element is the one that the signature just made holds for, and it is read as the parser read it:
+/// neither a prefix, a comment, an attribute of another namespace nor an element of its name elsewhere in the text
+/// makes it name another party.
+void CheckSignsFor(const platform::XmlDocument& signedDocument, const platform::SignedElement& signedElement,
+                   const platform::Certificate& certificate, Raiser raise) {
+    platform::PlainDocument plain = platform::WritePlainlyAnyNamespace(signedDocument);
+    const core::XmlGroup document(std::move(plain.text), std::move(plain.tags), std::move(plain.partners));
+    const std::string signer = NamedSigner(document, signedElement);
     const platform::CertificateInfo& info = certificate.Info();
     if (SignsFor(info, signer))
         return;
@@ -119,16 +139,16 @@ std::string SignDocument(std::string_view xml, std::string_view closingTag, cons
         raise(std::string(noTemplate));
     // Before signing: afterwards it would change what was signed.
     document.RemoveLineBreaks();
+    platform::SignedElement signedElement;
     try {
-        platform::SignEnveloped(document, certificate);
+        signedElement = platform::SignEnveloped(document, certificate);
     } catch (const platform::ENoPrivateKey& error) {
         raise(fmt::format("Erro ao criar a chave do CSP.\r\n{}", error.what()));
     } catch (const platform::ESigningFailed& error) {
         raise(fmt::format("Assinatura Falhou.\r\n{}", error.what()));
     }
-    std::string signedText = document.Text();
-    CheckSignsFor(signedText, certificate, raise);
-    return DeclarationOf(xml) + signedText;
+    CheckSignsFor(document, signedElement, certificate, raise);
+    return DeclarationOf(xml) + document.Text();
 }
 
 std::string NotaUtil::SignXml(std::string_view xml, const platform::Certificate& certificate) {

@@ -20,6 +20,9 @@
 namespace emissor::desk::ui {
 namespace {
 
+/// The last column: a path may be long, and the row is read without it.
+constexpr int kFileColumn = 5;
+
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -47,16 +50,19 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
     ListaCertificados = new QTreeWidget(this);
     ListaCertificados->setObjectName("ListaCertificados");
     ListaCertificados->setRootIsDecorated(false);
+    // What decides the choice comes first; the file's path, the longest, last, where it may be shortened.
     ListaCertificados->setHeaderLabels({"Titular", "CNPJ/CPF", "Validade", QString::fromUtf8("Número de Série"),
-                                        "Arquivo", QString::fromUtf8("Situação")});
+                                        QString::fromUtf8("Situação"), "Arquivo"});
+    ListaCertificados->setTextElideMode(Qt::ElideMiddle);
     refusals_.resize(offer.certificates.size());
     for (std::size_t at = 0; at < offer.certificates.size(); ++at) {
         const platform::CertificateInfo& certificate = offer.certificates[at];
+        const std::string situation = at < offer.situations.size() ? offer.situations[at] : "";
         auto* row = new QTreeWidgetItem({Text(CommonName(certificate.subject)), Text(sefaz::HolderTaxId(certificate)),
                                          Text(ValidUntil(certificate.validUntil)), Text(certificate.serialNumber),
-                                         Text(certificate.source),
-                                         Text(refusals_[at].empty() ? "" : "Outra empresa: não pode ser salvo")});
+                                         Text(situation), Text(certificate.source)});
         row->setToolTip(0, Text("Emitido por " + CommonName(certificate.issuer)));
+        row->setToolTip(kFileColumn, Text(certificate.source));
         if (!refusals_[at].empty()) {
             // Shown in grey, so that the clerk sees whose the file is; "OK" on it says why it cannot be used.
             for (int column = 0; column < row->columnCount(); ++column) {
@@ -66,7 +72,10 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
         }
         ListaCertificados->addTopLevelItem(row);
     }
-    ListaCertificados->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView& header = *ListaCertificados->header();
+    header.setStretchLastSection(true);
+    for (int column = 0; column < kFileColumn; ++column)
+        header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
     if (offer.start)
         ListaCertificados->setCurrentItem(ListaCertificados->topLevelItem(static_cast<int>(*offer.start)));
     else if (const auto own = std::ranges::find(refusals_, std::string()); own != refusals_.end())
@@ -92,7 +101,14 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
     layout->addWidget(ListaCertificados, 1);
     layout->addWidget(LProblemas);
     layout->addLayout(buttons);
-    resize(860, 320);
+    // Wide enough that every column but the file's reads whole without scrolling.
+    const QAbstractItemView& view = *ListaCertificados;
+    int columns = 0;
+    for (int column = 0; column < kFileColumn; ++column)
+        columns += std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column));
+    constexpr int kFileWidth = 240;
+    constexpr int kFrame = 60;
+    resize(std::max(columns + kFileWidth + kFrame, 860), 320);
 
     connect(BtOk, &QPushButton::clicked, this, Guard([this] { Confirm(); }));
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);

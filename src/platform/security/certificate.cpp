@@ -47,6 +47,7 @@ CertificateInfo InfoOf(const X509* certificate) {
     return {.serialNumber = ToHex(ContentOf(X509_get0_serialNumber(certificate))),
             .subject = NameText(X509_get_subject_name(certificate)),
             .issuer = NameText(X509_get_issuer_name(certificate)),
+            .validFrom = LocalTimeOf(X509_get0_notBefore(certificate)),
             .validUntil = LocalTimeOf(X509_get0_notAfter(certificate)),
             .otherNames = OtherNames(certificate)};
 }

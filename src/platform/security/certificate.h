@@ -31,6 +31,7 @@ struct CertificateInfo {
     std::string serialNumber; ///< upper-case hexadecimal
     std::string subject;      ///< "CN=..., O=..., C=BR"
     std::string issuer;
+    std::tm validFrom{};  ///< local time
     std::tm validUntil{}; ///< local time
     /// The "other names" of the subject's alternative name, by dotted object identifier.
     std::map<std::string, std::string> otherNames;

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace emissor::platform {
 namespace {
@@ -30,7 +31,8 @@ std::string_view NamespaceOf(const xmlNode* element) {
 
 class Writer {
 public:
-    Writer(const XmlDocument& document, std::span<const std::string_view> namespaces)
+    /// Without `namespaces`, every namespace is admitted.
+    Writer(const XmlDocument& document, std::optional<std::span<const std::string_view>> namespaces)
         : document_(document), namespaces_(namespaces) {
         // Written plainly, a text keeps about its size, and a tag seldom takes fewer than eight bytes.
         constexpr std::size_t kBytesPerTag = 8;
@@ -44,7 +46,7 @@ public:
         // Most elements have the very declaration of their parent's namespace, which was judged already.
         const bool sameAsParent = element->ns && element->ns == parent;
         const std::string_view space = sameAsParent ? inherited : NamespaceOf(element);
-        if (!sameAsParent && std::ranges::find(namespaces_, space) == namespaces_.end())
+        if (!sameAsParent && namespaces_ && std::ranges::find(*namespaces_, space) == namespaces_->end())
             throw EXmlError(fmt::format("O elemento {} é de fora do leiaute{}.", ViewOf(element->name),
                                         space.empty() ? " (sem namespace)" : fmt::format(" (namespace {})", space)));
         std::string& out = plain_.text;
@@ -110,20 +112,28 @@ private:
     }
 
     const XmlDocument& document_;
-    std::span<const std::string_view> namespaces_;
+    std::optional<std::span<const std::string_view>> namespaces_;
     std::size_t nextPlace_ = 0;
     PlainDocument plain_;
 };
 
-} // namespace
-
-PlainDocument WritePlainly(const XmlDocument& document, std::span<const std::string_view> namespaces) {
+PlainDocument Write(const XmlDocument& document, std::optional<std::span<const std::string_view>> namespaces) {
     const xmlNode* root = xmlDocGetRootElement(document.Native());
     if (!root)
         throw EXmlError("O XML não tem elemento.");
     Writer writer(document, namespaces);
     writer.Element(root, {});
     return writer.Take();
+}
+
+} // namespace
+
+PlainDocument WritePlainly(const XmlDocument& document, std::span<const std::string_view> namespaces) {
+    return Write(document, namespaces);
+}
+
+PlainDocument WritePlainlyAnyNamespace(const XmlDocument& document) {
+    return Write(document, std::nullopt);
 }
 
 std::string PlainText(const XmlDocument& document, std::span<const std::string_view> namespaces) {

@@ -35,6 +35,8 @@ struct PlainDocument {
     std::vector<Placed> placed;
 };
 PlainDocument WritePlainly(const XmlDocument& document, std::span<const std::string_view> namespaces);
+/// The same, with the elements of every namespace: for a text that this program wrote and signed itself.
+PlainDocument WritePlainlyAnyNamespace(const XmlDocument& document);
 /// The namespace of the document's root element, or the empty text.
 std::string_view RootNamespace(const XmlDocument& document);
 

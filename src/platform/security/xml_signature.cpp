@@ -238,6 +238,14 @@ bool RsaSha1Holds(X509* certificate, std::string_view signedBytes, std::string_v
     return holds;
 }
 
+std::size_t Namesakes(xmlNode* root, const xmlNode* element) {
+    std::size_t namesakes = 0;
+    VisitTree(root, [&](const xmlNode* node) {
+        namesakes += node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, element->name) ? 1 : 0;
+    });
+    return namesakes;
+}
+
 } // namespace
 
 std::string SignatureTemplate(std::string_view id) {
@@ -260,7 +268,7 @@ bool HasSignatureElement(const XmlDocument& document) {
     return FindPart(xmlDocGetRootElement(document.Native()), "Signature") != nullptr;
 }
 
-void SignEnveloped(XmlDocument& document, const Certificate& certificate) {
+SignedElement SignEnveloped(XmlDocument& document, const Certificate& certificate) {
     xmlNode* root = xmlDocGetRootElement(document.Native());
     xmlNode* signature = root ? FindPart(root, "Signature") : nullptr;
     if (!signature)
@@ -268,12 +276,20 @@ void SignEnveloped(XmlDocument& document, const Certificate& certificate) {
     const SignatureParts parts = PartsOf(signature, Layout::Of::Template);
     CheckAlgorithms(parts, Layout::Of::Template);
 
-    const xmlNode* target = ReferredElement(root, AttributeOf(parts.reference, "URI"));
-    SetBase64(parts.digestValue, Sha1(CanonicalForm({.top = target, .without = signature})));
+    const std::string_view uri = AttributeOf(parts.reference, "URI");
+    const xmlNode* target = ReferredElement(root, uri);
+    const std::string digest = Sha1(CanonicalForm({.top = target, .without = signature}));
+    SetBase64(parts.digestValue, digest);
     SetBase64(parts.signatureValue, certificate.SignRsaSha1(CanonicalForm({.top = parts.signedInfo})));
 
     xmlNodeSetContent(parts.keyInfo, nullptr);
     SetBase64(AddPart(AddPart(parts.keyInfo, "X509Data"), "X509Certificate"), certificate.Der());
+    // The Id of no namespace, by which the reference found it.
+    return {.name = std::string(ViewOf(target->name)),
+            .id = std::string(uri.substr(1)),
+            .namesakes = Namesakes(root, target),
+            .digest = ToBase64(digest),
+            .signer = certificate.Der()};
 }
 
 SignedElement VerifyEnveloped(const XmlDocument& document) {
@@ -299,13 +315,9 @@ SignedElement VerifyEnveloped(const XmlDocument& document) {
     const X509Handle certificate = CarriedCertificate(signer);
     if (!RsaSha1Holds(certificate.get(), CanonicalForm({.top = parts.signedInfo}), Decoded(parts.signatureValue)))
         throw EXmlError("A assinatura digital não confere com o certificado que ela traz.");
-    std::size_t namesakes = 0;
-    VisitTree(root, [&](const xmlNode* node) {
-        namesakes += node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, target->name) ? 1 : 0;
-    });
     return {.name = std::string(ViewOf(target->name)),
             .id = std::string(AttributeOf(target, "Id")),
-            .namesakes = namesakes,
+            .namesakes = Namesakes(root, target),
             .digest = ToBase64(digest),
             .signer = std::move(signer)};
 }

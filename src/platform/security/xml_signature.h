@@ -15,11 +15,6 @@ std::string SignatureTemplate(std::string_view id);
 
 bool HasSignatureElement(const XmlDocument& document);
 
-/// Fills the document's first Signature element with the digest, the signature value and the signer's certificate,
-/// in place of whatever they held. Raises EXmlError for a template that cannot be honoured, and what the certificate
-/// raises.
-void SignEnveloped(XmlDocument& document, const Certificate& certificate);
-
 /// The element that a signature holds for.
 struct SignedElement {
     std::string name;
@@ -31,6 +26,11 @@ struct SignedElement {
     /// The certificate, in DER, whose key the signature holds by.
     std::string signer;
 };
+
+/// Fills the document's first Signature element with the digest, the signature value and the signer's certificate,
+/// in place of whatever they held, and gives the element that it now holds for, as the parser found it by the
+/// reference. Raises EXmlError for a template that cannot be honoured, and what the certificate raises.
+SignedElement SignEnveloped(XmlDocument& document, const Certificate& certificate);
 
 /// The root element in canonical XML 1.0 without comments: two texts of one signing, laid out differently, give the
 /// same.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class EmitterSettings : public DeskTest {
 protected:
@@ -159,16 +161,26 @@ TEST_F(EmitterSettings, TheChooserStartsOnTheFirmsCertificateAndRefusesAnotherCo
         }
         const std::string validity = rows.topLevelItem(0)->text(2).toStdString();
         EXPECT_THAT(validity, testing::MatchesRegex("[0-9][0-9]/[0-9][0-9]/20[0-9][0-9]"));
+        // Whose it is and whether it may be saved come before the file's path, which may be long.
         EXPECT_THAT(shown[atlantico.SerialNumber()],
                     ElementsAre(HasSubstr(sandbox::kNormalEmitter.legalName), sandbox::kNormalEmitter.cnpj, validity,
-                                atlantico.SerialNumber(),
-                                folder.Path(std::string(sandbox::kNormalEmitter.cnpj) + ".pfx"), "", "pode"));
+                                atlantico.SerialNumber(), "",
+                                folder.Path(std::string(sandbox::kNormalEmitter.cnpj) + ".pfx"), "pode"));
         EXPECT_THAT(shown[second.SerialNumber()], testing::Contains(secondFile));
         EXPECT_EQ(shown[second.SerialNumber()].back(), "pode");
         EXPECT_THAT(shown[serido.SerialNumber()],
                     ElementsAre(HasSubstr(sandbox::kSimplesEmitter.legalName), sandbox::kSimplesEmitter.cnpj, validity,
-                                serido.SerialNumber(), otherFile, "Outra empresa: não pode ser salvo", "não pode"));
+                                serido.SerialNumber(), "Outra empresa: não pode ser salvo", otherFile, "não pode"));
         EXPECT_EQ(shown[firm.SerialNumber()].back(), "não pode");
+        // At the size it opens with, every column but the file's is read whole without scrolling.
+        const QHeaderView& header = *rows.header();
+        EXPECT_EQ(rows.headerItem()->text(4).toStdString(), "Situação");
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_GE(header.sectionSize(column), static_cast<const QAbstractItemView&>(rows).sizeHintForColumn(column))
+                << column;
+            EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), rows.viewport()->width())
+                << column;
+        }
 
         // Picked all the same, it is refused with its reason, and the list stays open.
         rows.setCurrentItem(rows.findItems(QString::fromStdString(serido.SerialNumber()), Qt::MatchExactly, 3).front());
@@ -189,6 +201,43 @@ TEST_F(EmitterSettings, TheChooserStartsOnTheFirmsCertificateAndRefusesAnotherCo
                                       HasSubstr(sandbox::kNormalEmitter.cnpj)));
     EXPECT_EQ(script.told[2], "Número de Série do certificado: " + atlantico.SerialNumber());
     EXPECT_EQ(Column("certificado_serie"), atlantico.SerialNumber());
+    EXPECT_THAT(script.unexpected, testing::IsEmpty());
+}
+
+TEST_F(EmitterSettings, TheChooserNamesACertificateWithoutHolderAsSuchAndTheFirmsOutOfTheirValidity) {
+    constexpr std::time_t kDay = 24 * 3600;
+    const std::time_t now = std::time(nullptr);
+    const sandbox::Identity expired = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj,
+                                                       {.from = now - 400 * kDay, .until = now - 30 * kDay});
+    const sandbox::Identity early = issuer.IssueFirm(sandbox::kNormalEmitter.legalName, sandbox::kNormalEmitter.cnpj,
+                                                     {.from = now + 30 * kDay, .until = now + 400 * kDay});
+    const sandbox::Identity nobody = issuer.IssueServer();
+    for (const auto& [name, identity] :
+         {std::pair{"vencido.pfx", &expired}, {"futuro.pfx", &early}, {"servidor.pfx", &nobody}})
+        platform::WriteFileWhole(folder.Path(name), identity->Pkcs12(kPassword));
+    std::map<std::string, std::string> situations;
+    script.Then([&](QWidget& window) {
+        auto& list = dynamic_cast<ui::TFormCertificados&>(window);
+        QTreeWidget& rows = *list.ListaCertificados;
+        for (int row = 0; row < rows.topLevelItemCount(); ++row)
+            situations[rows.topLevelItem(row)->text(3).toStdString()] = rows.topLevelItem(row)->text(4).toStdString();
+        rows.setCurrentItem(rows.findItems(QString::fromStdString(nobody.SerialNumber()), Qt::MatchExactly, 3).front());
+        list.BtOk->click();
+        list.BtCancelar->click();
+    });
+    script.Press("OK");
+    script.Press("OK");
+    InTheDialog([](ui::TFormConfigNFe& dialog) { dialog.BtFechar->click(); });
+    Edit();
+
+    EXPECT_EQ(situations[atlantico.SerialNumber()], "");
+    EXPECT_THAT(situations[expired.SerialNumber()], testing::StartsWith("Vencido em "));
+    EXPECT_THAT(situations[early.SerialNumber()], testing::StartsWith("Válido somente a partir de "));
+    EXPECT_EQ(situations[nobody.SerialNumber()], "Sem CNPJ nem CPF: não pode ser salvo");
+    EXPECT_EQ(situations[serido.SerialNumber()], "Outra empresa: não pode ser salvo");
+    ASSERT_FALSE(script.told.empty());
+    EXPECT_THAT(script.told.front(), AllOf(HasSubstr("não traz o CNPJ nem o CPF"), Not(HasSubstr("outra empresa")),
+                                           HasSubstr(sandbox::kNormalEmitter.cnpj)));
     EXPECT_THAT(script.unexpected, testing::IsEmpty());
 }
 

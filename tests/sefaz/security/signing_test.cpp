@@ -14,6 +14,14 @@ using namespace testing;
 using platform::ReplaceAll;
 using Signing = FirmFixture;
 
+/// The same signature template with its elements under the prefix "ds".
+std::string Prefixed(std::string xml) {
+    xml = ReplaceAll(xml, "</", "\x01");
+    xml = ReplaceAll(xml, "<", "<ds:");
+    xml = ReplaceAll(xml, "\x01", "</ds:");
+    return ReplaceAll(xml, "xmlns=", "xmlns:ds=");
+}
+
 TEST_F(Signing, PutsACompactSignatureLastInEachKindOfDocument) {
     // Each names the firm where its kind does.
     const struct {
@@ -114,6 +122,30 @@ TEST_F(Signing, OnlyInTheNameOfTheFirmOrPersonThatTheCertificateNames) {
          R"(<NFe><infNFe Id="A"><emit>)" + firm + R"(</emit></infNFe><infEvento Id="B">)" + other + "</infEvento>" +
              platform::SignatureTemplate("B") + "</NFe>",
          false},
+        // The party is read as the parser reads the element that the signature refers to: its own group and field,
+        // under whatever prefix, not the first of that name that a search of the text meets.
+        {"another firm's note that names the firm in a group nested before its emitter",
+         note("<ide><emit>" + firm + "</emit></ide><emit>" + other + "</emit>"), false},
+        {"another firm's event that names the firm inside a field before its author",
+         event("<cOrgao>" + firm + "</cOrgao>" + other), false},
+        {"an emitter named both by a CNPJ and by a CPF", note("<emit>" + firm + "<CPF>12345678909</CPF></emit>"),
+         false},
+        {"another firm's note behind an element named Signature that refers to the firm's event",
+         R"(<NFe xmlns="urn:a"><infNFe Id="A"><emit>)" + other + R"(</emit></infNFe><infEvento Id="B">)" + firm +
+             R"(</infEvento><Signature><Reference URI="#B"/></Signature>)" +
+             Prefixed(platform::SignatureTemplate("A")) + "</NFe>",
+         false},
+        {"another firm's note behind a namesake whose Id is of another namespace",
+         R"(<NFe xmlns="urn:a" xmlns:x="urn:x"><infNFe x:Id="A"><emit>)" + firm +
+             R"(</emit></infNFe><infNFe Id="A"><emit>)" + other + "</emit></infNFe>" +
+             platform::SignatureTemplate("A") + "</NFe>",
+         false},
+        {"the firm's note under a template with a prefix",
+         R"(<NFe xmlns="urn:a"><infNFe Id="A"><emit>)" + firm + "</emit></infNFe>" +
+             Prefixed(platform::SignatureTemplate("A")) + "</NFe>",
+         true},
+        {"the firm's note whose CNPJ is written with a character reference",
+         note("<emit><CNPJ>&#x31;1222333000181</CNPJ></emit>"), true},
     };
     for (const auto& [what, xml, signs] : cases) {
         if (signs)
