@@ -21,6 +21,7 @@ namespace emissor::desk::ui {
 namespace {
 
 /// The last column: a path may be long, and the row is read without it.
+constexpr int kSituationColumn = 4;
 constexpr int kFileColumn = 5;
 
 QString Text(const std::string& text) {
@@ -69,6 +70,8 @@ TFormCertificados::TFormCertificados(const sefaz::CertificateOffer& offer, QWidg
                 row->setForeground(column, QBrush(Qt::gray));
                 row->setToolTip(column, Text(refusals_[at]));
             }
+            // Why it cannot be saved stands out of the grey.
+            row->setForeground(kSituationColumn, QBrush(Qt::darkRed));
         }
         ListaCertificados->addTopLevelItem(row);
     }
