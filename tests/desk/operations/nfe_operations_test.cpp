@@ -173,7 +173,8 @@ TEST_F(NFeOperations, TheCancellationsAnswerToldAndRecordedIsTheOneAboutTheNoteS
 
     const auto document = authority.Document(key);
     EXPECT_EQ(document->state, sandbox::DocumentRecord::Cancelled);
-    const Row row = RecordedNote(key).Current();
+    const DataSet recorded = RecordedNote(key);
+    const Row row = recorded.Current();
     EXPECT_EQ(row.AsString("STATUS"), "CANCELADA");
     EXPECT_EQ(row.AsString("PROTOCOLO"), document->events.at(0).protocolNumber);
     const std::vector<std::string> told = Told();
