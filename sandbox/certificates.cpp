@@ -41,14 +41,18 @@ void AddName(X509_NAME* name, const char* field, const std::string& value) {
 
 /// Without an issuer the certificate signs itself.
 Identity Issue(EVP_PKEY* key, const std::string& commonName, const Extensions& extensions, const Identity* issuer,
-               Validity validity = {}) {
+               Validity validity = {}, const std::string& serialNumber = {}) {
     const Identity identity{{X509_new(), X509_free}, {key, EVP_PKEY_free}};
     X509* certificate = identity.certificate.get();
     Require(key && certificate);
     const Identity& signer = issuer ? *issuer : identity;
 
-    const CHandle<BIGNUM, BN_free> serial(BN_new());
-    Require(BN_rand(serial.get(), 63, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY));
+    BIGNUM* given = nullptr;
+    if (!serialNumber.empty())
+        Require(BN_hex2bn(&given, serialNumber.c_str()) > 0);
+    const CHandle<BIGNUM, BN_free> serial(given ? given : BN_new());
+    if (!given)
+        Require(BN_rand(serial.get(), 63, BN_RAND_TOP_ONE, BN_RAND_BOTTOM_ANY));
     BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(certificate));
     X509_set_version(certificate, X509_VERSION_3);
     Require(ASN1_TIME_set(X509_getm_notBefore(certificate), validity.from) != nullptr);
@@ -118,11 +122,13 @@ CertificateAuthority::CertificateAuthority() : root_(Issue(CurveKey(), "AC Sandb
 CertificateAuthority::CertificateAuthority(const CertificateAuthority& above, const std::string& name)
     : root_(Issue(CurveKey(), name, kAuthority, &above.root_)) {}
 
-Identity CertificateAuthority::IssueFirm(const std::string& name, const std::string& cnpj, Validity validity) const {
+Identity CertificateAuthority::IssueFirm(const std::string& name, const std::string& cnpj, Validity validity,
+                                         const std::string& serialNumber) const {
     constexpr std::size_t kLongestName = 49; // a common name holds 64 characters, the colon and the CNPJ among them
     Extensions extensions = kSigner;
     extensions.emplace_back(NID_subject_alt_name, "otherName:" + kCnpjOid + ";OCTETSTRING:" + cnpj);
-    return Issue(EVP_RSA_gen(2048), name.substr(0, kLongestName) + ":" + cnpj, extensions, &root_, validity);
+    return Issue(EVP_RSA_gen(2048), name.substr(0, kLongestName) + ":" + cnpj, extensions, &root_, validity,
+                 serialNumber);
 }
 
 Identity CertificateAuthority::IssuePerson(const std::string& name, const std::string& birthDate,

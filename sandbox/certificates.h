@@ -43,7 +43,9 @@ public:
     const Identity& Root() const { return root_; }
 
     /// An RSA company certificate that carries the CNPJ as ICP-Brasil does, for signing and for TLS.
-    Identity IssueFirm(const std::string& name, const std::string& cnpj, Validity validity = {}) const;
+    /// A serial number, in hexadecimal digits, is random unless given: only an issuer keeps serial numbers apart.
+    Identity IssueFirm(const std::string& name, const std::string& cnpj, Validity validity = {},
+                       const std::string& serialNumber = {}) const;
     /// A person's RSA certificate that carries the date of birth (ddmmyyyy) and the CPF as ICP-Brasil does.
     Identity IssuePerson(const std::string& name, const std::string& birthDate, const std::string& cpf) const;
     /// For an IP address or a host name.

@@ -50,6 +50,13 @@ Refusal RefusalOf(const platform::CertificateInfo& info, const std::string& hold
             .situation = "Outra empresa: não pode ser salvo"};
 }
 
+/// Of certificates of one serial number, the holder's.
+std::function<bool(const platform::CertificateInfo&)> SignerFor(const std::optional<std::string>& holder) {
+    if (!holder)
+        return {};
+    return [holder = *holder](const platform::CertificateInfo& info) { return SignsFor(info, holder); };
+}
+
 } // namespace
 
 platform::CertificatePtr PickCertificate(const platform::CertificateStore& store, const std::string& secret,
@@ -60,7 +67,8 @@ platform::CertificatePtr PickCertificate(const platform::CertificateStore& store
     CertificateOffer offer{.title = "Certificado(s) Digital(is) disponível(is)",
                            .text = "Selecione o Certificado Digital para uso no aplicativo",
                            .problems = contents.problems};
-    const platform::CertificatePtr current = choice.current.empty() ? nullptr : contents.WithSerial(choice.current);
+    const platform::CertificatePtr current =
+        choice.current.empty() ? nullptr : contents.WithSerial(choice.current, SignerFor(choice.holder));
     const std::time_t now = std::time(nullptr);
     for (const auto& certificate : contents.certificates) {
         const platform::CertificateInfo& info = certificate->Info();
@@ -113,13 +121,13 @@ std::string TCertificadosConf::CNPJ() const {
 platform::CertificatePtr TCertificadosConf::FindCertificate() const {
     if (numeroSerie_.empty())
         raise_("Número de Série do Certificado Digital não especificado !");
-    const Lookup wanted{Store, numeroSerie_, Senha};
+    const Lookup wanted{Store, numeroSerie_, Senha, Titular};
     if (found_ && foundBy_ == wanted)
         return found_;
 
     found_.reset();
     auto contents = platform::ReadStore(Store, Senha);
-    found_ = contents.WithSerial(numeroSerie_);
+    found_ = contents.WithSerial(numeroSerie_, SignerFor(Titular.empty() ? std::nullopt : std::optional(Titular)));
     if (!found_) {
         // A file that the password does not open hides its serial number, so it may well be the one that is sought.
         std::vector<std::string> problems = contents.AllProblems();

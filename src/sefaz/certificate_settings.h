@@ -56,6 +56,9 @@ public:
     /// From InstallationSettings::extraRootsFile: the roots that the signer of a document from outside must lead to.
     std::string TrustedRoots;
     CertificateChooser OnChooseCertificate;
+    /// The digits of the CNPJ or the CPF of the firm that signs. A serial number is unique only to its issuer: of two
+    /// certificates that carry NumeroSerie, the one that signs for the firm is taken.
+    std::string Titular;
 
     const std::string& NumeroSerie() const { return numeroSerie_; }
     /// Kept in upper case and without blanks.
@@ -81,6 +84,7 @@ private:
         platform::CertificateStore store;
         std::string serialNumber;
         std::string secret;
+        std::string holder;
 
         bool operator==(const Lookup&) const = default;
     };

@@ -139,6 +139,37 @@ TEST_F(Services, AClosingAnsweredForAnotherManifestIsNoSuccess) {
     EXPECT_THAT(SavedFiles("procEventoMDFe"), testing::IsEmpty());
 }
 
+TEST_F(Services, AnEventAnsweredAsAnotherEventOfTheManifestIsNoSuccess) {
+    // The answer names this manifest, but another type of event or another sequence than the one sent.
+    struct Case {
+        int sequence;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {1, "<tpEvento>110114</tpEvento>", "<tpEvento>110112</tpEvento>"},
+        {2, "<nSeqEvento>2</nSeqEvento>", "<nSeqEvento>3</nSeqEvento>"},
+    };
+    Authorised();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.to);
+        authority.Inject(Service::MdfeEvent, {.kind = Fault::Edit, .edit = [test](std::string envelope) {
+                                                  const std::size_t at = envelope.find(test.from);
+                                                  return at == std::string::npos
+                                                             ? std::string()
+                                                             : envelope.replace(at, test.from.size(), test.to);
+                                              }});
+        TInfEvento& driver = NewEvent(core::teInclusaoCondutor);
+        driver.nSeqEvento = test.sequence;
+        driver.detEvento = {.xNome = "Joao Batista Lima", .CPF = "39053344705"};
+        EXPECT_EQ(Raised<EMDFeException>([&] { component.SendEvents(23); }),
+                  "O WebService respondeu sem um resultado legível.");
+        const TRetInfEvento& answer = component.EventoMDFe.Evento.at(0).RetInfEvento;
+        EXPECT_EQ(answer.cStat, 0);
+        EXPECT_THAT(answer.nProt, testing::IsEmpty());
+        EXPECT_THAT(SavedFiles("procEventoMDFe"), testing::IsEmpty());
+    }
+}
+
 TEST_F(Services, EachEventPassesItsSchemasAndIsStoredWithItsAnswer) {
     SKIP_WITHOUT_OFFICIAL_SCHEMAS();
     const Manifesto& manifest = Authorised();

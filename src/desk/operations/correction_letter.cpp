@@ -40,23 +40,43 @@ struct Word {
     sefaz::TRetInfEvento registration;
 };
 
-/// Only the authority's own list of the note's events, carrying that very signature, proves that it holds the letter;
-/// and only an answer that tells the note's state proves that it does not. Anything else is told to the clerk.
+/// The registration that the authority's list gives of one of the note's letters: the result that names that very
+/// letter, by the note's key, its type and its sequence, and registers it.
+const sefaz::TRetInfEvento* RegistrationOf(const sefaz::TRetEventoNFe& listed, const std::string& key) {
+    const sefaz::TInfEvento& letter = listed.InfEvento;
+    if (letter.tpEvento != core::teCCe || DigitsOnly(letter.chNFe) != key)
+        return nullptr;
+    for (const auto& entry : listed.retEvento) {
+        const sefaz::TRetInfEvento& result = entry.RetInfEvento;
+        if (sefaz::AnswersEvent(result, result.chNFe, letter, letter.chNFe) &&
+            (result.cStat == 135 || result.cStat == 136) && !platform::TrimmedView(result.nProt).empty())
+            return &result;
+    }
+    return nullptr;
+}
+
+/// Only the authority's own list of the note's events, carrying that very signature with a registration that names
+/// it, proves that it holds the letter; and only an answer that tells the note's state, and lists no event of that
+/// signature, proves that it does not. Anything else is told to the clerk.
 Word AskTheAuthority(const NFeDesk& desk, const std::string& signature) {
     sefaz::TNFeComponent& component = desk.component;
     const sefaz::TNFeConsulta& situation = component.WebServices.Consulta;
     std::string reason;
     try {
         DuringCall(desk.parent, [&] { component.QuerySituation(); });
-        if (DigitsOnly(situation.AccessKey) == component.NotasFiscais.ItemAt(0).Key() &&
-            !platform::TrimmedView(situation.ProtocolNumber).empty()) {
+        const std::string key = component.NotasFiscais.ItemAt(0).Key();
+        bool listed = false;
+        if (DigitsOnly(situation.AccessKey) == key && !platform::TrimmedView(situation.ProtocolNumber).empty()) {
             for (const auto& item : situation.procEventoNFe) {
                 const sefaz::TRetEventoNFe& event = item.RetEventoNFe;
-                if (!signature.empty() && event.InfEvento.tpEvento == core::teCCe && !event.retEvento.empty() &&
-                    SignatureOf(event.XML) == signature)
-                    return {Word::Holds, event.retEvento.ItemAt(0).RetInfEvento};
+                if (signature.empty() || SignatureOf(event.XML) != signature)
+                    continue;
+                if (const sefaz::TRetInfEvento* registration = RegistrationOf(event, key))
+                    return {Word::Holds, *registration};
+                listed = true;
             }
-            return {Word::HoldsNot};
+            if (!listed)
+                return {Word::HoldsNot};
         }
         reason = fmt::format("Código:{}\r\nMotivo: {}", situation.cStat, situation.xMotivo);
     } catch (const std::exception& failure) {
@@ -96,11 +116,13 @@ bool SendLetter(const NFeDesk& desk, std::int64_t batch, int sequence, const std
 
     const sefaz::TNFeEnvEvento& service = component.WebServices.EnvEvento;
     bool answered = false;
+    bool toldOfIt = false;
     std::optional<sefaz::TRetInfEvento> registered;
     try {
         DuringCall(desk.parent, [&] { component.SendEvents(batch); });
         answered = true;
         const sefaz::TRetInfEvento& answer = FirstEventAnswer(component);
+        toldOfIt = true;
         if (answer.cStat != 135 && answer.cStat != 136)
             throw sefaz::ENFeException(
                 fmt::format("Ocorreu o seguinte erro ao enviar a carta de correção:\r\nCódigo:{}\r\nMotivo: {}",
@@ -108,9 +130,10 @@ bool SendLetter(const NFeDesk& desk, std::int64_t batch, int sequence, const std
         registered = answer;
     } catch (...) {
         ui::HandleAppException(std::current_exception());
-        // A lost answer, or one that names no event, leaves the letter's fate to the authority's word: sent again
-        // unasked, the same correction could be registered twice.
-        if (service.AnswerLost || (answered && service.RetEventoNFe.retEvento.empty())) {
+        // A lost answer, or one that speaks of no event or of another than the letter (another note, type or
+        // sequence), leaves the letter's fate to the authority's word: sent again unasked, under the same or another
+        // number, the correction could be registered twice.
+        if (service.AnswerLost || (answered && !toldOfIt)) {
             unconfirmed = SignatureOf(service.RequestXml);
             if (const Word word = AskTheAuthority(desk, unconfirmed); word.says == Word::Holds)
                 registered = word.registration;

@@ -71,7 +71,8 @@ void EditEmitterNFeSettings(const EmitterSettingsParameters& parameters) {
     certificates.SetNumeroSerie(firm.Current().AsString("CERTIFICADO_SERIE"));
     certificates.Senha = firm.Current().AsString("CERTIFICADO_SENHA");
     certificates.OnChooseCertificate = ui::CertificateChooserFor(parameters.parent);
-    const bool chosen = certificates.ChooseCertificateOf(core::DFeUtil::DigitsOnly(firm.Current().AsString("CNPJ")));
+    certificates.Titular = core::DFeUtil::DigitsOnly(firm.Current().AsString("CNPJ"));
+    const bool chosen = certificates.ChooseCertificateOf(certificates.Titular);
     const std::string serial = certificates.NumeroSerie();
     ui::ShowInformation(parameters.parent, "Número de Série do certificado: " + serial);
 

@@ -1,6 +1,7 @@
 // What the issuing firm's row of EMITENTE_NFE gives every fiscal component alike, and how a component's steps show.
 #pragma once
 
+#include "core/dfe_util.h"
 #include "desk/rules/rows.h"
 #include "platform/text.h"
 #include "sefaz/settings/configuration.h"
@@ -26,6 +27,7 @@ template <typename General, typename Folders>
 void ApplyFirmIdentity(sefaz::Configuration<General, Folders>& settings, const Row& emitter) {
     settings.Certificados.SetNumeroSerie(emitter.AsString("CERTIFICADO_SERIE"));
     settings.Certificados.Senha = emitter.AsString("CERTIFICADO_SENHA");
+    settings.Certificados.Titular = core::DFeUtil::DigitsOnly(emitter.AsString("CNPJ"));
     if (Says(emitter, "FORMA_EMISSAO", "normal"))
         settings.Geral.SetFormaEmissao(core::teNormal);
     settings.Geral.Salvar = IsYes(emitter, "SALVAR_RESPOSTA");

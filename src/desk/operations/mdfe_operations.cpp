@@ -65,7 +65,9 @@ const mdfe::TRetInfEvento& EventAnswer(const mdfe::TMDFeComponent& component) {
     const auto& sent = component.EventoMDFe.Evento;
     const auto& answers = component.WebServices.EnvEvento.EventAnswer.retEvento;
     const auto own = std::ranges::find_if(answers, [&sent](const mdfe::TRetInfEventoCollectionItem& entry) {
-        return !sent.empty() && entry.RetInfEvento.chMDFe == sent.front().InfEvento.chMDFe;
+        const mdfe::TRetInfEvento& answer = entry.RetInfEvento;
+        return !sent.empty() &&
+               sefaz::AnswersEvent(answer, answer.chMDFe, sent.front().InfEvento, sent.front().InfEvento.chMDFe);
     });
     if (own == answers.end())
         throw mdfe::EMDFeException("O WebService não respondeu sobre o evento enviado.");

@@ -81,12 +81,10 @@ std::optional<Row> SelectedNote(const DataSet& notes, QWidget* parent) {
 const sefaz::TRetInfEvento& FirstEventAnswer(const sefaz::TNFeComponent& component) {
     const auto& sent = component.EventoNFe.Evento;
     const auto& answers = component.WebServices.EnvEvento.RetEventoNFe.retEvento;
-    // An answer names its event by key, type and sequence; its place in the batch's answer proves nothing.
     const auto own = std::ranges::find_if(answers, [&sent](const sefaz::TRetInfEventoCollectionItem& entry) {
         const sefaz::TRetInfEvento& answer = entry.RetInfEvento;
-        return !sent.empty() && DigitsOnly(answer.chNFe) == DigitsOnly(sent.front().InfEvento.chNFe) &&
-               answer.tpEvento == sent.front().InfEvento.tpEvento &&
-               answer.nSeqEvento == sent.front().InfEvento.nSeqEvento;
+        return !sent.empty() &&
+               sefaz::AnswersEvent(answer, answer.chNFe, sent.front().InfEvento, sent.front().InfEvento.chNFe);
     });
     if (own == answers.end())
         throw sefaz::ENFeException("O WebService não respondeu sobre o evento enviado.");

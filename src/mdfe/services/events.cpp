@@ -16,6 +16,10 @@ namespace {
 constexpr int kRegistered[] = {128, 135, 136, 155};
 const sefaz::StoredKind kStoredEvent{"eventoMDFe", "procEventoMDFe", "retEventoMDFe"};
 
+bool Answers(const TRetInfEvento& answer, const TInfEvento& event) {
+    return sefaz::AnswersEvent(answer, answer.chMDFe, event, event.chMDFe);
+}
+
 } // namespace
 
 TMDFeEnvEvento::TMDFeEnvEvento(TMDFeComponent& component, TEventoMDFe& events)
@@ -69,9 +73,10 @@ bool TMDFeEnvEvento::ParseResponse() {
     TakeResult({"mdfeRecepcaoEventoResult"});
     events_.idLote = idLote;
     EventAnswer = sefaz::ReadAnswer<TRetEventoMDFe>(ResultXml);
-    // The answer speaks for the event of the same manifest; one about another manifest says nothing of it.
+    // The answer speaks for the event of the same manifest, type and sequence; one about another event, of this
+    // manifest or another, says nothing of it.
     const auto own = std::ranges::find_if(EventAnswer.retEvento, [this](const TRetInfEventoCollectionItem& entry) {
-        return !events_.Evento.empty() && entry.RetInfEvento.chMDFe == events_.Evento.front().InfEvento.chMDFe;
+        return !events_.Evento.empty() && Answers(entry.RetInfEvento, events_.Evento.front().InfEvento);
     });
     const TRetInfEvento& first = own == EventAnswer.retEvento.end() ? TRetInfEvento() : own->RetInfEvento;
     cStat = first.cStat;
@@ -83,7 +88,7 @@ bool TMDFeEnvEvento::ParseResponse() {
 
     for (TInfEventoCollectionItem& event : events_.Evento)
         for (const TRetInfEventoCollectionItem& entry : EventAnswer.retEvento)
-            if (entry.RetInfEvento.chMDFe == event.InfEvento.chMDFe) {
+            if (Answers(entry.RetInfEvento, event.InfEvento)) {
                 Store(event, entry.RetInfEvento);
                 break;
             }
@@ -108,7 +113,7 @@ void TMDFeEnvEvento::Store(TInfEventoCollectionItem& event, const TRetInfEvento&
         MDFeServiceMessageVersion(Configuracoes.Geral.VersaoDF, mkRecepcaoEvento), kMDFeNamespace, signedEvent, result);
     own.XML = processed;
     for (TRetInfEventoCollectionItem& entry : EventAnswer.retEvento)
-        if (entry.RetInfEvento.chMDFe == answer.chMDFe)
+        if (Answers(entry.RetInfEvento, event.InfEvento))
             entry.RetInfEvento.XML = processed;
 
     const sefaz::DocumentStore store(kStoredEvent, kMDFeFamily.raise);

@@ -71,11 +71,18 @@ std::string_view WithoutLeadingZeros(std::string_view digits) {
 
 } // namespace
 
-CertificatePtr StoreContents::WithSerial(std::string_view serialNumber) const {
-    for (const auto& certificate : certificates)
-        if (WithoutLeadingZeros(certificate->Info().serialNumber) == WithoutLeadingZeros(serialNumber))
+CertificatePtr StoreContents::WithSerial(std::string_view serialNumber,
+                                         const std::function<bool(const CertificateInfo&)>& preferred) const {
+    CertificatePtr first;
+    for (const auto& certificate : certificates) {
+        if (WithoutLeadingZeros(certificate->Info().serialNumber) != WithoutLeadingZeros(serialNumber))
+            continue;
+        if (!preferred || preferred(certificate->Info()))
             return certificate;
-    return nullptr;
+        if (!first)
+            first = certificate;
+    }
+    return first;
 }
 
 std::vector<std::string> StoreContents::AllProblems() const {

@@ -3,6 +3,7 @@
 
 #include "platform/security/certificate.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,11 @@ struct StoreContents {
     /// only some of the files, and the others are other firms' business.
     std::vector<std::string> locked;
 
-    /// Nothing when there is none. Leading zeros do not count: some tools show one before a high first digit.
-    CertificatePtr WithSerial(std::string_view serialNumber) const;
+    /// Nothing when there is none. Leading zeros do not count: some tools show one before a high first digit. A serial
+    /// number is unique only to its issuer: of several certificates that carry it, the first that `preferred` takes,
+    /// or else the first.
+    CertificatePtr WithSerial(std::string_view serialNumber,
+                              const std::function<bool(const CertificateInfo&)>& preferred = {}) const;
     /// The problems, then a sentence for each locked file: a locked file hides its serial number, so when the one
     /// sought is not found it may well be that file.
     std::vector<std::string> AllProblems() const;

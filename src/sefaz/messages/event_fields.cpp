@@ -1,5 +1,6 @@
 #include "sefaz/messages/event_fields.h"
 
+#include "core/digits.h"
 #include "core/proc_dfe.h"
 
 namespace emissor::sefaz {
@@ -25,6 +26,13 @@ void EventResultFields::ReadFields(const core::XmlGroup& infEvento) {
     nSeqEvento = infEvento.ReadInteger("nSeqEvento");
     dhRegEvento = infEvento.ReadDateTime("dhRegEvento");
     nProt = infEvento.ReadText("nProt");
+}
+
+bool AnswersEvent(const EventResultFields& answer, std::string_view answerKey, const SentEventFields& sent,
+                  std::string_view sentKey) {
+    const std::string key = core::KeepDigits(sentKey);
+    return !key.empty() && core::KeepDigits(answerKey) == key && answer.tpEvento == sent.tpEvento &&
+           answer.nSeqEvento == sent.nSeqEvento;
 }
 
 } // namespace emissor::sefaz

@@ -49,6 +49,11 @@ struct EventResultFields {
     void ReadFields(const core::XmlGroup& infEvento);
 };
 
+/// Whether the result speaks of that very event: an answer names its event by the document's key, the event's type and
+/// its sequence, and its place in the answer proves nothing. The keys are compared by their digits.
+bool AnswersEvent(const EventResultFields& answer, std::string_view answerKey, const SentEventFields& sent,
+                  std::string_view sentKey);
+
 /// An event of a batch, and the authority's result for it once it was sent.
 template <typename Event, typename Result>
 struct EventItem {

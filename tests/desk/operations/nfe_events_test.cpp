@@ -388,6 +388,45 @@ TEST_F(NFeEvents, ALetterWhoseAnswerWasLostIsAskedOfTheAuthorityAndNeverSentAgai
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeEvents, ALetterAnsweredAsAnotherEventIsAskedOfTheAuthorityAndNeverRegisteredTwice) {
+    using sandbox::Fault;
+    const std::string key = Issue(orders::kInStateCompany);
+    // The authority registers each letter, and its answer speaks of another sequence, another type or another note.
+    const auto inTheAnswer = [](std::string from, std::string to) {
+        return Fault{.kind = Fault::Edit, .edit = [from, to](std::string envelope) {
+                         const std::size_t at = envelope.find(from, envelope.find("<retEvento"));
+                         return at == std::string::npos ? envelope : envelope.replace(at, from.size(), to);
+                     }};
+    };
+    const Fault faults[] = {
+        inTheAnswer("<nSeqEvento>1</nSeqEvento>", "<nSeqEvento>7</nSeqEvento>"),
+        inTheAnswer("<tpEvento>110110</tpEvento>", "<tpEvento>110111</tpEvento>"),
+        {.kind = Fault::Foreign},
+    };
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(i);
+        const std::string number = std::to_string(i + 1);
+        authority.Inject(sandbox::Service::Event, faults[i]);
+        Notes();
+        script.Press("Sim");
+        WriteCorrection(kCorrection, number);
+        // The answer is told, and the letter's fate is asked of the authority before anything else is sent.
+        script.Press("OK");
+        script.Press("OK");
+        SendCorrectionLetter(Desk(), notes);
+        const std::vector<std::string> told = Told();
+        ASSERT_THAT(told, SizeIs(3));
+        EXPECT_THAT(told[1], HasSubstr("O WebService não respondeu sobre o evento enviado."));
+        const auto events = Events(key);
+        ASSERT_THAT(events, SizeIs(i + 1));
+        EXPECT_EQ(events.back().sequence, static_cast<int>(i + 1));
+        EXPECT_THAT(told[2], testing::StartsWith("Data/Hora: "));
+        EXPECT_THAT(told[2], HasSubstr("Protocolo: " + events.back().protocolNumber + "\r\nStatus: 135"));
+        EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(i + 1));
+    }
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeEvents, AManifestationOnATextThatIsNoKeyIsToldInTheDialogAndNeverSent) {
     const std::string key = authority.AddSupplierNote(
         {.recipientCnpj = sandbox::kNormalEmitter.cnpj, .recipientName = sandbox::kNormalEmitter.legalName});

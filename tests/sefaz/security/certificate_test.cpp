@@ -136,5 +136,28 @@ TEST_F(Certificates, AreChosenInADialogThatMayBeCancelled) {
     EXPECT_EQ(settings.CNPJ(), "11222333000181");
 }
 
+TEST_F(Certificates, OfTwoWithOneSerialNumberTheFirmsOwnSignsAndIsOffered) {
+    // Only an issuer keeps serial numbers apart: another authority gave another company the firm's serial number, and
+    // its file comes first in the folder and opens with the firm's password.
+    const sandbox::CertificateAuthority elsewhere;
+    const auto other = elsewhere.IssueFirm("Outra", "99888777000100", {}, firm.SerialNumber());
+    ASSERT_EQ(other.SerialNumber(), firm.SerialNumber());
+    platform::WriteFileWhole(folder.Path("a-outra.p12"), other.Pkcs12(kPassword));
+    settings.Titular = "11222333000181";
+
+    EXPECT_EQ(settings.CNPJ(), "11222333000181");
+    EXPECT_TRUE(Verifies(Signed()));
+
+    std::optional<std::size_t> start;
+    const auto picked = PickCertificate(settings.Store, kPassword,
+                                        [&](const CertificateOffer& offer) -> std::optional<std::size_t> {
+                                            start = offer.start;
+                                            return offer.start;
+                                        },
+                                        {.holder = settings.Titular, .current = firm.SerialNumber()});
+    ASSERT_TRUE(start && picked);
+    EXPECT_EQ(picked->Info().source, folder.Path("firma.PFX"));
+}
+
 } // namespace
 } // namespace emissor::sefaz

@@ -102,8 +102,7 @@ bool TNFeEnvEvento::ParseResponse() {
         // An answer names its event by key, type and sequence; its place in the list proves nothing.
         for (int j = 0; j < RetEventoNFe.retEvento.Count(); ++j) {
             TRetInfEvento& answer = RetEventoNFe.retEvento.ItemAt(j).RetInfEvento;
-            if (core::DFeUtil::DigitsOnly(answer.chNFe) != core::DFeUtil::DigitsOnly(asked.chNFe) ||
-                answer.tpEvento != asked.tpEvento || answer.nSeqEvento != asked.nSeqEvento)
+            if (!AnswersEvent(answer, answer.chNFe, asked, asked.chNFe))
                 continue;
             event.RetInfEvento.nProt = answer.nProt;
             event.RetInfEvento.dhRegEvento = answer.dhRegEvento;
