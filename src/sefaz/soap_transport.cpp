@@ -3,6 +3,7 @@
 #include "platform/encoding.h"
 #include "platform/net/http.h"
 #include "platform/text.h"
+#include "sefaz/xml_cut.h"
 
 #include <fmt/core.h>
 
@@ -97,9 +98,11 @@ void RefuseErrorPage(const platform::HttpResponse& response) {
     const std::string upper = AsciiUpper(response.body);
     const auto status = [&](std::string_view text) { return fmt::format("{} - {}", response.status, text); };
     const std::string title = TitleOf(response.body, upper);
-    // A SOAP fault of the service itself is read as its answer; a gateway's page never is.
+    // A SOAP fault of the service itself is read as its answer; a gateway's page never is, nor a page that only
+    // speaks of an envelope: only a whole envelope is the service's.
     const bool gateway = response.status == 502 || response.status == 504;
-    if (MayHaveCarriedOut(response.status) && (gateway || !platform::Contains(upper, "ENVELOPE"))) {
+    const bool envelope = FindElement(response.body, "Envelope", 0, NameMatch::Loose).has_value();
+    if (MayHaveCarriedOut(response.status) && (gateway || !envelope)) {
         const char* said =
             gateway ? "O servidor intermediário não obteve a resposta" : "O servidor falhou ao atender a requisição";
         throw EAnswerLost(NotAnswered(title.empty() ? status(said) : status(title)));

@@ -62,7 +62,8 @@ TEST_F(FailedSend, WithABadAnswer) {
         {{Fault::SoapFault}, "O WebService respondeu com uma falha SOAP: "},
         {{Fault::CutOff}, "A resposta do WebService chegou incompleta."},
         {{Fault::Drop}, "Erro: A resposta da SEFAZ não chegou."},
-        {{Fault::NoResult}, "O WebService respondeu sem um resultado legível."},
+        {{Fault::NoResult},
+         "O WebService respondeu sem um resultado legível.\r\nA requisição pode ter chegado à SEFAZ."},
         {{.kind = Fault::Edit, .edit = withDoctype}, "DOCTYPE"},
         {{Fault::Reject, 656, "Rejeição: Consumo Indevido"}, "Rejeição: Consumo Indevido"},
     };

@@ -76,7 +76,11 @@ TEST_F(Situation, AnAnswerWithoutTheNotesProtocolHarmsNothing) {
     };
     const Case cases[] = {
         {{Fault::Reject, 656, "Rejeicao: Consumo Indevido"}, "Rejeicao: Consumo Indevido"},
-        {{Fault::NoResult}, "O WebService respondeu sem um resultado legível."},
+        // Answered, by something that gave no result of the service: the query may have been carried out.
+        {{Fault::NoResult},
+         "O WebService respondeu sem um resultado legível.\r\nA requisição pode ter chegado à SEFAZ. "
+         "Antes de enviar de novo, consulte a situação da NF-e: ela pode já estar autorizada, "
+         "cancelada ou com o evento registrado."},
         {{Fault::CutOff}, "ERROR"},
         {{Fault::Drop}, "ERROR"},
         {{Fault::Edit,

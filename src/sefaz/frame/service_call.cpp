@@ -57,13 +57,21 @@ bool ServiceCall::Exchange() {
     try {
         PostEnvelope();
         const bool succeeded = ParseResponse();
-        if (ResultXml.empty())
+        if (ResultXml.empty()) {
             if (const std::string failure = SoapFailure(AnswerText); !failure.empty()) {
                 // An answer cut short came from a request that was carried out.
                 if (IsCutAnswer(AnswerText))
                     throw EAnswerLost(failure);
                 throw std::runtime_error(failure);
             }
+            // The request reached a server that took it and answered nothing of the service, neither its result nor
+            // a fault: the authority may have carried it out all the same, so the caller must not send it again
+            // before it asks.
+            if (!succeeded) {
+                AnswerLost = true;
+                ResultMessage = fmt::format("{}\r\n{}", kUnreadableAnswer, Settings().family.lostAnswerAdvice);
+            }
+        }
         // A caller that shows the reason of a failure, rather than raising it, must have one to show.
         if (!succeeded && platform::TrimmedView(ResultMessage).empty())
             ResultMessage = kUnreadableAnswer;

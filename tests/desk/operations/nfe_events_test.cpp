@@ -27,6 +27,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 namespace orders = sandbox::orders;
 
@@ -385,6 +386,40 @@ TEST_F(NFeEvents, ALetterWhoseAnswerWasLostIsAskedOfTheAuthorityAndNeverSentAgai
                                HasSubstr("Consumo Indevido")));
     EXPECT_THAT(told[3], HasSubstr("Protocolo: " + Events(key).back().protocolNumber));
     EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(2));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeEvents, ALetterAnsweredWithoutAReadableResultIsAskedOfTheAuthorityAndNeverRegisteredTwice) {
+    using sandbox::Fault;
+    const std::string key = Issue(orders::kInStateCompany);
+    // The authority registers each letter, and what comes back is no answer of the service: an envelope without its
+    // result, a page of the web server without a title, or text that is no XML at all.
+    const auto answered = [](std::string body) {
+        return Fault{.kind = Fault::Edit, .edit = [body](std::string) { return body; }};
+    };
+    const Fault faults[] = {
+        {.kind = Fault::NoResult},
+        answered("<html><body>Erro ao processar</body></html>"),
+        answered("OK"),
+    };
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(i);
+        authority.Inject(sandbox::Service::Event, faults[i]);
+        Notes();
+        script.Press("Sim");
+        WriteCorrection(kCorrection, std::to_string(i + 1));
+        script.Press("OK");
+        script.Press("OK");
+        SendCorrectionLetter(Desk(), notes);
+        const std::vector<std::string> told = Told();
+        ASSERT_THAT(told, SizeIs(3));
+        EXPECT_THAT(told[1], AllOf(Not(HasSubstr("não enviada")),
+                                   HasSubstr("Antes de enviar de novo, consulte a situação da NF-e")));
+        const auto events = Events(key);
+        ASSERT_THAT(events, SizeIs(i + 1));
+        EXPECT_THAT(told[2], HasSubstr("Protocolo: " + events.back().protocolNumber + "\r\nStatus: 135"));
+        EXPECT_THAT(authority.Requests(sandbox::Service::Event), SizeIs(i + 1));
+    }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

@@ -50,6 +50,11 @@ TEST_F(Transport, TellsAnAnswerFromAnErrorPage) {
         // A service that failed on the request may have carried it out first; one that is unavailable never took it.
         {{.status = 500, .body = "<title>Runtime Error</title>"}, kNotAnswered + "500 - Runtime Error"},
         {{.status = 500, .body = "Internal error"}, kNotAnswered + "500 - O servidor falhou ao atender a requisição"},
+        // Only a SOAP envelope is the service's own answer: a page that merely speaks of one is still a failure's.
+        {{.status = 500,
+          .body = "<html><head><title>Runtime Error</title></head><body>The SOAP Envelope could not be "
+                  "processed.</body></html>"},
+         kNotAnswered + "500 - Runtime Error"},
         {{.status = 503, .body = "<title>Service Unavailable</title>"}, kNotSent + "Service Unavailable"},
         {{.status = 503, .body = "busy"}, kNotSent + "503 - O servidor recusou a requisição"},
         {{.body = ""}, kNotAnswered + "200 - A resposta do servidor está vazia"},
