@@ -114,14 +114,20 @@ std::string RegistryLookup::GetCaptcha() {
     return answer.body;
 }
 
-platform::HttpFields RegistryLookup::Query(const std::string& number, const std::string& captcha) {
+platform::HttpFields RegistryLookup::Query(const std::string& number, const std::string& captcha,
+                                           std::string_view nameField) {
     platform::HttpClient& client = Client();
     const platform::HttpResponse answer =
         client.PostForm(address_->url + "/" + kind_ + "/consulta", {{kind_, DigitsOf(number)}, {"captcha", captcha}});
     if (answer.status != 200)
         throw ERegistryError(platform::Trim(answer.body).empty() ? "O cadastro de contribuintes recusou a consulta."
                                                                  : platform::Trim(answer.body));
-    return DecodeForm(answer.body);
+    platform::HttpFields fields = DecodeForm(answer.body);
+    // The registry names whom it found. An answer without the name, whatever else it holds, is no taxpayer's data:
+    // taken as the lookup's, "Gravar" would record it under the number typed.
+    if (platform::TrimmedView(FieldOf(fields, nameField)).empty())
+        throw ERegistryError("O cadastro de contribuintes respondeu sem os dados do contribuinte consultado.");
+    return fields;
 }
 
 std::string WithoutDoubleBlanks(const std::string& text) {
@@ -136,7 +142,7 @@ TCNPJLookup::TCNPJLookup(std::optional<RegistryAddress> address) : RegistryLooku
 
 bool TCNPJLookup::Consulta(const std::string& cnpj, const std::string& captcha, bool removeDoubleBlanks) {
     CNPJ = cnpj;
-    const platform::HttpFields fields = Query(cnpj, captcha);
+    const platform::HttpFields fields = Query(cnpj, captcha, "RazaoSocial");
     const auto field = [&](std::string_view name) {
         const std::string value = FieldOf(fields, name);
         return removeDoubleBlanks ? WithoutDoubleBlanks(value) : value;
@@ -164,7 +170,7 @@ TCPFLookup::TCPFLookup(std::optional<RegistryAddress> address) : RegistryLookup(
 
 bool TCPFLookup::Consulta(const std::string& cpf, const std::string& captcha) {
     CPF = cpf;
-    const platform::HttpFields fields = Query(cpf, captcha);
+    const platform::HttpFields fields = Query(cpf, captcha, "Nome");
     Nome = FieldOf(fields, "Nome");
     Situacao = FieldOf(fields, "Situacao");
     DigitoVerificador = FieldOf(fields, "DigitoVerificador");

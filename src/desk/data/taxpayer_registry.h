@@ -38,8 +38,8 @@ protected:
     /// Without an address, the setting is read at the first exchange.
     RegistryLookup(std::optional<RegistryAddress> address, std::string kind);
     ~RegistryLookup();
-    /// The registry's fields, or ERegistryError with its message.
-    platform::HttpFields Query(const std::string& number, const std::string& captcha);
+    /// The registry's fields, or ERegistryError with its message, or when they do not hold the taxpayer's name.
+    platform::HttpFields Query(const std::string& number, const std::string& captcha, std::string_view nameField);
 
 private:
     platform::HttpClient& Client();

@@ -217,6 +217,41 @@ TEST_F(TaxpayerLookup, AnUnknownCompanyIsToldAndNothingIsShown) {
     EXPECT_THAT(host.Committed("select count(*) from clientes where tipo_estabelecimento = 'OUTRO'"), ElementsAre("0"));
 }
 
+TEST_F(TaxpayerLookup, AnAnswerThatNamesNoTaxpayerIsToldAndNothingIsRecordedFromIt) {
+    // A server in the registry's place takes the query and answers without a taxpayer: nothing, a page of its own, or
+    // fields that are not the registry's.
+    std::string body;
+    const sandbox::HttpsServer server(authority.IssueServer(), [&body](const sandbox::HttpRequest& request) {
+        if (request.method == "GET")
+            return sandbox::HttpAnswer{.contentType = "image/jpeg", .body = sandbox::CaptchaPicture("AC3XY", 7)};
+        return sandbox::HttpAnswer{.body = body};
+    });
+    host.SetIni("TaxpayerRegistry", "https://" + server.Host());
+    sandbox::ExecuteOn(host.file, "update clientes set tipo_estabelecimento = 'ATACADISTA' where codigo in (101, 102)");
+    const std::pair<std::string, std::string> cases[] = {
+        {"27518394000120", ""},
+        {"27518394000120", "<html><body>Sistema em manutencao</body></html>"},
+        {"27518394000120", "Situacao=ATIVA&CNAE1=47.63-6-03 - Comercio varejista"},
+        {"31764092813", ""},
+        {"31764092813", "Situacao=REGULAR"},
+    };
+    for (const auto& [number, answer] : cases) {
+        SCOPED_TRACE(number + " " + answer);
+        body = answer;
+        dialog->ECNPJ->setText(QString::fromStdString(number));
+        dialog->Timer1Timer();
+        dialog->ECaptcha->setText("AC3XY");
+        dialog->BtBuscar->click();
+        EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("respondeu sem os dados do contribuinte")));
+        EXPECT_EQ(Shown(dialog->ESituacao), "");
+        dialog->BtGravar->click();
+        EXPECT_THAT(user.Told(), ElementsAre(HasSubstr("antes de gravar")));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_THAT(host.Committed("select tipo_estabelecimento from clientes where codigo in (101, 102) order by codigo"),
+                ElementsAre("ATACADISTA", "ATACADISTA"));
+}
+
 TEST_F(TaxpayerLookup, TheDeskOpensTheDialogForTheOrderAndForEachCompanyWithoutType) {
     Grid("Grade").GoTo(0);
     Click("BtCadastro");
