@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -105,7 +107,7 @@ protected:
 };
 
 TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItWould) {
-    enum class Asked { CloseControl, CtrlF4, HostWindow };
+    enum class Asked { CloseControl, CtrlF4, HostWindow, WindowSystem };
     const struct {
         const char* work;
         std::function<void()> start;
@@ -139,6 +141,14 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
          [this] { return Running("P1"); },
          {"Deseja consultar diretamente na Receita?"},
          Asked::HostWindow},
+        {"Importar > Todos, by the window system's close of the host's window",
+         [this] {
+             user.WillAnswer(QMessageBox::No);
+             Trigger("BtArquivosXML", "Todos");
+         },
+         [this] { return Running("P1"); },
+         {"Deseja consultar diretamente na Receita?"},
+         Asked::WindowSystem},
         {"Importar > Todos, confirmed at the authority",
          [this] { Trigger("BtArquivosXML", "Todos"); },
          [this] {
@@ -205,6 +215,11 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
                     case Asked::HostWindow:
                         // The window that holds the desk would take it, and the work's components, with it.
                         EXPECT_FALSE(hostWindow->close());
+                        break;
+                    case Asked::WindowSystem:
+                        // As the title bar's close comes: to the host's native window, from outside the toolkit.
+                        ASSERT_TRUE(hostWindow->windowHandle());
+                        hostWindow->windowHandle()->close();
                         break;
                     }
                 });
@@ -292,6 +307,16 @@ protected:
         return [this, control, key] { QTest::keyClick(&Find(control), key); };
     }
 
+    /// Turns the mouse's wheel one notch down over a control, as the clerk does to run through a list.
+    std::function<void()> Wheel(const char* control) const {
+        return [this, control] {
+            QWidget& widget = Find(control);
+            const QPointF at = QRectF(widget.rect()).center();
+            QWheelEvent wheel(at, widget.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&widget, &wheel);
+        };
+    }
+
     /// Clicks the entry of the menu that is open, when there is one.
     static void ClickEntry(const char* text) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -320,6 +345,9 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         "a second Todos",
         {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Importar"); }, [] { ClickEntry("Todos"); }},
         {"Deseja consultar diretamente na Receita?", "["}};
+    const Disturbance wheel{"the mouse's wheel over the firm combo", {Wheel("CRazao")}};
+    const Disturbance settings{
+        "the firm's settings", {[this] { QTest::mouseClick(&Find("BtNota"), Qt::LeftButton); }}, {"<"}};
     const Disturbance subTotals{
         "Sub-Totais", {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Sub-Totais"); }}, {"BICICLETAS:", "["}};
 
@@ -332,6 +360,7 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         const TFormStatus* status = ProgressWindow(form, false);
         return status && status->isVisible();
     };
+    const auto brokenFile = [this] { platform::WriteFileWhole(saveFolder + "0-nfe.xml", "<nada/>"); };
     const auto boxSays = [](const char* text) {
         return [text] {
             const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -345,12 +374,41 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         Disturbance disturbance;
         /// What the work itself tells once.
         std::vector<std::string> told;
+        /// What lies in the save folder besides the notes.
+        std::function<void()> prepare = [] {};
     } cases[] = {
         {"Todos", todos, todosUnderWay, firm, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, centre, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, hostsMenu, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, secondTodos, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, subTotals, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, wheel, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, settings, {"Deseja consultar diretamente na Receita?"}},
+        // The error told of one file runs an event loop of its own, in the middle of the rebuild.
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         firm,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         hostsMenu,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         secondTodos,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         settings,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
         {"Todos, confirmed at the authority",
          [this] { Trigger("BtArquivosXML", "Todos"); },
          statusShown,
@@ -372,6 +430,7 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
     for (const auto& each : cases) {
         const std::string name = std::string(each.work) + ", " + each.disturbance.what;
         Seed();
+        each.prepare();
         if (!form)
             form = new TFormPrincipal(hostWindow.get());
         Open();
