@@ -108,6 +108,11 @@ protected:
 
 TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItWould) {
     enum class Asked { CloseControl, CtrlF4, HostWindow, WindowSystem };
+    // A call to the authority is under way while its status window tells the step.
+    const auto serviceCalled = [this] {
+        const TFormStatus* status = ProgressWindow(form, false);
+        return status && status->isVisible();
+    };
     const struct {
         const char* work;
         std::function<void()> start;
@@ -156,6 +161,24 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
              return status && status->isVisible();
          },
          {"Deseja consultar diretamente na Receita?"}},
+        {"Imprimir, the note's DANFE in its preview",
+         [this] {
+             platform::WriteFileWhole(host.folder.Path("Report/DANFE.fr3"),
+                                      platform::ReadFile(sandbox::ProjectFile("reports/DANFE.fr3")));
+             Trigger("BtOperacaoNFe", "Imprimir");
+         },
+         [] { return Showing<QDialog>("ReportPreview"); },
+         {"<ReportPreview>"}},
+        {"Enviar por E-mail, while the note's situation is asked",
+         [this] {
+             ExecuteTogether(host.database,
+                             {{"UPDATE CLIENTES SET E_MAIL = 'compras@cliente.com.br' WHERE CODIGO = 103", {}}});
+             Trigger("BtOperacaoNFe", "Enviar por E-mail");
+         },
+         serviceCalled,
+         {}},
+        {"Status do Serviço, by the close control", [this] { Click("BtStatusServico"); }, serviceCalled, {}},
+        {"Status do Serviço, by Ctrl+F4", [this] { Click("BtStatusServico"); }, serviceCalled, {}, Asked::CtrlF4},
         {"Sub-Totais",
          [this] { Trigger("BtArquivosXML", "Sub-Totais"); },
          [this] { return Running("P1"); },
@@ -235,7 +258,8 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
         const std::vector<std::string> saw = user.Told();
         EXPECT_TRUE(landed) << work.work << testing::PrintToString(saw);
         EXPECT_EQ(told, 0) << work.work;
-        EXPECT_EQ(std::ranges::count(saw, TFormPrincipal::kCloseWaitsForWork), 1) << work.work;
+        EXPECT_EQ(std::ranges::count(saw, TFormPrincipal::kCloseWaitsForWork), 1)
+            << work.work << testing::PrintToString(saw);
         for (const std::string& text : work.alsoTold)
             EXPECT_THAT(saw, Contains(StartsWith(text))) << work.work;
         EXPECT_FALSE(Find("P1").isVisible()) << work.work;
@@ -414,6 +438,18 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
          statusShown,
          firm,
          {"Deseja consultar diretamente na Receita?"}},
+        // The desk's window stays enabled while the authority is asked, so that its close control answers.
+        {"Status do Serviço", [this] { Click("BtStatusServico"); }, statusShown, firm, {"WebService Consulta Status"}},
+        {"Status do Serviço",
+         [this] { Click("BtStatusServico"); },
+         statusShown,
+         hostsMenu,
+         {"WebService Consulta Status"}},
+        {"Status do Serviço",
+         [this] { Click("BtStatusServico"); },
+         statusShown,
+         settings,
+         {"WebService Consulta Status"}},
         {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, firm, {"BICICLETAS:"}},
         {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, hostsMenu, {"BICICLETAS:"}},
         {"Pasta, while a file that is no note is told",
