@@ -162,6 +162,12 @@ void HoldOpenWhileWorking(QWidget& desk) {
     desks.emplace_back(&desk);
 }
 
+bool HoldsDesk(const QWidget& window) {
+    return std::ranges::any_of(desks, [&window](const QPointer<QWidget>& desk) {
+        return desk && (desk == &window || window.isAncestorOf(desk));
+    });
+}
+
 void TellCloseWaits(QWidget* window) {
     // A second press while the clerk reads the first answer needs no second box.
     static bool telling = false;

@@ -41,6 +41,10 @@ void LetCloseThrough(QObject& control);
 /// desk and the work's components with it.
 void HoldOpenWhileWorking(QWidget& desk);
 
+/// Whether the window is a desk that the work keeps open, or holds one. While work runs its input is judged by the
+/// rule above, so a call to the authority need not disable it, which would silence the desk's close control as well.
+bool HoldsDesk(const QWidget& window);
+
 /// Says why a window refuses to close while work runs, once: a press of the close control while the clerk reads the
 /// answer adds no second box.
 void TellCloseWaits(QWidget* window);

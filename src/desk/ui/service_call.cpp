@@ -9,6 +9,9 @@ int running = 0;
 
 ServiceCallScope::ServiceCallScope(QWidget* window) : window_(window) {
     ++running;
+    // Disabled, the desk's window would grey out the close control too, and a press of it would go unanswered.
+    if (window_ && HoldsDesk(*window_))
+        window_ = nullptr;
     if (!window_)
         return;
     focus_ = window_->focusWidget();

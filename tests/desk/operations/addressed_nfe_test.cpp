@@ -92,6 +92,8 @@ TEST_F(AddressedNFe, TheStoredNsuOnlyMovesForward) {
         const char* storedElsewhere; ///< what another desk stored meanwhile; null for nothing
         const char* queried;         ///< the NSU queried with; null when the dialog is closed without a query
         const char* stored;          ///< ULTNSU afterwards
+        /// What befalls the query: refused, or carried out with its answer lost.
+        std::optional<sandbox::Fault> fault = std::nullopt;
     };
     const Visit visits[] = {
         {nullptr, "17", "17"},
@@ -101,6 +103,10 @@ TEST_F(AddressedNFe, TheStoredNsuOnlyMovesForward) {
         {nullptr, "0", "40"},
         {nullptr, "000000000000039", "40"},
         {nullptr, "41", "41"},
+        // A query that the authority refused, or whose answer never came, told the firm nothing to go on from.
+        {nullptr, "60", "41", sandbox::Fault{sandbox::Fault::Reject, 656, "Rejeicao: Consumo Indevido"}},
+        {nullptr, "70", "41", sandbox::Fault{sandbox::Fault::Drop}},
+        {nullptr, "75", "41", sandbox::Fault{sandbox::Fault::CutOff}},
         {nullptr, "000000000000100", "000000000000100"},
         {nullptr, "99", "000000000000100"},
         // A stored text that is no NSU gives way.
@@ -112,6 +118,9 @@ TEST_F(AddressedNFe, TheStoredNsuOnlyMovesForward) {
                                                       "'ATLANTICO'",
                                                       visit.storedElsewhere));
         const char* typed = visit.queried;
+        authority.ClearFaults();
+        if (visit.fault)
+            authority.Inject(sandbox::Service::Addressed, *visit.fault);
         script.Then([typed](QWidget& window) {
             auto& dialog = dynamic_cast<ui::TFormDestinadas&>(window);
             if (typed) {

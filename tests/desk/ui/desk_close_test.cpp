@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -105,7 +107,12 @@ protected:
 };
 
 TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItWould) {
-    enum class Asked { CloseControl, CtrlF4, HostWindow };
+    enum class Asked { CloseControl, CtrlF4, HostWindow, WindowSystem };
+    // A call to the authority is under way while its status window tells the step.
+    const auto serviceCalled = [this] {
+        const TFormStatus* status = ProgressWindow(form, false);
+        return status && status->isVisible();
+    };
     const struct {
         const char* work;
         std::function<void()> start;
@@ -139,6 +146,14 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
          [this] { return Running("P1"); },
          {"Deseja consultar diretamente na Receita?"},
          Asked::HostWindow},
+        {"Importar > Todos, by the window system's close of the host's window",
+         [this] {
+             user.WillAnswer(QMessageBox::No);
+             Trigger("BtArquivosXML", "Todos");
+         },
+         [this] { return Running("P1"); },
+         {"Deseja consultar diretamente na Receita?"},
+         Asked::WindowSystem},
         {"Importar > Todos, confirmed at the authority",
          [this] { Trigger("BtArquivosXML", "Todos"); },
          [this] {
@@ -146,6 +161,24 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
              return status && status->isVisible();
          },
          {"Deseja consultar diretamente na Receita?"}},
+        {"Imprimir, the note's DANFE in its preview",
+         [this] {
+             platform::WriteFileWhole(host.folder.Path("Report/DANFE.fr3"),
+                                      platform::ReadFile(sandbox::ProjectFile("reports/DANFE.fr3")));
+             Trigger("BtOperacaoNFe", "Imprimir");
+         },
+         [] { return Showing<QDialog>("ReportPreview"); },
+         {"<ReportPreview>"}},
+        {"Enviar por E-mail, while the note's situation is asked",
+         [this] {
+             ExecuteTogether(host.database,
+                             {{"UPDATE CLIENTES SET E_MAIL = 'compras@cliente.com.br' WHERE CODIGO = 103", {}}});
+             Trigger("BtOperacaoNFe", "Enviar por E-mail");
+         },
+         serviceCalled,
+         {}},
+        {"Status do Serviço, by the close control", [this] { Click("BtStatusServico"); }, serviceCalled, {}},
+        {"Status do Serviço, by Ctrl+F4", [this] { Click("BtStatusServico"); }, serviceCalled, {}, Asked::CtrlF4},
         {"Sub-Totais",
          [this] { Trigger("BtArquivosXML", "Sub-Totais"); },
          [this] { return Running("P1"); },
@@ -206,6 +239,11 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
                         // The window that holds the desk would take it, and the work's components, with it.
                         EXPECT_FALSE(hostWindow->close());
                         break;
+                    case Asked::WindowSystem:
+                        // As the title bar's close comes: to the host's native window, from outside the toolkit.
+                        ASSERT_TRUE(hostWindow->windowHandle());
+                        hostWindow->windowHandle()->close();
+                        break;
                     }
                 });
             pressed = true;
@@ -220,7 +258,8 @@ TEST_F(DeskClose, IsRefusedWhileTheDesksWorkLetsEventsThroughAndTheWorkEndsAsItW
         const std::vector<std::string> saw = user.Told();
         EXPECT_TRUE(landed) << work.work << testing::PrintToString(saw);
         EXPECT_EQ(told, 0) << work.work;
-        EXPECT_EQ(std::ranges::count(saw, TFormPrincipal::kCloseWaitsForWork), 1) << work.work;
+        EXPECT_EQ(std::ranges::count(saw, TFormPrincipal::kCloseWaitsForWork), 1)
+            << work.work << testing::PrintToString(saw);
         for (const std::string& text : work.alsoTold)
             EXPECT_THAT(saw, Contains(StartsWith(text))) << work.work;
         EXPECT_FALSE(Find("P1").isVisible()) << work.work;
@@ -292,6 +331,16 @@ protected:
         return [this, control, key] { QTest::keyClick(&Find(control), key); };
     }
 
+    /// Turns the mouse's wheel one notch down over a control, as the clerk does to run through a list.
+    std::function<void()> Wheel(const char* control) const {
+        return [this, control] {
+            QWidget& widget = Find(control);
+            const QPointF at = QRectF(widget.rect()).center();
+            QWheelEvent wheel(at, widget.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&widget, &wheel);
+        };
+    }
+
     /// Clicks the entry of the menu that is open, when there is one.
     static void ClickEntry(const char* text) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -320,6 +369,9 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         "a second Todos",
         {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Importar"); }, [] { ClickEntry("Todos"); }},
         {"Deseja consultar diretamente na Receita?", "["}};
+    const Disturbance wheel{"the mouse's wheel over the firm combo", {Wheel("CRazao")}};
+    const Disturbance settings{
+        "the firm's settings", {[this] { QTest::mouseClick(&Find("BtNota"), Qt::LeftButton); }}, {"<"}};
     const Disturbance subTotals{
         "Sub-Totais", {Press("BtArquivosXML", Qt::Key_F4), [] { ClickEntry("Sub-Totais"); }}, {"BICICLETAS:", "["}};
 
@@ -332,6 +384,7 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         const TFormStatus* status = ProgressWindow(form, false);
         return status && status->isVisible();
     };
+    const auto brokenFile = [this] { platform::WriteFileWhole(saveFolder + "0-nfe.xml", "<nada/>"); };
     const auto boxSays = [](const char* text) {
         return [text] {
             const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -345,17 +398,58 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         Disturbance disturbance;
         /// What the work itself tells once.
         std::vector<std::string> told;
+        /// What lies in the save folder besides the notes.
+        std::function<void()> prepare = [] {};
     } cases[] = {
         {"Todos", todos, todosUnderWay, firm, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, centre, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, hostsMenu, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, secondTodos, {"Deseja consultar diretamente na Receita?"}},
         {"Todos", todos, todosUnderWay, subTotals, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, wheel, {"Deseja consultar diretamente na Receita?"}},
+        {"Todos", todos, todosUnderWay, settings, {"Deseja consultar diretamente na Receita?"}},
+        // The error told of one file runs an event loop of its own, in the middle of the rebuild.
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         firm,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         hostsMenu,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         secondTodos,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
+        {"Todos, while a file that is no note is told",
+         todos,
+         boxSays("Erro:"),
+         settings,
+         {"Deseja consultar diretamente na Receita?", "Erro:"},
+         brokenFile},
         {"Todos, confirmed at the authority",
          [this] { Trigger("BtArquivosXML", "Todos"); },
          statusShown,
          firm,
          {"Deseja consultar diretamente na Receita?"}},
+        // The desk's window stays enabled while the authority is asked, so that its close control answers.
+        {"Status do Serviço", [this] { Click("BtStatusServico"); }, statusShown, firm, {"WebService Consulta Status"}},
+        {"Status do Serviço",
+         [this] { Click("BtStatusServico"); },
+         statusShown,
+         hostsMenu,
+         {"WebService Consulta Status"}},
+        {"Status do Serviço",
+         [this] { Click("BtStatusServico"); },
+         statusShown,
+         settings,
+         {"WebService Consulta Status"}},
         {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, firm, {"BICICLETAS:"}},
         {"Sub-Totais", [this] { Trigger("BtArquivosXML", "Sub-Totais"); }, todosUnderWay, hostsMenu, {"BICICLETAS:"}},
         {"Pasta, while a file that is no note is told",
@@ -372,6 +466,7 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
     for (const auto& each : cases) {
         const std::string name = std::string(each.work) + ", " + each.disturbance.what;
         Seed();
+        each.prepare();
         if (!form)
             form = new TFormPrincipal(hostWindow.get());
         Open();
