@@ -246,6 +246,13 @@ void ImportOneFile(const NFeRebuild& rebuild, const std::string& file, bool conf
 void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
     // The save folder may be shared with another firm, whose notes are not this one's to record.
     const std::string firm = FirmCNPJ(rebuild);
+    // Without its CNPJ no stored note can be told to be the firm's: recorded all the same, another firm's notes would
+    // stand under its name, and its own rows would be judged against files that are not its own.
+    if (firm.empty())
+        return ui::ShowError(rebuild.parent,
+                             fmt::format("A empresa {} não tem CNPJ no cadastro de emitentes: nenhuma NF-e da pasta de "
+                                         "documentos pode ser reconhecida como dela, e nada foi importado.",
+                                         rebuild.legalName));
     const std::vector<std::string> files = NoteFilesIn(rebuild.component.Configuracoes.Geral.GetPathSalvar());
     ui::ProgressScope filesDone(rebuild.filesDone, static_cast<int>(files.size()));
     ui::ProgressScope itemsDone(rebuild.itemsDone);
@@ -258,7 +265,7 @@ void ImportWholeRange(const NFeRebuild& rebuild, bool confirm) {
             // By day: a note issued in the afternoon of the last day belongs to the range.
             const core::TNFe& nfe = rebuild.component.NotasFiscais.ItemAt(0).NFe;
             const core::TDateTime issued = nfe.Ide.dEmi.DatePart();
-            if (issued >= first && issued <= last && (firm.empty() || IsFirmsOwn(nfe, firm))) {
+            if (issued >= first && issued <= last && IsFirmsOwn(nfe, firm)) {
                 CheckRecordable(rebuild.component.NotasFiscais.ItemAt(0));
                 Record(rebuild, file, AskedIfWanted(rebuild, confirm), itemsDone, saved);
             }

@@ -141,6 +141,26 @@ TEST_F(RebuildNFe, AllBringsBackTheRangesRowsFromTheirFilesEvenLateOnTheLastDay)
     EXPECT_FALSE(filesDone.isVisible());
 }
 
+TEST_F(RebuildNFe, AllForAFirmWithoutItsCNPJRecordsNoOtherFirmsNoteUnderItsNameAndDropsNoRow) {
+    Store(51, today);
+    RecordAll();
+    const std::string before = Rows();
+    // Another firm shares the save folder; the firm's row lost its CNPJ.
+    const std::string others = Store(8, today, sandbox::kSimplesEmitter.cnpj);
+    platform::RemoveFile(saveFolder + stored.front().infNFe.ID.substr(3) + "-NFe.xml");
+    sandbox::ExecuteOn(host.file, std::string("update emitente_nfe set cnpj = '' where cnpj = '") +
+                                      sandbox::kNormalEmitter.cnpj + "'");
+
+    script.Press("Não");
+    script.Press("OK");
+    ImportNFeFromXml(Rebuild(), {}, false);
+    ASSERT_EQ(script.told.size(), 2u);
+    EXPECT_THAT(script.told[1], HasSubstr("não tem CNPJ no cadastro de emitentes"));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Committed("select count(*) from nfe where chave = '" + others + "'"), "0");
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(RebuildNFe, AllKeepsTheRowOfABrokenFileAndDropsOnlyRowsWithoutFileAtTheEnd) {
     Store(41, today);
     const std::string broken = Store(42, today);
