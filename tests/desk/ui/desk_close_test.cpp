@@ -4,7 +4,9 @@
 
 #include "desk/data/host_settings.h"
 #include "desk/data/query.h"
+#include "desk/ui/form_mdfe.h"
 #include "desk/ui/form_status.h"
+#include "desk/ui/process_state.h"
 #include "fixtures/sample_note.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -18,10 +20,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -516,6 +520,270 @@ TEST_F(DeskBlocks, NoClickOrKeyReachesTheDeskOrTheHostsMenuWhileALoopRuns) {
         }
         EXPECT_FALSE(Find("P1").isVisible()) << name;
         // Nothing of what was dropped acts once the work has ended.
+        QTest::qWait(20);
+        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+        EXPECT_EQ(hostEntries, 0) << name;
+        EXPECT_THAT(user.Told(), Not(Contains(StartsWith("[")))) << name;
+
+        Click("BtFecharModulo");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
+    }
+}
+
+/// The manifests' work, the exports and the dialogs that an operation opens block the desk as the loops do: what the
+/// clerk does meanwhile at the desk, at the host's menu or at the dialog that waits for the work reaches none of them,
+/// and the work ends as it would have, for the firm it began for.
+TEST_F(DeskBlocks, TheManifestsWorkAndTheExportsBlockTheDeskToo) {
+    const auto openMenu = [this] {
+        QMenuBar& bar = *hostWindow->findChild<QMenuBar*>();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(hostMenu->menuAction()).center());
+    };
+    const Disturbance firm{"the other firm in the combo", {Press("CRazao", Qt::Key_Down)}};
+    const Disturbance centre{"the other CD", {Press("CCDs", Qt::Key_Down)}};
+    const Disturbance hostsMenu{"the host's menu", {openMenu, [] { ClickEntry("Emissão NF-e"); }}, {"["}};
+    const Disturbance settings{"the firm's settings",
+                               {[this] { QTest::mouseClick(&Find("BtNota"), Qt::LeftButton); }},
+                               {"Número de Série do certificado", "<TFormConfigNFe>"}};
+    const Disturbance secondImport{"a second Importar of the manifests",
+                                   {Press("BtMDFe", Qt::Key_F4), [] { ClickEntry("Importar"); }},
+                                   {"<OpenDialog1>", "["}};
+    // The dialog that the work opened, and that waits for it, is no way around the rule either.
+    const Disturbance dialogClose{"the dialog's Fechar", {[] {
+                                      for (QWidget* window : QApplication::topLevelWidgets())
+                                          if (auto* dialog = dynamic_cast<TFormMDFe*>(window))
+                                              QTest::mouseClick(dialog->BtFechar, Qt::LeftButton);
+                                  }}};
+
+    const auto boxSays = [](const char* text) {
+        return [text] {
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->text().startsWith(QString::fromUtf8(text));
+        };
+    };
+    const auto statusShown = [this] {
+        const TFormStatus* status = ProgressWindow(form, false);
+        return status && status->isVisible();
+    };
+    const auto emitManifest = [this] {
+        QTest::keyClick(&Find("Grade2"), Qt::Key_F6);
+        Click("BtEmitirMDFe");
+    };
+    const std::string noManifest = batchFolder + "/0-mdfe.xml";
+    const auto noManifestFile = [&] { platform::WriteFileWhole(noManifest, "<nada/>"); };
+    // What the clerk does in the windows that the work opens, once the disturbance is over: the file or the folder is
+    // chosen, the dialog is filled and its button pressed. True when it acted.
+    using Drive = std::function<bool(bool disturbed)>;
+    const auto chooseFile = [&](const char* dialogName, const std::string& file, bool first = false) -> Drive {
+        return [dialogName, file, first](bool disturbed) {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser || chooser->objectName() != dialogName || (first && !disturbed))
+                return false;
+            chooser->selectFile(QString::fromStdString(file));
+            static_cast<QDialog*>(chooser)->accept();
+            return true;
+        };
+    };
+    bool pressedInDialog = false;
+    bool landedInDialog = false;
+    const auto pressInDialog = [&](const char* button, bool otherNumber) -> Drive {
+        return [&pressedInDialog, &landedInDialog, button, otherNumber](bool) {
+            auto* dialog = dynamic_cast<TFormMDFe*>(QApplication::activeModalWidget());
+            // While its call runs the dialog is greyed out, and the clerk waits.
+            if (dialog && landedInDialog && !dialog->isEnabled())
+                return true;
+            if (!dialog || landedInDialog)
+                return false;
+            // Until the press lands, the dialog is left as it is.
+            if (pressedInDialog)
+                return true;
+            pressedInDialog = true;
+            if (otherNumber)
+                dialog->ENumero->setText(QString::number(dialog->ENumero->text().toInt() + 5));
+            dialog->CMotoristas->setEditText("MOTORISTA DE TESTE");
+            dialog->ECPF->setText("11144477735");
+            dialog->BtAdicionarCondutor->click();
+            auto* pressed = dialog->findChild<QPushButton*>(button);
+            QTimer::singleShot(0, pressed, [&landedInDialog, pressed] {
+                landedInDialog = true;
+                pressed->click();
+            });
+            return true;
+        };
+    };
+    const struct {
+        const char* work;
+        std::function<void()> start;
+        std::function<bool()> underWay;
+        Disturbance disturbance;
+        std::vector<std::string> told;
+        std::function<void()> prepare = [] {};
+        Drive drive = [](bool) { return false; };
+    } cases[] = {
+        {"Importar of the manifests, choosing the file",
+         [this] { Trigger("BtMDFe", "Importar"); },
+         [] { return Showing<QFileDialog>("OpenDialog1"); },
+         firm,
+         {"Erro:"},
+         noManifestFile,
+         chooseFile("OpenDialog1", noManifest, true)},
+        {"Importar of the manifests, while a file that is no manifest is told",
+         [this] { Trigger("BtMDFe", "Importar"); },
+         boxSays("Erro:"),
+         firm,
+         {"Erro:"},
+         noManifestFile,
+         chooseFile("OpenDialog1", noManifest)},
+        {"Importar of the manifests, while a file that is no manifest is told",
+         [this] { Trigger("BtMDFe", "Importar"); },
+         boxSays("Erro:"),
+         hostsMenu,
+         {"Erro:"},
+         noManifestFile,
+         chooseFile("OpenDialog1", noManifest)},
+        {"Importar of the manifests, while a file that is no manifest is told",
+         [this] { Trigger("BtMDFe", "Importar"); },
+         boxSays("Erro:"),
+         secondImport,
+         {"Erro:"},
+         noManifestFile,
+         chooseFile("OpenDialog1", noManifest)},
+        {"Importar of the manifests, while a file that is no manifest is told",
+         [this] { Trigger("BtMDFe", "Importar"); },
+         boxSays("Erro:"),
+         settings,
+         {"Erro:"},
+         noManifestFile,
+         chooseFile("OpenDialog1", noManifest)},
+        {"Emitir MDF-e, while the other number is asked about",
+         emitManifest,
+         boxSays("Foi digitado um número diferente"),
+         firm,
+         {"Foi digitado um número diferente", "<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtEnviar", true)},
+        {"Emitir MDF-e, while the other number is asked about",
+         emitManifest,
+         boxSays("Foi digitado um número diferente"),
+         centre,
+         {"Foi digitado um número diferente", "<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtEnviar", true)},
+        {"Emitir MDF-e, while the other number is asked about",
+         emitManifest,
+         boxSays("Foi digitado um número diferente"),
+         hostsMenu,
+         {"Foi digitado um número diferente", "<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtEnviar", true)},
+        {"Emitir MDF-e, while the other number is asked about",
+         emitManifest,
+         boxSays("Foi digitado um número diferente"),
+         settings,
+         {"Foi digitado um número diferente", "<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtEnviar", true)},
+        {"Emitir MDF-e > Status, while the authority is asked",
+         emitManifest,
+         statusShown,
+         firm,
+         {"<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtStatus", false)},
+        {"Emitir MDF-e > Status, while the authority is asked",
+         emitManifest,
+         statusShown,
+         hostsMenu,
+         {"<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtStatus", false)},
+        {"Emitir MDF-e > Status, while the authority is asked",
+         emitManifest,
+         statusShown,
+         dialogClose,
+         {"<TFormMDFe>"},
+         [] {},
+         pressInDialog("BtStatus", false)},
+        {"Exportar > Para Pasta, choosing the folder",
+         [this] { Trigger("BtArquivosXML", "Para Pasta"); },
+         [] { return Showing<QFileDialog>("FolderDialog"); },
+         firm,
+         {},
+         [] {},
+         chooseFile("FolderDialog", batchFolder, true)},
+        {"Exportar > Para Aquivo, asking the month",
+         [this] { Trigger("BtArquivosXML", "Para Aquivo"); },
+         [] { return Showing<QInputDialog>(); },
+         firm,
+         {"Especifique o Mês / Mês:"}},
+        {"Exportar > Por E-mail, asking the month",
+         [this] { Trigger("BtArquivosXML", "Por E-mail"); },
+         [] { return Showing<QInputDialog>(); },
+         hostsMenu,
+         {"Especifique o Mês / Mês:"}},
+    };
+    for (const auto& each : cases) {
+        const std::string name = std::string(each.work) + ", " + each.disturbance.what;
+        Seed();
+        platform::RemoveFile(noManifest);
+        each.prepare();
+        DeskSelectionList().ClearSelection();
+        pressedInDialog = landedInDialog = false;
+        if (!form)
+            form = new TFormPrincipal(hostWindow.get());
+        Open();
+        form->show();
+        QApplication::setActiveWindow(hostWindow.get());
+        Find<QTabWidget>("PageControl1").setCurrentIndex(1);
+        Click("BtArquivosXML");
+        Grid("Grade2").GoTo(0);
+        Find("Grade2").setFocus();
+        user.Told();
+        const std::vector<std::string> rowsBefore = Rows();
+        const auto firms = [this] {
+            return host.Committed("select razao || ':' || coalesce(numero_mdfe, 0) || ':' || coalesce(ultnsu, '') || "
+                                  "':' || coalesce(caminho_resposta, '') from emitente_nfe order by 1");
+        };
+        const auto manifests = [this] {
+            return host.Committed("select emitente || ':' || chave from mdfe order by 1");
+        };
+        const std::vector<std::string> firmsBefore = firms();
+        const std::vector<std::string> manifestsBefore = manifests();
+        const QString firmBefore = Find<QComboBox>("CRazao").currentText();
+        const QString centreBefore = Find<QComboBox>("CCDs").currentText();
+        hostEntries = 0;
+
+        std::size_t step = 0;
+        user.meanwhile = [&] {
+            const bool disturbed = step == each.disturbance.steps.size();
+            if (!disturbed && each.underWay()) {
+                each.disturbance.steps[step++]();
+                return true;
+            }
+            return each.drive(disturbed);
+        };
+        each.start();
+        user.meanwhile = {};
+        const std::vector<std::string> saw = user.Told();
+
+        EXPECT_EQ(step, each.disturbance.steps.size()) << name << testing::PrintToString(saw);
+        EXPECT_EQ(Rows(), rowsBefore) << name;
+        EXPECT_EQ(firms(), firmsBefore) << name;
+        EXPECT_EQ(manifests(), manifestsBefore) << name;
+        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+        EXPECT_EQ(Find<QComboBox>("CCDs").currentText(), centreBefore) << name;
+        EXPECT_EQ(hostEntries, 0) << name;
+        EXPECT_TRUE(platform::ListFiles(otherFolder).empty()) << name;
+        for (const std::string& text : each.told)
+            EXPECT_EQ(std::ranges::count_if(saw, [&](const std::string& line) { return line.starts_with(text); }), 1)
+                << name << ": " << text << testing::PrintToString(saw);
+        for (const std::string& text : each.disturbance.wouldTell) {
+            if (std::ranges::find(each.told, text) == each.told.end()) {
+                EXPECT_THAT(saw, Not(Contains(StartsWith(text)))) << name << testing::PrintToString(saw);
+            }
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
+        EXPECT_FALSE(Find("P1").isVisible()) << name;
         QTest::qWait(20);
         EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
         EXPECT_EQ(hostEntries, 0) << name;
