@@ -193,6 +193,7 @@ void TFormPrincipal::Open(const CallArguments& arguments) {
         SetPickedDate(*picker, today);
     // The cached lists, the emitter and seller combos and the open orders, as the refresh button reads them again.
     LoadCentre();
+    chosenFirm_ = EmitterName();
 
     SetUpPrinters();
 
@@ -365,6 +366,19 @@ void TFormPrincipal::CRazaoChange() {
     QueryOrders(0);
     ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
     ConfigureMDFeComponent(MDFeConsulta, AIBKVT, EmitterName(), this);
+    // The same firm chosen again keeps what was listed for it.
+    if (EmitterName() != chosenFirm_)
+        ForgetListedDocuments();
+}
+
+void TFormPrincipal::ForgetListedDocuments() {
+    chosenFirm_ = EmitterName();
+    // The notes and manifests listed were asked for the firm chosen before. Every operation on a listed row acts with
+    // the chosen firm's component, folder, certificate and name: a note of the firm before would be mailed to the
+    // recipient of the chosen firm's note of the same number, or exported, checked and marked as the chosen firm's.
+    Grade2->SetRows(DataSet());
+    Grade3->SetRows(DataSet());
+    ShowTotals({});
 }
 
 void TFormPrincipal::IssueNFe() {
@@ -400,6 +414,7 @@ void TFormPrincipal::CCDsClick() {
     // signs is that firm's, as when the firm is chosen in the combo.
     ConfigureNFeComponent(NFeConsulta, AIBKVT, EmitterName(), this);
     ConfigureMDFeComponent(MDFeConsulta, AIBKVT, EmitterName(), this);
+    ForgetListedDocuments();
 }
 
 void TFormPrincipal::LoadCentre() {

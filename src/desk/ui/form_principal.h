@@ -184,6 +184,8 @@ private:
     // Handlers, each a line or two.
     void CRazaoChange();
     void CCDsClick();
+    /// Empties the lists of issued notes and manifests, which are of the firm chosen before.
+    void ForgetListedDocuments();
     void EPedidoEnter();
     void BtConsultar3Click();
     void OrdersRowChanged();
@@ -244,6 +246,9 @@ private:
     void MenuItem6Click();
     void MenuItem7Click();
     void Encerrar1Click();
+
+    /// The firm that the desk's components and its lists are of.
+    std::string chosenFirm_;
 };
 
 } // namespace emissor::desk::ui

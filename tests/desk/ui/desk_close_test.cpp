@@ -795,5 +795,59 @@ TEST_F(DeskBlocks, TheManifestsWorkAndTheExportsBlockTheDeskToo) {
     }
 }
 
+/// The lists of issued notes and manifests are of the firm they were asked for. Once another firm is chosen (in the
+/// combo or by another CD), every operation on a listed row acts with the chosen firm's component, folder, certificate
+/// and name: a row of the firm before would be mailed to the recipient of the chosen firm's note of the same number,
+/// exported, checked or marked for a manifest as the chosen firm's. The lists start again empty.
+TEST_F(DeskBlocks, ChoosingAnotherFirmLeavesNoRowOfTheFirmBeforeToActOn) {
+    const struct {
+        const char* how;
+        std::function<void()> choose;
+    } choices[] = {
+        {"the combo", [this] { QTest::keyClick(&Find("CRazao"), Qt::Key_Down); }},
+        {"the CD", [this] { QTest::keyClick(&Find("CCDs"), Qt::Key_Down); }},
+    };
+    for (const auto& choice : choices) {
+        Seed();
+        if (!form)
+            form = new TFormPrincipal(hostWindow.get());
+        Open();
+        form->show();
+        QApplication::setActiveWindow(hostWindow.get());
+        Find<QTabWidget>("PageControl1").setCurrentIndex(1);
+        Click("BtArquivosXML");
+        Click("BtConsultarMDFe");
+        ASSERT_EQ(Column("Grade2", "Número").size(), 6u) << choice.how;
+        const QString firmBefore = Find<QComboBox>("CRazao").currentText();
+        const QString centreBefore = Find<QComboBox>("CCDs").currentText();
+        user.Told();
+
+        choice.choose();
+        ASSERT_TRUE(Find<QComboBox>("CRazao").currentText() != firmBefore ||
+                    Find<QComboBox>("CCDs").currentText() != centreBefore)
+            << choice.how;
+        EXPECT_THAT(Column("Grade2", "Número"), testing::IsEmpty()) << choice.how;
+        EXPECT_EQ(Grid("Grade3").Rows().IsOpen() ? Grid("Grade3").Rows().RecordCount() : 0, 0) << choice.how;
+        EXPECT_EQ(Text("LQtd"), "0") << choice.how;
+        // What the clerk then asks of "the selected note" is told that there is none, and nothing is mailed.
+        Trigger("BtOperacaoNFe", "Enviar por E-mail");
+        EXPECT_THAT(user.Told(), testing::ElementsAre("Nenhuma NF-e selecionada")) << choice.how;
+
+        // Asked again, the list is the chosen firm's: another CD may name the same firm first.
+        const bool sameFirm = Find<QComboBox>("CRazao").currentText() == firmBefore;
+        Click("BtArquivosXML");
+        const std::vector<std::string> firstFirms = {"31", "32", "33", "34", "35", "36"};
+        if (sameFirm)
+            EXPECT_EQ(Column("Grade2", "Número"), firstFirms) << choice.how;
+        else
+            for (const std::string& number : Column("Grade2", "Número"))
+                EXPECT_THAT(firstFirms, Not(Contains(number))) << choice.how;
+
+        Click("BtFecharModulo");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
+    }
+}
+
 } // namespace
 } // namespace emissor::desk::ui
