@@ -85,6 +85,12 @@ bool TMDFeEnvEvento::ParseResponse() {
     ResultMessage = xMotivo;
     if (std::ranges::find(kRegistered, cStat) == std::end(kRegistered))
         return false;
+    // The authority may hold the event all the same: only its word on the manifest tells.
+    if (const std::string flaw = sefaz::RegistrationFlaw(first, Configuracoes.WebServices.Ambiente()); !flaw.empty()) {
+        AnswerLost = true;
+        ResultMessage = fmt::format("{}\r\n{}", flaw, Settings().family.lostAnswerAdvice);
+        return false;
+    }
 
     for (TInfEventoCollectionItem& event : events_.Evento)
         for (const TRetInfEventoCollectionItem& entry : EventAnswer.retEvento)

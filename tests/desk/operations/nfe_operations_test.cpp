@@ -184,6 +184,48 @@ TEST_F(NFeOperations, TheCancellationsAnswerToldAndRecordedIsTheOneAboutTheNoteS
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 
+TEST_F(NFeOperations, ACancellationAnsweredAsRegisteredWithoutAProtocolOfThisEnvironmentIsNotRecorded) {
+    // The authority cancels each note, and its answer says 135 with a protocol that is none, or for the other
+    // environment: no proof of the cancellation, so neither the row nor the files take it, and the clerk is sent to
+    // the note's situation.
+    const auto inTheAnswer = [](std::string from, std::string to) {
+        return Fault{.kind = Fault::Edit, .edit = [from, to](std::string envelope) {
+                         const std::size_t start = envelope.find("<retEvento ");
+                         const std::size_t at = envelope.find(from, start);
+                         const std::size_t end = envelope.find('<', envelope.find('>', at) + 1);
+                         return at == std::string::npos ? envelope : envelope.replace(at, end - at, to);
+                     }};
+    };
+    const struct {
+        int order;
+        Fault fault;
+    } cases[] = {
+        {orders::kInStateCompany, inTheAnswer("<nProt>", "<nProt>")},
+        {orders::kInStatePerson, inTheAnswer("<nProt>", "<nProt>13526000000001")},
+        {orders::kInterstateCompany, inTheAnswer("<nProt>", "<nProt>13526000000001X")},
+        {orders::kSimplesInState, inTheAnswer("<tpAmb>", "<tpAmb>1")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.order);
+        const std::string key = Issue(each.order);
+        const std::string number = OrderNumber(each.order);
+        Notes();
+        notes.Locate("CHAVE", key);
+        authority.Inject(Service::Event, each.fault);
+        script.Press("Sim");
+        Type(kJustification);
+        const std::string raised = test::Raised([&] { CancelSelectedNFe(Desk(), notes); });
+        EXPECT_EQ(authority.Document(key)->state, sandbox::DocumentRecord::Cancelled);
+        EXPECT_EQ(Status(key), "AUTORIZADA");
+        EXPECT_EQ(OrderNumber(each.order), number);
+        EXPECT_THAT(raised, HasSubstr("consulte a situação da NF-e"));
+        for (const std::string& file : platform::ListFiles(saveFolder))
+            EXPECT_THAT(file, testing::Not(HasSubstr("procEventoNFe")));
+        Told();
+    }
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
 TEST_F(NFeOperations, ACancellationThatIsRefusedOrNotConfirmedChangesNothing) {
     const std::string key = Issue(orders::kInStateCompany);
     const std::string number = OrderNumber(orders::kInStateCompany);

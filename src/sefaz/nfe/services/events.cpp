@@ -96,6 +96,7 @@ bool TNFeEnvEvento::ParseResponse() {
 
     const std::vector<std::string_view> sent = ElementsNamed(RequestXml, "evento");
     const std::vector<std::string_view> registrations = ElementsNamed(ResultXml, "retEvento");
+    std::string flaws;
     for (int i = 0; i < EventoNFe.Evento.Count(); ++i) {
         TInfEventoCollectionItem& event = EventoNFe.Evento.ItemAt(i);
         const TInfEvento& asked = event.InfEvento;
@@ -104,6 +105,12 @@ bool TNFeEnvEvento::ParseResponse() {
             TRetInfEvento& answer = RetEventoNFe.retEvento.ItemAt(j).RetInfEvento;
             if (!AnswersEvent(answer, answer.chNFe, asked, asked.chNFe))
                 continue;
+            // The authority may hold the event all the same: only its word on the note tells.
+            if (const std::string flaw = RegistrationFlaw(answer, Configuracoes.WebServices.Ambiente());
+                !flaw.empty()) {
+                flaws += flaw + "\r\n";
+                break;
+            }
             event.RetInfEvento.nProt = answer.nProt;
             event.RetInfEvento.dhRegEvento = answer.dhRegEvento;
             event.RetInfEvento.cStat = answer.cStat;
@@ -117,6 +124,11 @@ bool TNFeEnvEvento::ParseResponse() {
             }
             break;
         }
+    }
+    if (!flaws.empty()) {
+        AnswerLost = true;
+        ResultMessage = flaws + std::string(Settings().family.lostAnswerAdvice);
+        return false;
     }
     return true;
 }
