@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::mdfe {
 
 namespace {
@@ -78,6 +80,20 @@ bool TMDFeEnvEvento::ParseResponse() {
     const auto own = std::ranges::find_if(EventAnswer.retEvento, [this](const TRetInfEventoCollectionItem& entry) {
         return !events_.Evento.empty() && Answers(entry.RetInfEvento, events_.Evento.front().InfEvento);
     });
+    if (own == EventAnswer.retEvento.end()) {
+        // An answer that registers another event, or holds none, leaves this one's fate to the authority's word; a
+        // refusal of the batch, which names no event, is told as it came.
+        const bool refused = std::ranges::any_of(EventAnswer.retEvento, [](const TRetInfEventoCollectionItem& entry) {
+            const int status = entry.RetInfEvento.cStat;
+            return status != 0 && std::ranges::find(kRegistered, status) == std::end(kRegistered);
+        });
+        if (!refused) {
+            AnswerLost = true;
+            ResultMessage = fmt::format("O WebService não respondeu sobre o evento enviado.\r\n{}",
+                                        Settings().family.lostAnswerAdvice);
+            return false;
+        }
+    }
     const TRetInfEvento& first = own == EventAnswer.retEvento.end() ? TRetInfEvento() : own->RetInfEvento;
     cStat = first.cStat;
     xMotivo = first.xMotivo;
