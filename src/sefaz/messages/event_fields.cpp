@@ -2,6 +2,7 @@
 
 #include "core/digits.h"
 #include "core/proc_dfe.h"
+#include "sefaz/storage/stored_document.h"
 
 #include <fmt/format.h>
 
@@ -44,7 +45,7 @@ std::string RegistrationFlaw(const EventResultFields& answer, core::TTipoAmbient
     if (std::ranges::find(kRegistered, answer.cStat) == std::end(kRegistered))
         return {};
     const std::string& number = answer.nProt;
-    if (number.size() != 15 || core::KeepDigits(number) != number)
+    if (!IsProtocolNumber(number))
         return fmt::format("A SEFAZ respondeu {} \"{}\" sobre o evento {}, mas o número de protocolo \"{}\" não é "
                            "um protocolo (15 algarismos).",
                            answer.cStat, answer.xMotivo, core::TpEventoToCode(answer.tpEvento), number);
