@@ -140,6 +140,12 @@ Identity CertificateAuthority::IssuePerson(const std::string& name, const std::s
     return Issue(EVP_RSA_gen(2048), name + ":" + cpf, extensions, &root_);
 }
 
+Identity CertificateAuthority::IssueNaming(const std::string& commonName, const std::string& alternativeName) const {
+    Extensions extensions = kSigner;
+    extensions.emplace_back(NID_subject_alt_name, alternativeName);
+    return Issue(EVP_RSA_gen(2048), commonName, extensions, &root_);
+}
+
 Identity CertificateAuthority::IssueServer(const std::string& host) const {
     const bool address = host.find_first_not_of("0123456789.") == std::string::npos;
     return Issue(CurveKey(), host,

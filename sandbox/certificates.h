@@ -48,6 +48,9 @@ public:
                        const std::string& serialNumber = {}) const;
     /// A person's RSA certificate that carries the date of birth (ddmmyyyy) and the CPF as ICP-Brasil does.
     Identity IssuePerson(const std::string& name, const std::string& birthDate, const std::string& cpf) const;
+    /// A company's RSA certificate whose alternative name is written as given, in OpenSSL's words
+    /// ("otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181,..."), to name its holder as no issuer should.
+    Identity IssueNaming(const std::string& commonName, const std::string& alternativeName) const;
     /// For an IP address or a host name.
     Identity IssueServer(const std::string& host = "127.0.0.1") const;
 

@@ -480,9 +480,13 @@ void Walkthrough::PlanManifestEnd(bool close) {
 }
 
 void Walkthrough::PlanCancelledManifestRefresh() {
+    auto proofs = std::make_shared<FileContents>();
+    auto sent = std::make_shared<std::size_t>();
     Add(
         "turn to the issued manifests to cancel one, whose answer will be lost", [] { return !User::OpenBox(); },
-        [this] {
+        [this, proofs, sent] {
+            *proofs = ManifestProofs(world_, manifestKey_);
+            *sent = world_.TheAuthority().Requests(Service::MdfeEvent).size();
             world_.TheAuthority().Inject(Service::MdfeEvent, {Fault::Drop});
             User::Need<QTabWidget>("PageControl1").setCurrentIndex(2);
             User::Click(User::Need<QAbstractButton>("BtConsultarMDFe"));
@@ -495,34 +499,33 @@ void Walkthrough::PlanCancelledManifestRefresh() {
         });
     PlanAnswer("justify the cancellation", "Justificativa", [] { return QString("VIAGEM SUSPENSA PELO CLIENTE"); });
     Add(
-        "read that the authority's answer did not arrive", [] { return User::OpenBox() != nullptr; },
+        "read that the authority's answer did not arrive", [] { return BoxSays("consulte a situação do MDF-e"); },
         [this] {
             user_.Photograph(*User::OpenBox(), "Cancelamento sem resposta");
             User::PressBox(*User::OpenBox(), "OK");
         },
         true);
-    auto proofs = std::make_shared<FileContents>();
     Add(
-        "see the manifest cancelled at the authority though still authorised in its row, and refresh it",
-        [] { return !User::OpenBox(); },
-        [this, proofs] {
-            const auto manifest = world_.TheAuthority().Document(manifestKey_);
-            if (!manifest || manifest->state != DocumentRecord::Cancelled)
-                throw std::runtime_error("The authority does not hold the manifest " + manifestKey_ + " as cancelled");
-            const std::string status = One(world_, "SELECT STATUS FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'");
-            if (status != "AUTORIZADO")
-                throw std::runtime_error("Without an answer the MDFE row of " + manifestKey_ + " says " + status);
-            *proofs = ManifestProofs(world_, manifestKey_);
-            SelectManifest(manifestKey_);
-            PickEntry("BtMDFe", "Atualizar");
-        });
+        "read the authority's word on the manifest, asked at once",
+        [] { return BoxSays("Situação do MDF-e na SEFAZ"); },
+        [this] {
+            user_.Photograph(*User::OpenBox(), "Cancelamento consultado");
+            User::PressBox(*User::OpenBox(), "OK");
+        },
+        true);
     Add(
-        "see the refreshed manifest cancelled in its row, archived with its cancellation, its proofs as they were",
+        "see the manifest cancelled at the authority and in its row, archived with its cancellation, its proofs as "
+        "they were",
         [this] {
             return !User::OpenBox() &&
                    One(world_, "SELECT STATUS FROM MDFE WHERE CHAVE = '" + manifestKey_ + "'") == "CANCELADO";
         },
-        [this, proofs] {
+        [this, proofs, sent] {
+            const auto manifest = world_.TheAuthority().Document(manifestKey_);
+            if (!manifest || manifest->state != DocumentRecord::Cancelled)
+                throw std::runtime_error("The authority does not hold the manifest " + manifestKey_ + " as cancelled");
+            if (world_.TheAuthority().Requests(Service::MdfeEvent).size() != *sent + 1)
+                throw std::runtime_error("The manifest's cancellation was sent more than once");
             Require(ChangedFiles(*proofs, ManifestProofs(world_, manifestKey_)), "The refresh changed a stored proof");
             const std::string aggregate = StoredFile(world_, manifestKey_, "-MDFeDFe.xml");
             Verify(world_, aggregate, "infMDFe", "MDFe");

@@ -132,7 +132,11 @@ TEST_F(Services, ClosingKeepsTheAuthorisationInTheStoredManifest) {
 TEST_F(Services, AClosingAnsweredForAnotherManifestIsNoSuccess) {
     const Manifesto& manifest = Authorised();
     authority.Inject(Service::MdfeEvent, {Fault::Foreign});
-    EXPECT_EQ(Raised<EMDFeException>([&] { Close(manifest); }), "O WebService respondeu sem um resultado legível.");
+    // The authority may hold the closing all the same: the clerk is sent to its word before sending again.
+    EXPECT_THAT(Raised<EMDFeException>([&] { Close(manifest); }),
+                testing::AllOf(testing::StartsWith("O WebService não respondeu sobre o evento enviado."),
+                               testing::HasSubstr("consulte a situação do MDF-e")));
+    EXPECT_TRUE(component.WebServices.EnvEvento.AnswerLost);
     const TRetInfEvento& answer = component.EventoMDFe.Evento.at(0).RetInfEvento;
     EXPECT_EQ(answer.cStat, 0);
     EXPECT_THAT(answer.nProt, testing::IsEmpty());
@@ -161,8 +165,10 @@ TEST_F(Services, AnEventAnsweredAsAnotherEventOfTheManifestIsNoSuccess) {
         TInfEvento& driver = NewEvent(core::teInclusaoCondutor);
         driver.nSeqEvento = test.sequence;
         driver.detEvento = {.xNome = "Joao Batista Lima", .CPF = "39053344705"};
-        EXPECT_EQ(Raised<EMDFeException>([&] { component.SendEvents(23); }),
-                  "O WebService respondeu sem um resultado legível.");
+        EXPECT_THAT(Raised<EMDFeException>([&] { component.SendEvents(23); }),
+                    testing::AllOf(testing::StartsWith("O WebService não respondeu sobre o evento enviado."),
+                                   testing::HasSubstr("consulte a situação do MDF-e")));
+        EXPECT_TRUE(component.WebServices.EnvEvento.AnswerLost);
         const TRetInfEvento& answer = component.EventoMDFe.Evento.at(0).RetInfEvento;
         EXPECT_EQ(answer.cStat, 0);
         EXPECT_THAT(answer.nProt, testing::IsEmpty());

@@ -2,6 +2,8 @@
 #include "platform/paths.h"
 #include "sefaz/fixture/nfe_test.h"
 
+#include <fmt/format.h>
+
 namespace emissor::sefaz {
 namespace {
 
@@ -9,6 +11,7 @@ using platform::ReadFile;
 using sandbox::Fault;
 using sandbox::Service;
 using test::Raised;
+using testing::AllOf;
 using testing::HasSubstr;
 
 class Voiding : public test::NFeTest {
@@ -58,6 +61,37 @@ TEST_F(Voiding, StoresTheRegistrationAndNeverReplacesItWithARepeat) {
     }
     EXPECT_EQ(ReadFile(Saved(prefix + "-procInutNFe.xml")), stored);
     EXPECT_EQ(ReadFile(platform::JoinPath(settings.Arquivos.InuFolder(), prefix + "-procInutNFe.xml")), stored);
+}
+
+TEST_F(Voiding, ARegistrationWithoutAProtocolOfThisEnvironmentIsNeitherStoredNorTakenForOne) {
+    SKIP_WITHOUT_OFFICIAL_SCHEMAS();
+    settings.WebServices.SetUF("SP");
+    const auto inTheAnswer = [](std::string tag, std::string value) {
+        return Fault{.kind = Fault::Edit, .edit = [tag, value](std::string envelope) {
+                         const std::size_t at = envelope.find(tag, envelope.find("<infInut"));
+                         const std::size_t end = envelope.find('<', at + tag.size());
+                         return envelope.replace(at, end - at, tag + value);
+                     }};
+    };
+    const struct {
+        Fault fault;
+        const char* told;
+    } cases[] = {
+        {inTheAnswer("<nProt>", "13515000000001"), "\"13515000000001\" não é um protocolo (15 algarismos)"},
+        {inTheAnswer("<nProt>", ""), "\"\" não é um protocolo"},
+        {inTheAnswer("<tpAmb>", "1"), "no ambiente 1, e o pedido foi enviado ao ambiente 2"},
+    };
+    int first = 30;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.told);
+        authority.Inject(Service::Voiding, each.fault);
+        EXPECT_THAT(Failure(first, first + 5), AllOf(HasSubstr(each.told), HasSubstr("consulte a situação")));
+        EXPECT_TRUE(service.AnswerLost);
+        EXPECT_THAT(service.ProcInutNFeXml, testing::IsEmpty());
+        const std::string prefix = fmt::format("3515112223330001815500100000{:04}00000{:04}", first, first + 5);
+        EXPECT_FALSE(platform::FileExists(Saved(prefix + "-procInutNFe.xml")));
+        first += 10;
+    }
 }
 
 TEST_F(Voiding, RefusesWhatCannotBeSent) {

@@ -5,6 +5,7 @@
 #include "desk/operations/nfe_desk.h"
 #include "desk/rules/event_texts.h"
 #include "desk/ui/choose_from_list.h"
+#include "desk/ui/exception_handler.h"
 #include "desk/ui/messages.h"
 #include "mdfe/mdfe_util.h"
 #include "platform/files.h"
@@ -74,9 +75,33 @@ const mdfe::TRetInfEvento& EventAnswer(const mdfe::TMDFeComponent& component) {
     return own->RetInfEvento;
 }
 
+/// After an event whose answer was lost, spoke of another, or registered it without proof: the authority may hold it,
+/// and sent again unasked it would be refused as a repeat while the row still shows the manifest open. Its word on the
+/// manifest is asked and recorded, as "Atualizar" records it, and told.
+void AskTheAuthority(const MDFeDesk& desk) {
+    try {
+        Refresh(desk);
+        ui::ShowInformation(desk.parent,
+                            fmt::format("Situação do MDF-e na SEFAZ: {}", desk.component.WebServices.Consulta.xMotivo));
+    } catch (const std::exception& failure) {
+        ui::ShowError(desk.parent,
+                      fmt::format("Não foi possível saber se a SEFAZ registrou o evento enviado. Use \"Atualizar\" "
+                                  "antes de enviá-lo de novo.\r\n{}",
+                                  failure.what()));
+    }
+}
+
 /// Sends the one event of the batch, refreshes the row when the authority registered it, and tells its answer.
 void SendEvent(const MDFeDesk& desk, std::int64_t batch) {
-    DuringCall(desk.parent, [&] { desk.component.SendEvents(batch); });
+    try {
+        DuringCall(desk.parent, [&] { desk.component.SendEvents(batch); });
+    } catch (...) {
+        if (!desk.component.WebServices.EnvEvento.AnswerLost)
+            throw;
+        ui::HandleAppException(std::current_exception());
+        AskTheAuthority(desk);
+        return;
+    }
     const mdfe::TRetInfEvento& answer = EventAnswer(desk.component);
     const std::string message = AnswerMessage(answer);
     if (answer.cStat == 135 || answer.cStat == 155)

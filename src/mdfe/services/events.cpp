@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::mdfe {
 
 namespace {
@@ -78,6 +80,20 @@ bool TMDFeEnvEvento::ParseResponse() {
     const auto own = std::ranges::find_if(EventAnswer.retEvento, [this](const TRetInfEventoCollectionItem& entry) {
         return !events_.Evento.empty() && Answers(entry.RetInfEvento, events_.Evento.front().InfEvento);
     });
+    if (own == EventAnswer.retEvento.end()) {
+        // An answer that registers another event, or holds none, leaves this one's fate to the authority's word; a
+        // refusal of the batch, which names no event, is told as it came.
+        const bool refused = std::ranges::any_of(EventAnswer.retEvento, [](const TRetInfEventoCollectionItem& entry) {
+            const int status = entry.RetInfEvento.cStat;
+            return status != 0 && std::ranges::find(kRegistered, status) == std::end(kRegistered);
+        });
+        if (!refused) {
+            AnswerLost = true;
+            ResultMessage = fmt::format("O WebService não respondeu sobre o evento enviado.\r\n{}",
+                                        Settings().family.lostAnswerAdvice);
+            return false;
+        }
+    }
     const TRetInfEvento& first = own == EventAnswer.retEvento.end() ? TRetInfEvento() : own->RetInfEvento;
     cStat = first.cStat;
     xMotivo = first.xMotivo;
@@ -85,6 +101,12 @@ bool TMDFeEnvEvento::ParseResponse() {
     ResultMessage = xMotivo;
     if (std::ranges::find(kRegistered, cStat) == std::end(kRegistered))
         return false;
+    // The authority may hold the event all the same: only its word on the manifest tells.
+    if (const std::string flaw = sefaz::RegistrationFlaw(first, Configuracoes.WebServices.Ambiente()); !flaw.empty()) {
+        AnswerLost = true;
+        ResultMessage = fmt::format("{}\r\n{}", flaw, Settings().family.lostAnswerAdvice);
+        return false;
+    }
 
     for (TInfEventoCollectionItem& event : events_.Evento)
         for (const TRetInfEventoCollectionItem& entry : EventAnswer.retEvento)

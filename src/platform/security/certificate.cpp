@@ -24,10 +24,10 @@ std::tm LocalTimeOf(const ASN1_TIME* moment) {
     return time;
 }
 
-std::map<std::string, std::string> OtherNames(const X509* certificate) {
+std::multimap<std::string, std::string> OtherNames(const X509* certificate) {
     const CHandle<GENERAL_NAMES, GENERAL_NAMES_free> names(
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr)));
-    std::map<std::string, std::string> values;
+    std::multimap<std::string, std::string> values;
     for (int i = 0; i < sk_GENERAL_NAME_num(names.get()); ++i) {
         ASN1_OBJECT* identifier = nullptr;
         ASN1_TYPE* value = nullptr;

@@ -33,8 +33,8 @@ struct CertificateInfo {
     std::string issuer;
     std::tm validFrom{};  ///< local time
     std::tm validUntil{}; ///< local time
-    /// The "other names" of the subject's alternative name, by dotted object identifier.
-    std::map<std::string, std::string> otherNames;
+    /// The "other names" of the subject's alternative name, by dotted object identifier, each as often as it stands.
+    std::multimap<std::string, std::string> otherNames;
     /// Where the store found it: the file's path, or "token" and the token's label. Empty for one read from bytes.
     std::string source;
 };

@@ -255,6 +255,15 @@ void FiscalDocument::CheckDigest(const Protocol& protocol) const {
 }
 
 void FiscalDocument::ApplyProtocol(const Protocol& protocol) {
+    // Recorded, printed and joined to the signed text, it would stand as a proof it is not, and the stored file would
+    // be refused when it is read again. The authority may hold the document all the same: only its word tells.
+    const SharedSettings settings = Settings();
+    if (const std::string flaw = protocol.Flaw(settings.WebServices.Ambiente()); !flaw.empty()) {
+        Confirmed = false;
+        Message = fmt::format("{}\r\n{}", flaw, settings.family.lostAnswerAdvice);
+        owner_.Log("AVISO: " + flaw);
+        return;
+    }
     Confirmed = protocol.Authorises();
     Message = protocol.xMotivo;
     protocol.CopyTo(ModelProtocol());

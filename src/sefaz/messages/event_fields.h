@@ -54,6 +54,11 @@ struct EventResultFields {
 bool AnswersEvent(const EventResultFields& answer, std::string_view answerKey, const SentEventFields& sent,
                   std::string_view sentKey);
 
+/// Why a result that gives its event as registered is no proof of it, in the clerk's words; empty when it is one, or
+/// when it registers nothing. A registration is the authority's protocol, fifteen digits, of the environment that the
+/// event was sent to: one without it, or of the other environment, would be recorded and kept as a proof it is not.
+std::string RegistrationFlaw(const EventResultFields& answer, core::TTipoAmbiente environment);
+
 /// An event of a batch, and the authority's result for it once it was sent.
 template <typename Event, typename Result>
 struct EventItem {

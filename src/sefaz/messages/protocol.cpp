@@ -30,6 +30,20 @@ Protocol ReadProtocol(const core::XmlGroup& group, const DocumentFamily& family)
 
 } // namespace
 
+std::string Protocol::Flaw(core::TTipoAmbiente environment) const {
+    if (!IsRealProtocol("-", cStat))
+        return {};
+    if (!IsProtocolNumber(nProt))
+        return fmt::format("A SEFAZ respondeu {} \"{}\" sobre a chave {}, mas o número de protocolo \"{}\" não é um "
+                           "protocolo (15 algarismos).",
+                           cStat, xMotivo, key, nProt);
+    if (tpAmb != environment)
+        return fmt::format("A SEFAZ respondeu {} \"{}\" sobre a chave {} no ambiente {}, e o documento foi enviado ao "
+                           "ambiente {}.",
+                           cStat, xMotivo, key, core::TipoAmbienteToCode(tpAmb), core::TipoAmbienteToCode(environment));
+    return {};
+}
+
 bool Protocol::Covers(std::string_view signedText) const {
     return digVal.empty() || digVal == StoredDocument{.element = signedText}.Digest();
 }

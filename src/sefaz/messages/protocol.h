@@ -26,6 +26,10 @@ struct Protocol {
 
     bool Authorises() const { return cStat == 100 || cStat == 150; }
     bool IsReal() const { return IsRealProtocol(nProt, cStat) && !XML.empty(); }
+    /// Why a protocol that stands as the authority's word on its document (an authorisation, a denial, a cancellation)
+    /// is none, in the clerk's words: its number is not the authority's fifteen digits, or it is of another environment
+    /// than the one the document was sent to. Empty when it is one, or when it is a rejection.
+    std::string Flaw(core::TTipoAmbiente environment) const;
     /// Whether it may belong to that signed text: it has the text's digest, or none.
     bool Covers(std::string_view signedText) const;
 

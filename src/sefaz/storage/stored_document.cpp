@@ -107,6 +107,10 @@ bool IsRealProtocol(std::string_view number, int status) {
     return !number.empty() && (status < kFirstRejection || isDenial);
 }
 
+bool IsProtocolNumber(std::string_view number) {
+    return number.size() == 15 && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string ReadStoredText(std::string_view path) {
     return platform::DecodeXmlFile(platform::ReadFile(path));
 }

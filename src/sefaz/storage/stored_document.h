@@ -43,6 +43,8 @@ std::vector<StoredDocument> SplitDocuments(std::string_view text, const StoredKi
 
 /// A real protocol has a number and is no rejection. A denial is one: it uses up the document's number.
 bool IsRealProtocol(std::string_view number, int status);
+/// The authority's protocol number, as the layouts give it: fifteen digits.
+bool IsProtocolNumber(std::string_view number);
 
 /// A file's text, read as it declares, as UTF-8 and declared so (platform::DecodeXmlFile, which raises what is wrong).
 std::string ReadStoredText(std::string_view path);

@@ -92,6 +92,47 @@ TEST_F(IssueFailures, ARefusalOrADeadAuthorityIsShownAndNothingIsRecorded) {
     }
 }
 
+/// The authority authorises the note, and its protocol comes back changed: no proof, so the row, the numbers and the
+/// stored note stay as they were, and the clerk is sent to the note's situation.
+class ProtocolsThatAreNone : public IssueFailures,
+                             public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(ProtocolsThatAreNone, AreNeitherRecordedNorStoredAndTheClerkIsSentToTheSituation) {
+    const auto [field, shown] = GetParam();
+    const Fault fault{.kind = Fault::Edit, .edit = [field](std::string envelope) {
+                          const std::size_t start = envelope.find("<infProt");
+                          if (start == std::string::npos)
+                              return envelope;
+                          const std::string tag = std::string(field).substr(0, std::string(field).find('>') + 1);
+                          const std::size_t at = envelope.find(tag, start);
+                          const std::size_t end = envelope.find('<', at + tag.size());
+                          return envelope.replace(at, end - at, field);
+                      }};
+    // The note is authorised in the answer to the batch or to the receipt, whichever carries its protocol.
+    authority.Inject(Service::Batch, fault);
+    authority.Inject(Service::Receipt, fault);
+    Send();
+    script.Press("OK");
+    ThenClose();
+    Issue();
+    EXPECT_THAT(script.told.back(), AllOf(HasSubstr(shown), HasSubstr("consulte a situação da NF-e")));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+    EXPECT_EQ(NotesRecorded(), "0");
+    EXPECT_EQ(Numbers(), fmt::format("{} 0", kNextNumber - 1));
+    EXPECT_THAT(platform::ListFiles(printFolder), IsEmpty());
+    for (const std::string& file : platform::ListFiles(saveFolder)) {
+        if (platform::Contains(file, "-nfe.xml")) {
+            EXPECT_THAT(platform::ReadFile(saveFolder + file), testing::Not(HasSubstr("<protNFe")));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Authorisations, ProtocolsThatAreNone,
+    testing::Values(std::pair{"<nProt>12426000000001", "\"12426000000001\" não é um protocolo (15 algarismos)"},
+                    std::pair{"<nProt>", "\"\" não é um protocolo (15 algarismos)"},
+                    std::pair{"<tpAmb>1", "no ambiente 1, e o documento foi enviado ao ambiente 2"}));
+
 TEST_F(IssueFailures, ACertificateOfAnotherFirmSignsNothingAndTheAuthorityHearsNothing) {
     // Saved for the firm before the settings could tell: a certificate of another company that its password opens.
     sandbox::ExecuteOn(host.file, "update emitente_nfe set certificado_serie = ? where razao = ?",

@@ -30,6 +30,7 @@ namespace {
 using sandbox::Fault;
 using sandbox::Service;
 using testing::AllOf;
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -345,6 +346,72 @@ TEST_F(Manifests, AStoredManifestIsImportedWithTheWordThatTheAuthorityGivesNow) 
     EXPECT_EQ(Committed("select count(*) from mdfe"), "1");
     EXPECT_EQ(queries, 1);
     EXPECT_THAT(Told(), IsEmpty());
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(Manifests, AnEventWhoseAnswerIsLostForeignOrNoProofIsAskedOfTheAuthorityAndRecordedAsItSays) {
+    // The authority carries out each event, and what comes back is lost, empty, of another manifest, or a registration
+    // whose protocol is none: the clerk is told, the manifest's row takes the authority's word on it, and the event
+    // is not sent again.
+    const auto nProt = [](std::string number) {
+        return Fault{.kind = Fault::Edit, .edit = [number](std::string envelope) {
+                         const std::size_t at = envelope.find("<nProt>", envelope.find("<retEventoMDFe"));
+                         const std::size_t end = envelope.find("</nProt>", at);
+                         return envelope.replace(at, end - at, "<nProt>" + number);
+                     }};
+    };
+    const struct {
+        std::initializer_list<int> load;
+        const char* destination;
+        bool close;
+        Fault fault;
+        const char* recorded;
+    } cases[] = {
+        {{orders::kCargoToFortaleza, orders::kCargoToAracati}, "CE", false, {.kind = Fault::Drop}, "CANCELADO"},
+        {{orders::kCargoToRecife, orders::kInStateCompany}, "PE", true, nProt("13226000000001"), "ENCERRADO"},
+        {{orders::kInterstateCompany, orders::kSimplesInterstate}, "CE", false, {.kind = Fault::Foreign}, "CANCELADO"},
+        {{orders::kInStatePerson, orders::kSimplesInState}, "RN", false, {.kind = Fault::NoResult}, "CANCELADO"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.recorded + std::string(" ") + each.destination);
+        Send([destination = each.destination](ui::TFormMDFe& form) {
+            form.CUFDest->setCurrentIndex(form.CUFDest->findText(destination));
+        });
+        IssueManifest(Marked(each.load));
+        const std::string key = ManifestKey();
+        ASSERT_EQ(Recorded(key), "AUTORIZADO");
+        Told();
+        MDFeDesk desk = Desk();
+        manifests.Locate("CHAVE", key);
+        const std::size_t sent = authority.Requests(Service::MdfeEvent).size();
+        authority.Inject(Service::MdfeEvent, each.fault);
+        if (each.close) {
+            script.Then([](QWidget& window) {
+                window.findChild<QComboBox*>("Lista")->setCurrentIndex(0);
+                window.findChild<QPushButton*>()->click();
+            });
+        } else {
+            Type("CARGA DEVOLVIDA AO REMETENTE");
+        }
+        // The failure, then the authority's word on the manifest.
+        script.Press("OK");
+        script.Press("OK");
+        EXPECT_EQ(test::Raised([&] { each.close ? CloseManifest(desk) : CancelManifest(desk); }), "nothing was raised");
+        EXPECT_EQ(authority.Document(key)->state,
+                  each.close ? sandbox::DocumentRecord::Closed : sandbox::DocumentRecord::Cancelled);
+        EXPECT_EQ(Recorded(key), each.recorded);
+        const std::vector<std::string> told = Told();
+        ASSERT_THAT(told, SizeIs(each.close ? 2 : 3));
+        EXPECT_THAT(told[told.size() - 2], AnyOf(HasSubstr("consulte a situação do MDF-e"),
+                                                 HasSubstr("O WebService não respondeu sobre o evento enviado.")));
+        EXPECT_THAT(told.back(), HasSubstr(std::string("SEFAZ: ") + (each.close ? "Encerramento" : "Cancelamento")));
+        EXPECT_EQ(authority.Requests(Service::MdfeEvent).size(), sent + 1);
+        for (const std::string& file : platform::ListFiles(saveFolder)) {
+            if (platform::Contains(file, "procEventoMDFe")) {
+                EXPECT_THAT(platform::ReadFile(saveFolder + file), testing::Not(HasSubstr("13226000000001<")));
+            }
+        }
+    }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

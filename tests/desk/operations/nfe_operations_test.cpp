@@ -20,6 +20,7 @@ namespace {
 
 using sandbox::Fault;
 using sandbox::Service;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -181,6 +182,66 @@ TEST_F(NFeOperations, TheCancellationsAnswerToldAndRecordedIsTheOneAboutTheNoteS
     ASSERT_THAT(told, SizeIs(3));
     EXPECT_THAT(told[2],
                 AllOf(HasSubstr("Chave: " + key), HasSubstr("Protocolo: " + document->events.at(0).protocolNumber)));
+    EXPECT_THAT(script.unexpected, IsEmpty());
+}
+
+TEST_F(NFeOperations, ACancellationWhoseAnswerIsLostForeignOrNoProofIsRecordedAsTheAuthoritysListOfEventsSays) {
+    // The authority cancels each note, and what comes back is lost, empty, of another note, or a registration with a
+    // protocol that is none or of the other environment. That answer is no proof: neither the row nor the files take
+    // it, and the clerk is told. The note's events are asked of the authority at once, and the cancellation that it
+    // registered is recorded with its own protocol, so that it is never sent again to be refused as a repeat.
+    const auto inTheAnswer = [](std::string from, std::string to) {
+        return Fault{.kind = Fault::Edit, .edit = [from, to](std::string envelope) {
+                         const std::size_t start = envelope.find("<retEvento ");
+                         const std::size_t at = envelope.find(from, start);
+                         const std::size_t end = envelope.find('<', envelope.find('>', at) + 1);
+                         return at == std::string::npos ? envelope : envelope.replace(at, end - at, to);
+                     }};
+    };
+    const struct {
+        int order;
+        Fault fault;
+        const char* told;
+    } cases[] = {
+        {orders::kInStateCompany, inTheAnswer("<nProt>", "<nProt>"), "\"\" não é um protocolo"},
+        {orders::kInStatePerson, inTheAnswer("<nProt>", "<nProt>13526000000001"), "não é um protocolo"},
+        {orders::kInterstateCompany, inTheAnswer("<nProt>", "<nProt>13526000000001X"), "não é um protocolo"},
+        {orders::kSimplesInState, inTheAnswer("<tpAmb>", "<tpAmb>1"), "no ambiente 1"},
+        {orders::kSimplesInterstate, {.kind = Fault::Drop}, "A resposta da SEFAZ não chegou"},
+        {orders::kSmallInState, {.kind = Fault::NoResult}, "sem um resultado legível"},
+        {orders::kInterstatePerson, {.kind = Fault::Foreign}, "não respondeu sobre o evento enviado"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.order);
+        const std::string key = Issue(each.order);
+        Notes();
+        notes.Locate("CHAVE", key);
+        const std::size_t sent = authority.Requests(Service::Event).size();
+        authority.Inject(Service::Event, each.fault);
+        script.Press("Sim");
+        Type(kJustification);
+        script.Press("OK");
+        script.Press("OK");
+        EXPECT_EQ(test::Raised([&] { CancelSelectedNFe(Desk(), notes); }), "nothing was raised");
+        const auto document = authority.Document(key);
+        ASSERT_EQ(document->state, sandbox::DocumentRecord::Cancelled);
+        const std::string protocol = document->events.at(0).protocolNumber;
+        EXPECT_EQ(Status(key), "CANCELADA");
+        EXPECT_EQ(Committed("select protocolo from nfe where chave = '" + key + "'"), protocol);
+        EXPECT_EQ(OrderNumber(each.order), "0");
+        EXPECT_EQ(authority.Requests(Service::Event).size(), sent + 1);
+        const std::vector<std::string> told = Told();
+        ASSERT_THAT(told, SizeIs(4));
+        EXPECT_THAT(told[2], AllOf(HasSubstr(each.told), HasSubstr("consulte a situação da NF-e")));
+        EXPECT_THAT(told[3],
+                    HasSubstr("A SEFAZ registrou o cancelamento da NF-e " + notes.Current().AsString("NUMERO") +
+                              ", chave " + key + ", protocolo " + protocol));
+        for (const std::string& file : platform::ListFiles(saveFolder)) {
+            if (platform::Contains(file, "procEventoNFe")) {
+                EXPECT_THAT(platform::ReadFile(saveFolder + file), testing::Not(HasSubstr("13526000000001")));
+            }
+        }
+    }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }
 

@@ -44,6 +44,10 @@ TEST_F(Signers, AreTheEmitterUnderATrustedRootWhenTheDocumentWasIssued) {
     platform::WriteFileWhole(madeUpFile, madeUp.RootPem());
 
     const sandbox::Identity person = authority.IssuePerson("Maria da Silva", "03021975", "12345678909");
+    const auto cnpjOf = [](std::string cnpj) { return "otherName:2.16.76.1.3.3;OCTETSTRING:" + cnpj; };
+    const auto cpfOf = [](std::string cpf) {
+        return "otherName:2.16.76.1.3.1;OCTETSTRING:03021975" + cpf + std::string(26, '0') + "SSPSP ";
+    };
     const struct {
         const char* what;
         sandbox::Identity signer;
@@ -77,6 +81,19 @@ TEST_F(Signers, AreTheEmitterUnderATrustedRootWhenTheDocumentWasIssued) {
         {"a person's, for another", person, "98765432100", afternoon, rootFile,
          "é do CPF 12345678909, e o emitente é o CPF 98765432100"},
         {"a person's, for a firm", person, kFirm, afternoon, rootFile, "não traz CNPJ"},
+        // One that names two holders names none: whichever is read first, it signs for neither.
+        {"naming the firm, then another", authority.IssueNaming("Duas", cnpjOf(kFirm) + "," + cnpjOf("99888777000166")),
+         kFirm, afternoon, rootFile, "não traz CNPJ"},
+        {"naming another, then the firm", authority.IssueNaming("Duas", cnpjOf("99888777000166") + "," + cnpjOf(kFirm)),
+         kFirm, afternoon, rootFile, "não traz CNPJ"},
+        {"naming the firm and a person, for the firm",
+         authority.IssueNaming("Duas", cnpjOf(kFirm) + "," + cpfOf("12345678909")), kFirm, afternoon, rootFile,
+         "não traz CNPJ"},
+        {"naming the firm and a person, for the person",
+         authority.IssueNaming("Duas", cnpjOf(kFirm) + "," + cpfOf("12345678909")), "12345678909", afternoon, rootFile,
+         "não traz CPF"},
+        {"naming the firm twice", authority.IssueNaming("Duas", cnpjOf(kFirm) + "," + cnpjOf(kFirm)), kFirm, afternoon,
+         rootFile, ""},
         {"a firm's, for a person", firm, "12345678909", afternoon, rootFile, "não traz CPF"},
         {"without TrustedRoots", firm, kFirm, afternoon, "",
          "Não há TrustedRoots configurado: não é possível julgar quem assinou o documento"},

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace emissor::sefaz {
 namespace {
 
@@ -96,14 +98,27 @@ bool TNFeEnvEvento::ParseResponse() {
 
     const std::vector<std::string_view> sent = ElementsNamed(RequestXml, "evento");
     const std::vector<std::string_view> registrations = ElementsNamed(ResultXml, "retEvento");
+    const bool refused = std::ranges::any_of(RetEventoNFe.retEvento, [](const TRetInfEventoCollectionItem& entry) {
+        return entry.RetInfEvento.cStat != 0 && !IsRegistered(entry.RetInfEvento.cStat);
+    });
+    std::string flaws;
     for (int i = 0; i < EventoNFe.Evento.Count(); ++i) {
         TInfEventoCollectionItem& event = EventoNFe.Evento.ItemAt(i);
         const TInfEvento& asked = event.InfEvento;
-        // An answer names its event by key, type and sequence; its place in the list proves nothing.
-        for (int j = 0; j < RetEventoNFe.retEvento.Count(); ++j) {
+        // An answer names its event by key, type and sequence; its place in the list proves nothing. One that names
+        // none of them leaves the event's fate to the authority's word.
+        bool named = false;
+        for (int j = 0; j < RetEventoNFe.retEvento.Count() && !named; ++j) {
             TRetInfEvento& answer = RetEventoNFe.retEvento.ItemAt(j).RetInfEvento;
             if (!AnswersEvent(answer, answer.chNFe, asked, asked.chNFe))
                 continue;
+            named = true;
+            // The authority may hold the event all the same: only its word on the note tells.
+            if (const std::string flaw = RegistrationFlaw(answer, Configuracoes.WebServices.Ambiente());
+                !flaw.empty()) {
+                flaws += flaw + "\r\n";
+                break;
+            }
             event.RetInfEvento.nProt = answer.nProt;
             event.RetInfEvento.dhRegEvento = answer.dhRegEvento;
             event.RetInfEvento.cStat = answer.cStat;
@@ -117,6 +132,14 @@ bool TNFeEnvEvento::ParseResponse() {
             }
             break;
         }
+        // A refusal that names no event is told as it came.
+        if (!named && !refused)
+            flaws += "O WebService não respondeu sobre o evento enviado.\r\n";
+    }
+    if (!flaws.empty()) {
+        AnswerLost = true;
+        ResultMessage = flaws + std::string(Settings().family.lostAnswerAdvice);
+        return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include "sefaz/nfe/component.h"
 #include "sefaz/xml_cut.h"
 
+#include "sefaz/storage/stored_document.h"
+
 #include <fmt/format.h>
 
 namespace emissor::sefaz {
@@ -74,6 +76,24 @@ bool TNFeInutilizacao::ParseResponse() {
     ResultMessage = xMotivo;
 
     ProcInutNFeXml.clear();
+    // A registration without the authority's protocol of this environment would be stored as the range's proof. The
+    // authority may have voided the range all the same: only its word tells.
+    if (cStat == 102) {
+        std::string flaw;
+        if (!IsProtocolNumber(nProt))
+            flaw = fmt::format("A SEFAZ respondeu 102 \"{}\", mas o número de protocolo \"{}\" não é um protocolo (15 "
+                               "algarismos).",
+                               xMotivo, nProt);
+        else if (tpAmb != Configuracoes.WebServices.Ambiente())
+            flaw = fmt::format("A SEFAZ respondeu 102 \"{}\" no ambiente {}, e o pedido foi enviado ao ambiente {}.",
+                               xMotivo, core::TipoAmbienteToCode(tpAmb),
+                               core::TipoAmbienteToCode(Configuracoes.WebServices.Ambiente()));
+        if (!flaw.empty()) {
+            AnswerLost = true;
+            ResultMessage = fmt::format("{}\r\n{}", flaw, Settings().family.lostAnswerAdvice);
+            return false;
+        }
+    }
     if (cStat == 102 || cStat == 563) {
         ProcInutNFeXml = fmt::format(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ProcInutNFe versao=\"{}\" xmlns=\"{}\">\r\n{}\r\n{}\r\n"
