@@ -80,6 +80,12 @@ TEST_F(Voiding, ARegistrationWithoutAProtocolOfThisEnvironmentIsNeitherStoredNor
         {inTheAnswer("<nProt>", "13515000000001"), "\"13515000000001\" não é um protocolo (15 algarismos)"},
         {inTheAnswer("<nProt>", ""), "\"\" não é um protocolo"},
         {inTheAnswer("<tpAmb>", "1"), "no ambiente 1, e o pedido foi enviado ao ambiente 2"},
+        // A registration of another range: another firm's, series, year, or numbers.
+        {inTheAnswer("<CNPJ>", "99888777000100"), "sobre outra faixa: o campo CNPJ traz 99888777000100"},
+        {inTheAnswer("<serie>", "2"), "sobre outra faixa: o campo serie traz 2, e o pedido, 1"},
+        {inTheAnswer("<ano>", "14"), "sobre outra faixa: o campo ano traz 14, e o pedido, 15"},
+        {inTheAnswer("<nNFFin>", "99"), "sobre outra faixa: o campo nNFFin traz 99"},
+        {inTheAnswer("<nNFIni>", "1x"), "sobre outra faixa: o campo nNFIni traz 1x"},
     };
     int first = 30;
     for (const auto& each : cases) {

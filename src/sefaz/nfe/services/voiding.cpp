@@ -1,14 +1,51 @@
 #include "sefaz/nfe/services/voiding.h"
 
+#include "core/dfe_util.h"
 #include "platform/text.h"
 #include "sefaz/nfe/component.h"
-#include "sefaz/xml_cut.h"
-
 #include "sefaz/storage/stored_document.h"
+#include "sefaz/xml_cut.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace emissor::sefaz {
+namespace {
+
+/// The first field by which the registration names another range than the one asked, with both values; empty when
+/// every field it gives is the request's. The year is given in two digits.
+std::string OtherRange(std::string_view answer, int year, const std::string& cnpj, int model, int series, int first,
+                       int last) {
+    const auto asNumber = [](std::string_view text) -> std::optional<long long> {
+        const std::string_view digits = platform::TrimmedView(text);
+        if (digits.empty() || digits.size() > 12 ||
+            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return std::stoll(std::string(digits));
+    };
+    const struct {
+        const char* name;
+        long long asked;
+        long long modulo;
+    } fields[] = {
+        {"ano", year, 100}, {"mod", model, 0}, {"serie", series, 0}, {"nNFIni", first, 0}, {"nNFFin", last, 0}};
+    if (const auto found = FindElement(answer, "CNPJ"); found && core::DFeUtil::DigitsOnly(found->content) != cnpj)
+        return fmt::format("o campo CNPJ traz {}, e o pedido, {}", found->content, cnpj);
+    for (const auto& field : fields) {
+        const auto found = FindElement(answer, field.name);
+        if (!found)
+            continue;
+        const std::optional<long long> given = asNumber(found->content);
+        const long long asked = field.modulo ? field.asked % field.modulo : field.asked;
+        if (!given || *given != asked)
+            return fmt::format("o campo {} traz {}, e o pedido, {}", field.name, found->content, asked);
+    }
+    return {};
+}
+
+} // namespace
 
 TNFeInutilizacao::TNFeInutilizacao(TNFeComponent& component)
     : TWebServicesBase(component, "TNFeInutilizacao", nsInutilizacao, core::skInutilizacao) {
@@ -88,6 +125,11 @@ bool TNFeInutilizacao::ParseResponse() {
             flaw = fmt::format("A SEFAZ respondeu 102 \"{}\" no ambiente {}, e o pedido foi enviado ao ambiente {}.",
                                xMotivo, core::TipoAmbienteToCode(tpAmb),
                                core::TipoAmbienteToCode(Configuracoes.WebServices.Ambiente()));
+        // A registration of another range proves nothing of this one, and stored under this range's name it would
+        // stand as its proof.
+        else if (const std::string other = OtherRange(ResultXml, ano, CNPJ, modelo, serie, nNFIni, nNFFin);
+                 !other.empty())
+            flaw = fmt::format("A SEFAZ respondeu 102 \"{}\" sobre outra faixa: {}.", xMotivo, other);
         if (!flaw.empty()) {
             AnswerLost = true;
             ResultMessage = fmt::format("{}\r\n{}", flaw, Settings().family.lostAnswerAdvice);
