@@ -129,41 +129,30 @@ TEST_F(Services, ClosingKeepsTheAuthorisationInTheStoredManifest) {
     EXPECT_TRUE(PassesSchema(authority.Requests(Service::MdfeEvent).at(0).message, "eventoMDFe_v1.00.xsd"));
 }
 
-TEST_F(Services, AClosingAnsweredForAnotherManifestIsNoSuccess) {
-    const Manifesto& manifest = Authorised();
-    authority.Inject(Service::MdfeEvent, {Fault::Foreign});
-    // The authority may hold the closing all the same: the clerk is sent to its word before sending again.
-    EXPECT_THAT(Raised<EMDFeException>([&] { Close(manifest); }),
-                testing::AllOf(testing::StartsWith("O WebService não respondeu sobre o evento enviado."),
-                               testing::HasSubstr("consulte a situação do MDF-e")));
-    EXPECT_TRUE(component.WebServices.EnvEvento.AnswerLost);
-    const TRetInfEvento& answer = component.EventoMDFe.Evento.at(0).RetInfEvento;
-    EXPECT_EQ(answer.cStat, 0);
-    EXPECT_THAT(answer.nProt, testing::IsEmpty());
-    EXPECT_THAT(SavedFiles("procEventoMDFe"), testing::IsEmpty());
-}
-
-TEST_F(Services, AnEventAnsweredAsAnotherEventOfTheManifestIsNoSuccess) {
-    // The answer names this manifest, but another type of event or another sequence than the one sent.
-    struct Case {
-        int sequence;
-        std::string from, to;
+TEST_F(Services, AnEventAnsweredForAnotherManifestTypeOrSequenceIsNoSuccess) {
+    // The answer names another manifest, or this one with another type of event or another sequence than the one
+    // sent. The authority may hold the event all the same: the clerk is sent to its word before sending again.
+    const auto replacing = [](std::string from, std::string to) {
+        return Fault{.kind = Fault::Edit, .edit = [from, to](std::string envelope) {
+                         const std::size_t at = envelope.find(from);
+                         return at == std::string::npos ? std::string() : envelope.replace(at, from.size(), to);
+                     }};
     };
-    const Case cases[] = {
-        {1, "<tpEvento>110114</tpEvento>", "<tpEvento>110112</tpEvento>"},
-        {2, "<nSeqEvento>2</nSeqEvento>", "<nSeqEvento>3</nSeqEvento>"},
+    const struct {
+        const char* what;
+        Fault fault;
+        int sequence;
+    } cases[] = {
+        {"another manifest", {Fault::Foreign}, 1},
+        {"another type", replacing("<tpEvento>110114</tpEvento>", "<tpEvento>110112</tpEvento>"), 1},
+        {"another sequence", replacing("<nSeqEvento>2</nSeqEvento>", "<nSeqEvento>3</nSeqEvento>"), 2},
     };
     Authorised();
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.to);
-        authority.Inject(Service::MdfeEvent, {.kind = Fault::Edit, .edit = [test](std::string envelope) {
-                                                  const std::size_t at = envelope.find(test.from);
-                                                  return at == std::string::npos
-                                                             ? std::string()
-                                                             : envelope.replace(at, test.from.size(), test.to);
-                                              }});
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        authority.Inject(Service::MdfeEvent, each.fault);
         TInfEvento& driver = NewEvent(core::teInclusaoCondutor);
-        driver.nSeqEvento = test.sequence;
+        driver.nSeqEvento = each.sequence;
         driver.detEvento = {.xNome = "Joao Batista Lima", .CPF = "39053344705"};
         EXPECT_THAT(Raised<EMDFeException>([&] { component.SendEvents(23); }),
                     testing::AllOf(testing::StartsWith("O WebService não respondeu sobre o evento enviado."),

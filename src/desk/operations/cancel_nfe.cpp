@@ -1,6 +1,7 @@
 #include "desk/operations/cancel_nfe.h"
 
 #include "desk/data/nfe_record.h"
+#include "desk/operations/note_cancellations.h"
 #include "desk/rules/event_texts.h"
 #include "desk/rules/text.h"
 #include "desk/ui/exception_handler.h"
@@ -62,6 +63,21 @@ std::optional<sefaz::TRetInfEvento> RegisteredCancellation(const sefaz::TNFeCons
     return std::nullopt;
 }
 
+/// The cancellation that the authority listed, stored in the save folder as the event service would have stored it:
+/// a rebuild from the files then finds the note cancelled, as its row now says. What the list does not prove (the
+/// request that the note's emitter signed) is told; the row still follows the authority's word.
+void KeepListedCancellation(const NFeDesk& desk, const core::TNFe& note, const std::string& protocol) {
+    const sefaz::TNFeComponent& component = desk.component;
+    try {
+        StoreCancellation(component, note,
+                          AnsweredCancellation(component.WebServices.Consulta, note, protocol,
+                                               component.Configuracoes.Certificados.TrustedRoots));
+    } catch (const std::exception& error) {
+        ui::ShowError(desk.parent, fmt::format("O cancelamento da NF-e {} não foi guardado na pasta de documentos: {}",
+                                               note.Ide.nNF, error.what()));
+    }
+}
+
 /// After a cancellation whose answer was lost, spoke of another event or registered it without proof: the authority may
 /// hold it, and the row, which only a cancellation's answer changes, would show the note authorised for good while
 /// every new try is refused as a repeat. The authority's list of the note's events is asked, and a cancellation
@@ -75,6 +91,7 @@ void AskTheAuthority(const NFeDesk& desk, const core::TNFe& note, const std::str
         if (const auto registered =
                 RegisteredCancellation(situation, key, component.Configuracoes.WebServices.Ambiente())) {
             Record(desk, note, *registered);
+            KeepListedCancellation(desk, note, registered->nProt);
             return ui::ShowInformation(desk.parent,
                                        fmt::format("A SEFAZ registrou o cancelamento da NF-e {}, chave {}, protocolo "
                                                    "{}.",

@@ -236,11 +236,17 @@ TEST_F(NFeOperations, ACancellationWhoseAnswerIsLostForeignOrNoProofIsRecordedAs
         EXPECT_THAT(told[3],
                     HasSubstr("A SEFAZ registrou o cancelamento da NF-e " + notes.Current().AsString("NUMERO") +
                               ", chave " + key + ", protocolo " + protocol));
+        // The registration that the authority listed is kept beside the note, so that a rebuild from the files finds
+        // the note cancelled as its row says.
+        std::size_t kept = 0;
         for (const std::string& file : platform::ListFiles(saveFolder)) {
             if (platform::Contains(file, "procEventoNFe")) {
-                EXPECT_THAT(platform::ReadFile(saveFolder + file), testing::Not(HasSubstr("13526000000001")));
+                const std::string text = platform::ReadFile(saveFolder + file);
+                EXPECT_THAT(text, testing::Not(HasSubstr("13526000000001")));
+                kept += platform::Contains(file, key) && platform::Contains(text, "<nProt>" + protocol + "</nProt>");
             }
         }
+        EXPECT_EQ(kept, 1u);
     }
     EXPECT_THAT(script.unexpected, IsEmpty());
 }

@@ -615,7 +615,7 @@ TEST_F(DeskBlocks, TheManifestsWorkAndTheExportsBlockTheDeskToo) {
         const char* work;
         std::function<void()> start;
         std::function<bool()> underWay;
-        Disturbance disturbance;
+        std::vector<Disturbance> disturbances;
         std::vector<std::string> told;
         std::function<void()> prepare = [] {};
         Drive drive = [](bool) { return false; };
@@ -623,176 +623,123 @@ TEST_F(DeskBlocks, TheManifestsWorkAndTheExportsBlockTheDeskToo) {
         {"Importar of the manifests, choosing the file",
          [this] { Trigger("BtMDFe", "Importar"); },
          [] { return Showing<QFileDialog>("OpenDialog1"); },
-         firm,
+         {firm},
          {"Erro:"},
          noManifestFile,
          chooseFile("OpenDialog1", noManifest, true)},
         {"Importar of the manifests, while a file that is no manifest is told",
          [this] { Trigger("BtMDFe", "Importar"); },
          boxSays("Erro:"),
-         firm,
-         {"Erro:"},
-         noManifestFile,
-         chooseFile("OpenDialog1", noManifest)},
-        {"Importar of the manifests, while a file that is no manifest is told",
-         [this] { Trigger("BtMDFe", "Importar"); },
-         boxSays("Erro:"),
-         hostsMenu,
-         {"Erro:"},
-         noManifestFile,
-         chooseFile("OpenDialog1", noManifest)},
-        {"Importar of the manifests, while a file that is no manifest is told",
-         [this] { Trigger("BtMDFe", "Importar"); },
-         boxSays("Erro:"),
-         secondImport,
-         {"Erro:"},
-         noManifestFile,
-         chooseFile("OpenDialog1", noManifest)},
-        {"Importar of the manifests, while a file that is no manifest is told",
-         [this] { Trigger("BtMDFe", "Importar"); },
-         boxSays("Erro:"),
-         settings,
+         {firm, hostsMenu, secondImport, settings},
          {"Erro:"},
          noManifestFile,
          chooseFile("OpenDialog1", noManifest)},
         {"Emitir MDF-e, while the other number is asked about",
          emitManifest,
          boxSays("Foi digitado um número diferente"),
-         firm,
-         {"Foi digitado um número diferente", "<TFormMDFe>"},
-         [] {},
-         pressInDialog("BtEnviar", true)},
-        {"Emitir MDF-e, while the other number is asked about",
-         emitManifest,
-         boxSays("Foi digitado um número diferente"),
-         centre,
-         {"Foi digitado um número diferente", "<TFormMDFe>"},
-         [] {},
-         pressInDialog("BtEnviar", true)},
-        {"Emitir MDF-e, while the other number is asked about",
-         emitManifest,
-         boxSays("Foi digitado um número diferente"),
-         hostsMenu,
-         {"Foi digitado um número diferente", "<TFormMDFe>"},
-         [] {},
-         pressInDialog("BtEnviar", true)},
-        {"Emitir MDF-e, while the other number is asked about",
-         emitManifest,
-         boxSays("Foi digitado um número diferente"),
-         settings,
+         {firm, centre, hostsMenu, settings},
          {"Foi digitado um número diferente", "<TFormMDFe>"},
          [] {},
          pressInDialog("BtEnviar", true)},
         {"Emitir MDF-e > Status, while the authority is asked",
          emitManifest,
          statusShown,
-         firm,
-         {"<TFormMDFe>"},
-         [] {},
-         pressInDialog("BtStatus", false)},
-        {"Emitir MDF-e > Status, while the authority is asked",
-         emitManifest,
-         statusShown,
-         hostsMenu,
-         {"<TFormMDFe>"},
-         [] {},
-         pressInDialog("BtStatus", false)},
-        {"Emitir MDF-e > Status, while the authority is asked",
-         emitManifest,
-         statusShown,
-         dialogClose,
+         {firm, hostsMenu, dialogClose},
          {"<TFormMDFe>"},
          [] {},
          pressInDialog("BtStatus", false)},
         {"Exportar > Para Pasta, choosing the folder",
          [this] { Trigger("BtArquivosXML", "Para Pasta"); },
          [] { return Showing<QFileDialog>("FolderDialog"); },
-         firm,
+         {firm},
          {},
          [] {},
          chooseFile("FolderDialog", batchFolder, true)},
         {"Exportar > Para Aquivo, asking the month",
          [this] { Trigger("BtArquivosXML", "Para Aquivo"); },
          [] { return Showing<QInputDialog>(); },
-         firm,
+         {firm},
          {"Especifique o Mês / Mês:"}},
         {"Exportar > Por E-mail, asking the month",
          [this] { Trigger("BtArquivosXML", "Por E-mail"); },
          [] { return Showing<QInputDialog>(); },
-         hostsMenu,
+         {hostsMenu},
          {"Especifique o Mês / Mês:"}},
     };
-    for (const auto& each : cases) {
-        const std::string name = std::string(each.work) + ", " + each.disturbance.what;
-        Seed();
-        platform::RemoveFile(noManifest);
-        each.prepare();
-        DeskSelectionList().ClearSelection();
-        pressedInDialog = landedInDialog = false;
-        if (!form)
-            form = new TFormPrincipal(hostWindow.get());
-        Open();
-        form->show();
-        QApplication::setActiveWindow(hostWindow.get());
-        Find<QTabWidget>("PageControl1").setCurrentIndex(1);
-        Click("BtArquivosXML");
-        Grid("Grade2").GoTo(0);
-        Find("Grade2").setFocus();
-        user.Told();
-        const std::vector<std::string> rowsBefore = Rows();
-        const auto firms = [this] {
-            return host.Committed("select razao || ':' || coalesce(numero_mdfe, 0) || ':' || coalesce(ultnsu, '') || "
-                                  "':' || coalesce(caminho_resposta, '') from emitente_nfe order by 1");
-        };
-        const auto manifests = [this] {
-            return host.Committed("select emitente || ':' || chave from mdfe order by 1");
-        };
-        const std::vector<std::string> firmsBefore = firms();
-        const std::vector<std::string> manifestsBefore = manifests();
-        const QString firmBefore = Find<QComboBox>("CRazao").currentText();
-        const QString centreBefore = Find<QComboBox>("CCDs").currentText();
-        hostEntries = 0;
+    for (const auto& each : cases)
+        for (const Disturbance& disturbance : each.disturbances) {
+            const std::string name = std::string(each.work) + ", " + disturbance.what;
+            Seed();
+            platform::RemoveFile(noManifest);
+            each.prepare();
+            DeskSelectionList().ClearSelection();
+            pressedInDialog = landedInDialog = false;
+            if (!form)
+                form = new TFormPrincipal(hostWindow.get());
+            Open();
+            form->show();
+            QApplication::setActiveWindow(hostWindow.get());
+            Find<QTabWidget>("PageControl1").setCurrentIndex(1);
+            Click("BtArquivosXML");
+            Grid("Grade2").GoTo(0);
+            Find("Grade2").setFocus();
+            user.Told();
+            const std::vector<std::string> rowsBefore = Rows();
+            const auto firms = [this] {
+                return host.Committed(
+                    "select razao || ':' || coalesce(numero_mdfe, 0) || ':' || coalesce(ultnsu, '') || "
+                    "':' || coalesce(caminho_resposta, '') from emitente_nfe order by 1");
+            };
+            const auto manifests = [this] {
+                return host.Committed("select emitente || ':' || chave from mdfe order by 1");
+            };
+            const std::vector<std::string> firmsBefore = firms();
+            const std::vector<std::string> manifestsBefore = manifests();
+            const QString firmBefore = Find<QComboBox>("CRazao").currentText();
+            const QString centreBefore = Find<QComboBox>("CCDs").currentText();
+            hostEntries = 0;
 
-        std::size_t step = 0;
-        user.meanwhile = [&] {
-            const bool disturbed = step == each.disturbance.steps.size();
-            if (!disturbed && each.underWay()) {
-                each.disturbance.steps[step++]();
-                return true;
-            }
-            return each.drive(disturbed);
-        };
-        each.start();
-        user.meanwhile = {};
-        const std::vector<std::string> saw = user.Told();
+            std::size_t step = 0;
+            user.meanwhile = [&] {
+                const bool disturbed = step == disturbance.steps.size();
+                if (!disturbed && each.underWay()) {
+                    disturbance.steps[step++]();
+                    return true;
+                }
+                return each.drive(disturbed);
+            };
+            each.start();
+            user.meanwhile = {};
+            const std::vector<std::string> saw = user.Told();
 
-        EXPECT_EQ(step, each.disturbance.steps.size()) << name << testing::PrintToString(saw);
-        EXPECT_EQ(Rows(), rowsBefore) << name;
-        EXPECT_EQ(firms(), firmsBefore) << name;
-        EXPECT_EQ(manifests(), manifestsBefore) << name;
-        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
-        EXPECT_EQ(Find<QComboBox>("CCDs").currentText(), centreBefore) << name;
-        EXPECT_EQ(hostEntries, 0) << name;
-        EXPECT_TRUE(platform::ListFiles(otherFolder).empty()) << name;
-        for (const std::string& text : each.told)
-            EXPECT_EQ(std::ranges::count_if(saw, [&](const std::string& line) { return line.starts_with(text); }), 1)
-                << name << ": " << text << testing::PrintToString(saw);
-        for (const std::string& text : each.disturbance.wouldTell) {
-            if (std::ranges::find(each.told, text) == each.told.end()) {
-                EXPECT_THAT(saw, Not(Contains(StartsWith(text)))) << name << testing::PrintToString(saw);
+            EXPECT_EQ(step, disturbance.steps.size()) << name << testing::PrintToString(saw);
+            EXPECT_EQ(Rows(), rowsBefore) << name;
+            EXPECT_EQ(firms(), firmsBefore) << name;
+            EXPECT_EQ(manifests(), manifestsBefore) << name;
+            EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+            EXPECT_EQ(Find<QComboBox>("CCDs").currentText(), centreBefore) << name;
+            EXPECT_EQ(hostEntries, 0) << name;
+            EXPECT_TRUE(platform::ListFiles(otherFolder).empty()) << name;
+            for (const std::string& text : each.told)
+                EXPECT_EQ(std::ranges::count_if(saw, [&](const std::string& line) { return line.starts_with(text); }),
+                          1)
+                    << name << ": " << text << testing::PrintToString(saw);
+            for (const std::string& text : disturbance.wouldTell) {
+                if (std::ranges::find(each.told, text) == each.told.end()) {
+                    EXPECT_THAT(saw, Not(Contains(StartsWith(text)))) << name << testing::PrintToString(saw);
+                }
             }
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
+            EXPECT_FALSE(Find("P1").isVisible()) << name;
+            QTest::qWait(20);
+            EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
+            EXPECT_EQ(hostEntries, 0) << name;
+            EXPECT_THAT(user.Told(), Not(Contains(StartsWith("[")))) << name;
+
+            Click("BtFecharModulo");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            form = nullptr;
         }
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
-        EXPECT_FALSE(Find("P1").isVisible()) << name;
-        QTest::qWait(20);
-        EXPECT_EQ(Find<QComboBox>("CRazao").currentText(), firmBefore) << name;
-        EXPECT_EQ(hostEntries, 0) << name;
-        EXPECT_THAT(user.Told(), Not(Contains(StartsWith("[")))) << name;
-
-        Click("BtFecharModulo");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        form = nullptr;
-    }
 }
 
 /// The lists of issued notes and manifests are of the firm they were asked for. Once another firm is chosen (in the
