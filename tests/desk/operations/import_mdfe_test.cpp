@@ -15,23 +15,31 @@ namespace {
 
 using testing::ElementsAre;
 
-TEST_F(DeskTest, AManifestFileThatCannotBeReadIsNamedAndChangesNoRow) {
+class ImportManifest : public DeskTest {
+protected:
+    void Import(const std::string& file) {
+        ImportMDFeFromXml({.database = host.database,
+                           .component = component,
+                           .printer = damdfe,
+                           .legalName = sandbox::kNormalEmitter.legalName,
+                           .manifests = manifests,
+                           .requery = [this] { ++queries; },
+                           .parent = window.get()},
+                          file);
+    }
+
     mdfe::TMDFeComponent component{World()};
     printing::TDAMDFEReportPrinter damdfe;
     const DataSet manifests;
     int queries = 0;
+};
+
+TEST_F(ImportManifest, AManifestFileThatCannotBeReadIsNamedAndChangesNoRow) {
     const std::string file = host.folder.Path("quebrado-mdfe.xml");
     platform::WriteFileWhole(file, "<mdfeProc><MDFe><infMDFe Id=\"MDFe1\">");
     const std::string before = Committed("select count(*) from mdfe");
     script.Press("OK");
-    ImportMDFeFromXml({.database = host.database,
-                       .component = component,
-                       .printer = damdfe,
-                       .legalName = sandbox::kNormalEmitter.legalName,
-                       .manifests = manifests,
-                       .requery = [&] { ++queries; },
-                       .parent = window.get()},
-                      file);
+    Import(file);
     ASSERT_EQ(script.told.size(), 1u);
     EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
     EXPECT_THAT(script.told[0], testing::EndsWith("\r" + file));
@@ -39,11 +47,8 @@ TEST_F(DeskTest, AManifestFileThatCannotBeReadIsNamedAndChangesNoRow) {
     EXPECT_EQ(Committed("select count(*) from mdfe"), before);
 }
 
-TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded) {
-    mdfe::TMDFeComponent component{World()};
+TEST_F(ImportManifest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded) {
     Configure(component);
-    printing::TDAMDFEReportPrinter damdfe;
-    const DataSet manifests;
     const std::string atlantico = sandbox::kNormalEmitter.cnpj;
     // By the sample firm's certificate, through the plug-in's signing for its own manifest and the sandbox's for any
     // other, which the plug-in's refuses to sign.
@@ -96,14 +101,7 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
         platform::WriteFileWhole(files[i].first, files[i].second);
         script.told.clear();
         script.Press("OK");
-        ImportMDFeFromXml({.database = host.database,
-                           .component = component,
-                           .printer = damdfe,
-                           .legalName = sandbox::kNormalEmitter.legalName,
-                           .manifests = manifests,
-                           .requery = [] {},
-                           .parent = window.get()},
-                          files[i].first);
+        Import(files[i].first);
         ASSERT_EQ(script.told.size(), 1u);
         EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
         EXPECT_THAT(script.told[0], testing::HasSubstr(reasons[i]));
@@ -113,15 +111,12 @@ TEST_F(DeskTest, AnotherFirmsOrADamagedManifestIsNamedAndNeitherSentNorRecorded)
     }
 }
 
-TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) {
+TEST_F(ImportManifest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) {
     now = core::TDateTime::Now();
     // The firm's program, which has the authority authorise its manifests.
     mdfe::TMDFeComponent issuing{World()};
     Configure(issuing);
     issuing.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
-    mdfe::TMDFeComponent component{World()};
-    printing::TDAMDFEReportPrinter damdfe;
-    const DataSet manifests;
     const struct {
         const char* name;
         std::optional<sandbox::Fault> fault;
@@ -167,14 +162,7 @@ TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) 
         script.told.clear();
         if (!test.told.empty())
             script.Press("OK");
-        ImportMDFeFromXml({.database = host.database,
-                           .component = component,
-                           .printer = damdfe,
-                           .legalName = sandbox::kNormalEmitter.legalName,
-                           .manifests = manifests,
-                           .requery = [] {},
-                           .parent = window.get()},
-                          file);
+        Import(file);
         authority.ClearFaults();
         EXPECT_THAT(script.unexpected, testing::IsEmpty());
         const std::string row = Committed("select status || ':' || protocolo from mdfe where chave = '" + key + "'");
@@ -192,7 +180,7 @@ TEST_F(DeskTest, AnImportedManifestIsRecordedByTheAuthoritysProtocolOrNotAtAll) 
     }
 }
 
-TEST_F(DeskTest, AForgedFileOfTheFirmsSignedManifestIsNamedAndNeitherSentNorRecorded) {
+TEST_F(ImportManifest, AForgedFileOfTheFirmsSignedManifestIsNamedAndNeitherSentNorRecorded) {
     mdfe::TMDFeComponent issuing{World()};
     Configure(issuing);
     issuing.Configuracoes.Certificados.SetNumeroSerie(atlantico.SerialNumber());
@@ -232,9 +220,6 @@ TEST_F(DeskTest, AForgedFileOfTheFirmsSignedManifestIsNamedAndNeitherSentNorReco
          "Object"},
         {"sob-outra-chave", underOtherKey, "nMDF"},
     };
-    mdfe::TMDFeComponent component{World()};
-    printing::TDAMDFEReportPrinter damdfe;
-    const DataSet manifests;
     const std::string rows = Committed("select count(*) from mdfe");
     const std::size_t requests = authority.Requests().size();
     for (const auto& forged : files) {
@@ -243,14 +228,7 @@ TEST_F(DeskTest, AForgedFileOfTheFirmsSignedManifestIsNamedAndNeitherSentNorReco
         platform::WriteFileWhole(file, forged.file);
         script.told.clear();
         script.Press("OK");
-        ImportMDFeFromXml({.database = host.database,
-                           .component = component,
-                           .printer = damdfe,
-                           .legalName = sandbox::kNormalEmitter.legalName,
-                           .manifests = manifests,
-                           .requery = [] {},
-                           .parent = window.get()},
-                          file);
+        Import(file);
         EXPECT_THAT(script.unexpected, testing::IsEmpty());
         ASSERT_EQ(script.told.size(), 1u);
         EXPECT_THAT(script.told[0], testing::StartsWith("Erro:"));
