@@ -1,6 +1,7 @@
 #include "sefaz/storage/stored_document.h"
 
 #include "core/dfe_util.h"
+#include "core/digits.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sefaz/xml_cut.h"
@@ -108,7 +109,7 @@ bool IsRealProtocol(std::string_view number, int status) {
 }
 
 bool IsProtocolNumber(std::string_view number) {
-    return number.size() == 15 && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+    return number.size() == 15 && core::IsAllDigits(number);
 }
 
 std::string ReadStoredText(std::string_view path) {

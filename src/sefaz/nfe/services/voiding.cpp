@@ -1,6 +1,7 @@
 #include "sefaz/nfe/services/voiding.h"
 
 #include "core/dfe_util.h"
+#include "core/digits.h"
 #include "platform/text.h"
 #include "sefaz/nfe/component.h"
 #include "sefaz/storage/stored_document.h"
@@ -8,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <optional>
 
 namespace emissor::sefaz {
@@ -20,8 +20,7 @@ std::string OtherRange(std::string_view answer, int year, const std::string& cnp
                        int last) {
     const auto asNumber = [](std::string_view text) -> std::optional<long long> {
         const std::string_view digits = platform::TrimmedView(text);
-        if (digits.empty() || digits.size() > 12 ||
-            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.empty() || digits.size() > 12 || !core::IsAllDigits(digits))
             return std::nullopt;
         return std::stoll(std::string(digits));
     };
