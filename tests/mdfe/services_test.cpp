@@ -143,9 +143,10 @@ TEST_F(Services, AnEventAnsweredForAnotherManifestTypeOrSequenceIsNoSuccess) {
         Fault fault;
         int sequence;
     } cases[] = {
-        {"another manifest", {Fault::Foreign}, 1},
+        // Each its own sequence: the authority registers each event, and a sequence sent again would be a repeat.
         {"another type", replacing("<tpEvento>110114</tpEvento>", "<tpEvento>110112</tpEvento>"), 1},
         {"another sequence", replacing("<nSeqEvento>2</nSeqEvento>", "<nSeqEvento>3</nSeqEvento>"), 2},
+        {"another manifest", {Fault::Foreign}, 4},
     };
     Authorised();
     for (const auto& each : cases) {
